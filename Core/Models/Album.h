@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Platform/Bundle/Bundle.h"
+#include "Platform/Cloud/Value.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+/// A user's named set of photos to train on (collection "albums").
+struct Album
+{
+    enum class Status { New, Pending, Trained, Failed };
+    /// The record's keys, in field order; each key's text is the field name.
+    enum class CodingKeys { createdAt, albumClass, id, name, status, userId, imageUrls };
+
+    /// Filled by the server when the document is committed; absent until then.
+    std::optional<Cloud::Timestamp> createdAt;
+    /// "human" or "animal"; absent when the document has no "album_class".
+    std::optional<QString> albumClass;
+    QString id;
+    QString name;
+    Status status = Status::New;
+    /// The owner's anonymous user id.
+    QString userId;
+    /// Addresses of the album's photos, as stored (not parsed); absent when the field is.
+    std::optional<QStringList> imageUrls;
+
+    friend bool operator==(const Album &, const Album &) = default;
+
+    /// Reads a record from fields under record keys; throws RecordReadError.
+    [[nodiscard]] static Album fromFields(const Cloud::FieldMap &fields);
+    /// The fields under record keys (absent values as null).
+    [[nodiscard]] Cloud::FieldMap toFields() const;
+    [[nodiscard]] static QString keyText(CodingKeys key);
+
+    /// The first address when it parses; never tries later ones. Absent for no or empty list.
+    [[nodiscard]] std::optional<QUrl> firstImageURL() const;
+    /// Every address that parses, in order; empty when there are none.
+    [[nodiscard]] QList<QUrl> imageURLs() const;
+    /// The status badge's colour in the running flavour: failure red, otherwise the card colour.
+    [[nodiscard]] QColor statusColor(const Bundle &bundle = Bundle::main()) const;
+};
+
+[[nodiscard]] QString toString(Album::Status status);
+[[nodiscard]] std::optional<Album::Status> albumStatusFromString(const QString &text);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Platform/Cloud/Value.h"
+
+#include <optional>
+
+/// A group of themes shown as a filter (collection "collections").
+struct Collection
+{
+    /// The record's keys, in field order; each key's text is the field name.
+    enum class CodingKeys { createdAt, id, name, disabled, order };
+
+    std::optional<Cloud::Timestamp> createdAt;
+    QString id;
+    QString name;
+    bool disabled = false;
+    qint64 order = 0;
+
+    friend bool operator==(const Collection &, const Collection &) = default;
+
+    /// Reads a record from fields under record keys; throws RecordReadError.
+    [[nodiscard]] static Collection fromFields(const Cloud::FieldMap &fields);
+    [[nodiscard]] Cloud::FieldMap toFields() const;
+    [[nodiscard]] static QString keyText(CodingKeys key);
+};

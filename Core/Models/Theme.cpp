@@ -1,0 +1,43 @@
+#include "Core/Models/Theme.h"
+
+#include "Core/Models/RecordReader.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QStringList keyTexts = {u"createdAt"_s, u"id"_s,   u"description"_s, u"collection"_s,     u"disabled"_s,
+                              u"featured"_s,  u"name"_s, u"order"_s,       u"sampleImageUrls"_s};
+} // namespace
+
+QString Theme::keyText(CodingKeys key) { return keyTexts.at(int(key)); }
+
+Theme Theme::fromFields(const Cloud::FieldMap &fields)
+{
+    const RecordReader r(fields);
+    Theme t;
+    t.createdAt = r.nullableTimestamp(keyText(CodingKeys::createdAt));
+    t.id = r.string(keyText(CodingKeys::id));
+    t.description = r.string(keyText(CodingKeys::description));
+    t.collection = r.string(keyText(CodingKeys::collection));
+    t.disabled = r.boolean(keyText(CodingKeys::disabled));
+    t.featured = r.boolean(keyText(CodingKeys::featured));
+    t.name = r.string(keyText(CodingKeys::name));
+    t.order = r.integer(keyText(CodingKeys::order));
+    t.sampleImageUrls = r.optionalUrls(keyText(CodingKeys::sampleImageUrls));
+    return t;
+}
+
+Cloud::FieldMap Theme::toFields() const
+{
+    return {
+        {keyText(CodingKeys::createdAt), Cloud::fromOptional(createdAt)},
+        {keyText(CodingKeys::id), id},
+        {keyText(CodingKeys::description), description},
+        {keyText(CodingKeys::collection), collection},
+        {keyText(CodingKeys::disabled), disabled},
+        {keyText(CodingKeys::featured), featured},
+        {keyText(CodingKeys::name), name},
+        {keyText(CodingKeys::order), order},
+        {keyText(CodingKeys::sampleImageUrls), Cloud::fromOptional(sampleImageUrls)},
+    };
+}

@@ -1,0 +1,1 @@
+// Keeps the resources library non-empty when no font is present.
