@@ -42,3 +42,22 @@ function(brivel_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;${T_ENV}"
         TIMEOUT 300)
 endfunction()
+
+# Includes every sources.cmake and <name>.sources.cmake below `dir`, skipping folders that are
+# QML modules of their own (those that hold a CMakeLists.txt below `dir`).
+function(brivel_include_sources dir)
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${dir}/sources.cmake ${dir}/*.sources.cmake)
+    foreach(list ${lists})
+        get_filename_component(d ${list} DIRECTORY)
+        set(skip FALSE)
+        while(NOT d STREQUAL dir)
+            if(EXISTS ${d}/CMakeLists.txt)
+                set(skip TRUE)
+            endif()
+            get_filename_component(d ${d} DIRECTORY)
+        endwhile()
+        if(NOT skip)
+            include(${list})
+        endif()
+    endforeach()
+endfunction()
