@@ -1,0 +1,114 @@
+#include "Platform/Errors/ServiceError.h"
+#include "Platform/Photos/LocalPhotoItemLoader.h"
+#include "Platform/Photos/PhotoPickerItem.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Outcome
+{
+    bool done = false;
+    std::optional<QByteArray> data;
+    QString error;
+};
+
+QCoro::Task<> capture(QCoro::Task<std::optional<QByteArray>> task, Outcome *outcome)
+{
+    try {
+        outcome->data = co_await std::move(task);
+    } catch (const ServiceError &error) {
+        outcome->error = error.description();
+    }
+    outcome->done = true;
+}
+
+void write(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+class PhotoPickerItemTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyChoiceIsANewSelection();
+    void loadsData_data();
+    void loadsData();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void PhotoPickerItemTest::everyChoiceIsANewSelection()
+{
+    const QString path = m_dir.filePath(u"cat.jpg"_s);
+    write(path, "jpeg");
+    QVERIFY(QFile::link(path, m_dir.filePath(u"alias.jpg"_s)));
+
+    const PhotoPickerItem first = PhotoPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
+    const PhotoPickerItem again = PhotoPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
+    const PhotoPickerItem viaLink = PhotoPickerItem::fromChosenFile(QUrl::fromLocalFile(m_dir.filePath(u"alias.jpg"_s)));
+    QCOMPARE(first.itemIdentifier(), std::optional(QFileInfo(path).canonicalFilePath()));
+    QCOMPARE(again.itemIdentifier(), first.itemIdentifier());
+    QCOMPARE(viaLink.itemIdentifier(), first.itemIdentifier()); // one file, one identity
+    QVERIFY(first != again);
+    QVERIFY(again.selection() > first.selection());
+
+    const PhotoPickerItem gone = PhotoPickerItem::fromChosenFile(QUrl::fromLocalFile(m_dir.filePath(u"gone.jpg"_s)));
+    QCOMPARE(gone.itemIdentifier(), std::nullopt);
+    QCOMPARE(gone.itemIdentifierText(), QString());
+    QCOMPARE(PhotoPickerItem::fromChosenFile(QUrl(u"https://example.com/a.jpg"_s)).itemIdentifier(), std::nullopt);
+}
+
+void PhotoPickerItemTest::loadsData_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // written first unless null
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QVariant>("expected"); // QByteArray, or null for absent
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a photo") << u"a.jpg"_s << QByteArray("pixels") << qint64(100) << QVariant(QByteArray("pixels")) << QString();
+    QTest::newRow("an empty file") << u"b.jpg"_s << QByteArray("") << qint64(100) << QVariant() << QString();
+    QTest::newRow("too large") << u"c.jpg"_s << QByteArray(101, 'x') << qint64(100) << QVariant()
+                               << u"The photo is too large to load."_s;
+    QTest::newRow("deleted meanwhile") << u"d.jpg"_s << QByteArray() << qint64(100) << QVariant()
+                                       << u"The photo could not be read: No such file or directory"_s;
+}
+
+void PhotoPickerItemTest::loadsData()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, limit);
+    QFETCH(QVariant, expected);
+    QFETCH(QString, error);
+    const QString path = m_dir.filePath(name);
+    if (!content.isNull())
+        write(path, content);
+    const PhotoPickerItem item = PhotoPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
+
+    const LocalPhotoItemLoader loader(limit);
+    Outcome outcome;
+    capture(loader.loadData(item), &outcome);
+    QTRY_VERIFY(outcome.done);
+    QCOMPARE(outcome.error, error);
+    if (expected.isValid())
+        QCOMPARE(outcome.data, std::optional(expected.toByteArray()));
+    else
+        QCOMPARE(outcome.data, std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(PhotoPickerItemTest)
+#include "PhotoPickerItemTest.moc"
