@@ -13,9 +13,9 @@ class FakePhotoItemLoader final : public PhotoItemLoader
 public:
     QHash<QString, QByteArray> data;
     std::optional<QString> failWith;
-    mutable QList<PhotoPickerItem> requests;
+    mutable QList<PhotosPickerItem> requests;
 
-    QCoro::Task<std::optional<QByteArray>> loadData(PhotoPickerItem item) const override
+    QCoro::Task<std::optional<QByteArray>> loadData(PhotosPickerItem item) const override
     {
         requests.append(item);
         if (failWith)

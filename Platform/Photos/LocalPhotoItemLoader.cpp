@@ -14,9 +14,9 @@ LocalPhotoItemLoader::LocalPhotoItemLoader(qint64 maximumBytes)
 {
 }
 
-QCoro::Task<std::optional<QByteArray>> LocalPhotoItemLoader::loadData(PhotoPickerItem item) const
+QCoro::Task<std::optional<QByteArray>> LocalPhotoItemLoader::loadData(PhotosPickerItem item) const
 {
-    co_return co_await QtConcurrent::run(&LocalPhotoItemLoader::readFile, item.filePath(), m_maximumBytes);
+    co_return co_await QtConcurrent::run(&LocalPhotoItemLoader::readFile, item.filePath, m_maximumBytes);
 }
 
 std::optional<QByteArray> LocalPhotoItemLoader::readFile(const QString &path, qint64 maximumBytes)

@@ -11,7 +11,7 @@ public:
 
     explicit LocalPhotoItemLoader(qint64 maximumBytes = DefaultMaximumBytes);
 
-    QCoro::Task<std::optional<QByteArray>> loadData(PhotoPickerItem item) const override;
+    QCoro::Task<std::optional<QByteArray>> loadData(PhotosPickerItem item) const override;
 
     /// The blocking read behind loadData(), for any thread.
     /// @throws ServiceError when the file is missing, unreadable or larger than `maximumBytes`.

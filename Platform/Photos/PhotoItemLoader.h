@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Photos/PhotoPickerItem.h"
+#include "Platform/Photos/PhotosPickerItem.h"
 
 #include <QByteArray>
 
@@ -16,5 +16,5 @@ public:
 
     /// The photo's bytes as stored; absent when the item holds no data (an empty file).
     /// @throws ServiceError when the photo cannot be read.
-    virtual QCoro::Task<std::optional<QByteArray>> loadData(PhotoPickerItem item) const = 0;
+    virtual QCoro::Task<std::optional<QByteArray>> loadData(PhotosPickerItem item) const = 0;
 };

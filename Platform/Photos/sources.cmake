@@ -1,6 +1,4 @@
 target_sources(brivel_platform PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/PhotoPickerItem.h
-    ${CMAKE_CURRENT_LIST_DIR}/PhotoPickerItem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PhotoItemLoader.h
     ${CMAKE_CURRENT_LIST_DIR}/LocalPhotoItemLoader.h
     ${CMAKE_CURRENT_LIST_DIR}/LocalPhotoItemLoader.cpp

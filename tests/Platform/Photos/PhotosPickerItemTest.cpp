@@ -1,6 +1,6 @@
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Photos/LocalPhotoItemLoader.h"
-#include "Platform/Photos/PhotoPickerItem.h"
+#include "Platform/Photos/PhotosPickerItem.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,7 +38,7 @@ void write(const QString &path, const QByteArray &data)
 
 } // namespace
 
-class PhotoPickerItemTest : public QObject
+class PhotosPickerItemTest : public QObject
 {
     Q_OBJECT
 
@@ -51,28 +51,28 @@ private:
     QTemporaryDir m_dir;
 };
 
-void PhotoPickerItemTest::everyChoiceIsANewSelection()
+void PhotosPickerItemTest::everyChoiceIsANewSelection()
 {
     const QString path = m_dir.filePath(u"cat.jpg"_s);
     write(path, "jpeg");
     QVERIFY(QFile::link(path, m_dir.filePath(u"alias.jpg"_s)));
 
-    const PhotoPickerItem first = PhotoPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
-    const PhotoPickerItem again = PhotoPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
-    const PhotoPickerItem viaLink = PhotoPickerItem::fromChosenFile(QUrl::fromLocalFile(m_dir.filePath(u"alias.jpg"_s)));
-    QCOMPARE(first.itemIdentifier(), std::optional(QFileInfo(path).canonicalFilePath()));
-    QCOMPARE(again.itemIdentifier(), first.itemIdentifier());
-    QCOMPARE(viaLink.itemIdentifier(), first.itemIdentifier()); // one file, one identity
+    const PhotosPickerItem first = PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
+    const PhotosPickerItem again = PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
+    const PhotosPickerItem viaLink = PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(m_dir.filePath(u"alias.jpg"_s)));
+    QCOMPARE(first.itemIdentifier, std::optional(QFileInfo(path).canonicalFilePath()));
+    QCOMPARE(again.itemIdentifier, first.itemIdentifier);
+    QCOMPARE(viaLink.itemIdentifier, first.itemIdentifier); // one file, one identity
     QVERIFY(first != again);
-    QVERIFY(again.selection() > first.selection());
+    QVERIFY(again.selection > first.selection);
 
-    const PhotoPickerItem gone = PhotoPickerItem::fromChosenFile(QUrl::fromLocalFile(m_dir.filePath(u"gone.jpg"_s)));
-    QCOMPARE(gone.itemIdentifier(), std::nullopt);
+    const PhotosPickerItem gone = PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(m_dir.filePath(u"gone.jpg"_s)));
+    QCOMPARE(gone.itemIdentifier, std::nullopt);
     QCOMPARE(gone.itemIdentifierText(), QString());
-    QCOMPARE(PhotoPickerItem::fromChosenFile(QUrl(u"https://example.com/a.jpg"_s)).itemIdentifier(), std::nullopt);
+    QCOMPARE(PhotosPickerItem::fromChosenFile(QUrl(u"https://example.com/a.jpg"_s)).itemIdentifier, std::nullopt);
 }
 
-void PhotoPickerItemTest::loadsData_data()
+void PhotosPickerItemTest::loadsData_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // written first unless null
@@ -87,7 +87,7 @@ void PhotoPickerItemTest::loadsData_data()
                                        << u"The photo could not be read: No such file or directory"_s;
 }
 
-void PhotoPickerItemTest::loadsData()
+void PhotosPickerItemTest::loadsData()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
@@ -97,7 +97,7 @@ void PhotoPickerItemTest::loadsData()
     const QString path = m_dir.filePath(name);
     if (!content.isNull())
         write(path, content);
-    const PhotoPickerItem item = PhotoPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
+    const PhotosPickerItem item = PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
 
     const LocalPhotoItemLoader loader(limit);
     Outcome outcome;
@@ -110,5 +110,5 @@ void PhotoPickerItemTest::loadsData()
         QCOMPARE(outcome.data, std::nullopt);
 }
 
-QTEST_GUILESS_MAIN(PhotoPickerItemTest)
-#include "PhotoPickerItemTest.moc"
+QTEST_GUILESS_MAIN(PhotosPickerItemTest)
+#include "PhotosPickerItemTest.moc"
