@@ -1,5 +1,6 @@
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Photos/LocalPhotoLibrary.h"
+#include "tests/Support/TaskOutcome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,32 +14,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Outcome
-{
-    bool done = false;
-    QString identifier;
-    QString error;
-};
-
-QCoro::Task<> capture(QCoro::Task<QString> task, Outcome *outcome)
-{
-    try {
-        outcome->identifier = co_await std::move(task);
-    } catch (const ServiceError &error) {
-        outcome->error = error.description();
-    }
-    outcome->done = true;
-}
-
 QString add(LocalPhotoLibrary &library, const QImage &image, QString *error = nullptr)
 {
-    Outcome outcome;
+    TaskOutcome<QString> outcome;
     capture(library.addImage(image), &outcome);
     if (!QTest::qWaitFor([&] { return outcome.done; }, 10'000))
         return u"timed out"_s;
     if (error)
-        *error = outcome.error;
-    return outcome.identifier;
+        *error = outcome.error.value_or(QString());
+    return outcome.value.value_or(QString());
 }
 
 } // namespace

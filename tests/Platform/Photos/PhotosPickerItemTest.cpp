@@ -1,33 +1,15 @@
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Photos/LocalPhotoItemLoader.h"
 #include "Platform/Photos/PhotosPickerItem.h"
+#include "tests/Support/TaskOutcome.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <qcoro/qcorotask.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Outcome
-{
-    bool done = false;
-    std::optional<QByteArray> data;
-    QString error;
-};
-
-QCoro::Task<> capture(QCoro::Task<std::optional<QByteArray>> task, Outcome *outcome)
-{
-    try {
-        outcome->data = co_await std::move(task);
-    } catch (const ServiceError &error) {
-        outcome->error = error.description();
-    }
-    outcome->done = true;
-}
 
 void write(const QString &path, const QByteArray &data)
 {
@@ -100,14 +82,12 @@ void PhotosPickerItemTest::loadsData()
     const PhotosPickerItem item = PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
 
     const LocalPhotoItemLoader loader(limit);
-    Outcome outcome;
+    TaskOutcome<std::optional<QByteArray>> outcome;
     capture(loader.loadData(item), &outcome);
     QTRY_VERIFY(outcome.done);
-    QCOMPARE(outcome.error, error);
-    if (expected.isValid())
-        QCOMPARE(outcome.data, std::optional(expected.toByteArray()));
-    else
-        QCOMPARE(outcome.data, std::nullopt);
+    QCOMPARE(outcome.error.value_or(QString()), error);
+    if (error.isEmpty())
+        QCOMPARE(*outcome.value, expected.isValid() ? std::optional(expected.toByteArray()) : std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(PhotosPickerItemTest)
