@@ -12,6 +12,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Brivel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Brivel_AlbumCreationPlugin)
 
 using namespace Qt::StringLiterals;
 
