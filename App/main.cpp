@@ -3,11 +3,15 @@
 #include "App/Look/TabBarTheme.h"
 #include "Core/Flavour/Flavour.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Brivel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Brivel_LookPlugin)
@@ -15,8 +19,33 @@ Q_IMPORT_QML_PLUGIN(Brivel_UIPlugin)
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Start-up probe for benchmarks and screenshots: with BRIVEL_FIRST_FRAME set, print the time to the
+// first frame of the window, save that frame when the variable names a .png file, and quit.
+void probeFirstFrame(QQmlApplicationEngine &engine, const QElapsedTimer &clock)
+{
+    const QString target = qEnvironmentVariable("BRIVEL_FIRST_FRAME");
+    if (target.isEmpty() || engine.rootObjects().isEmpty())
+        return;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, target, &clock] {
+        std::printf("first frame after %lld ms\n", static_cast<long long>(clock.elapsed()));
+        std::fflush(stdout);
+        if (target.endsWith(u".png"_s))
+            window->grabWindow().save(target);
+        QCoreApplication::quit();
+    }, Qt::SingleShotConnection);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    QElapsedTimer clock;
+    clock.start();
     QGuiApplication app(argc, argv);
     const Bundle bundle = Bundle::main();
     QGuiApplication::setApplicationName(bundleName(bundle));
@@ -37,5 +66,6 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(u"qrc:/qt/qml/Brivel/App/Main.qml"_s));
+    probeFirstFrame(engine, clock);
     return QGuiApplication::exec();
 }

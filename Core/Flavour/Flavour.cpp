@@ -25,7 +25,9 @@ QStringList graphemes(const QString &text)
     return result;
 }
 
-bool startsWith(const QString &identifier, const QString &prefix)
+} // namespace
+
+bool identifierHasPrefix(const QString &identifier, const QString &prefix)
 {
     const QStringList id = graphemes(identifier);
     const QStringList pre = graphemes(prefix);
@@ -37,6 +39,8 @@ bool startsWith(const QString &identifier, const QString &prefix)
     }
     return true;
 }
+
+namespace {
 
 template<typename Choose>
 QString pick(const Bundle &bundle, const char16_t *quovix, const char16_t *brivel, Choose fallback)
@@ -72,7 +76,7 @@ QString bundlePrefix(Flavour flavour)
 bool bundleHasPrefix(const Bundle &bundle, Flavour flavour)
 {
     const auto &identifier = bundle.identifier();
-    return identifier && startsWith(*identifier, bundlePrefix(flavour));
+    return identifier && identifierHasPrefix(*identifier, bundlePrefix(flavour));
 }
 
 bool bundleHasPrefix(Flavour flavour) { return bundleHasPrefix(Bundle::main(), flavour); }

@@ -16,6 +16,8 @@ enum class Flavour { Quovix, Brivel };
 /// Does the bundle's identifier begin with the flavour's prefix? Compared by user-perceived
 /// characters, canonically equivalent and case-sensitive; no identifier never matches.
 [[nodiscard]] bool bundleHasPrefix(const Bundle &bundle, Flavour flavour);
+/// The comparison behind bundleHasPrefix: an identifier equal to the prefix matches.
+[[nodiscard]] bool identifierHasPrefix(const QString &identifier, const QString &prefix);
 [[nodiscard]] bool bundleHasPrefix(Flavour flavour);
 
 /// False exactly when the bundle has an identifier beginning with the Brivel prefix.

@@ -116,13 +116,11 @@ public:
         state->everSubscribed = true;
         if (state->replaysCurrent && state->current && subscriber->onValue)
             subscriber->onValue(*state->current);
-        std::weak_ptr<detail::State<T>> weakState = state;
+        // The handle keeps the stream alive: a subscriber may drop the publisher it sank.
         std::weak_ptr<detail::Subscriber<T>> weakSubscriber = subscriber;
-        return Cancellable([weakState, weakSubscriber] {
-            auto s = weakState.lock();
-            auto sub = weakSubscriber.lock();
-            if (s && sub)
-                s->remove(sub);
+        return Cancellable([state, weakSubscriber] {
+            if (auto sub = weakSubscriber.lock())
+                state->remove(sub);
         });
     }
 

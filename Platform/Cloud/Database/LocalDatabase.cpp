@@ -1,0 +1,898 @@
+#include "Platform/Cloud/Database/LocalDatabase.h"
+
+#include "Platform/Cloud/Database/IndexValue.h"
+#include "Platform/Errors/ServiceError.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QPointer>
+#include <QPromise>
+#include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcDatabase, "brivel.cloud.database")
+
+namespace Cloud {
+
+namespace {
+
+const QString domain = u"database"_s;
+
+[[noreturn]] void fail(sqlite3 *db, const QString &what)
+{
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"out of memory"_s;
+    throw ServiceError(u"The database could not %1: %2."_s.arg(what, message), domain, code);
+}
+
+// The mutation of updateDocument runs with the write lock held; a database call from inside it
+// would deadlock, so it is refused.
+thread_local const void *t_insideMutation = nullptr;
+
+void checkNotInsideMutation(const void *owner)
+{
+    if (t_insideMutation == owner)
+        throw ServiceError(u"The database cannot be used from inside a document update."_s, domain, 4);
+}
+
+QByteArray encodeFields(const FieldMap &fields)
+{
+    return QJsonDocument(fieldsToTaggedJson(fields)).toJson(QJsonDocument::Compact);
+}
+
+FieldMap decodeFields(const void *bytes, int size)
+{
+    QJsonParseError error{};
+    const auto json = QJsonDocument::fromJson(QByteArray::fromRawData(static_cast<const char *>(bytes), size), &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        throw ServiceError(u"A stored document is damaged."_s, domain, 5);
+    return fieldsFromTaggedJson(json.object());
+}
+
+// Server timestamps become `replacement` at any depth.
+Value resolved(const Value &value, const Value &replacement)
+{
+    switch (value.kind()) {
+    case Value::Kind::ServerTimestamp: return replacement;
+    case Value::Kind::Array: {
+        ValueArray items;
+        items.reserve(value.toArray().size());
+        for (const auto &item : value.toArray())
+            items.append(resolved(item, replacement));
+        return items;
+    }
+    case Value::Kind::Map: {
+        FieldMap fields;
+        for (auto it = value.toMap().cbegin(); it != value.toMap().cend(); ++it)
+            fields.insert(it.key(), resolved(it.value(), replacement));
+        return fields;
+    }
+    default: return value;
+    }
+}
+
+FieldMap resolvedFields(const FieldMap &fields, const Value &replacement)
+{
+    FieldMap out;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        out.insert(it.key(), resolved(it.value(), replacement));
+    return out;
+}
+
+void checkFields(const FieldMap &fields)
+{
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        checkFieldName(it.key());
+}
+
+/// One prepared statement in use; resets itself when done.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    ~Statement()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(const QString &text) { bindUtf8(text.toUtf8()); }
+    void bindUtf8(const QByteArray &utf8)
+    {
+        check(sqlite3_bind_text(m_stmt, ++m_index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    }
+    void bind(qint64 n) { check(sqlite3_bind_int64(m_stmt, ++m_index, n)); }
+    void bindBlob(const QByteArray &bytes)
+    {
+        check(sqlite3_bind_blob(m_stmt, ++m_index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT));
+    }
+    void bind(const IndexValue &v)
+    {
+        bind(qint64(v.rank));
+        if (const auto *n = std::get_if<qint64>(&v.key))
+            bind(*n);
+        else if (const auto *x = std::get_if<double>(&v.key))
+            check(sqlite3_bind_double(m_stmt, ++m_index, *x));
+        else if (const auto *t = std::get_if<IndexValue::Text>(&v.key))
+            bindUtf8(t->utf8);
+        else
+            bindBlob(std::get<IndexValue::Blob>(v.key).bytes);
+        bind(qint64(v.kind));
+    }
+
+    /// Steps once: true for a row, false when done.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        fail(m_db, u"run a statement"_s);
+    }
+    void run()
+    {
+        while (step()) {
+        }
+    }
+
+    [[nodiscard]] QString text(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                                 sqlite3_column_bytes(m_stmt, column));
+    }
+    [[nodiscard]] FieldMap fields(int column) const
+    {
+        const void *bytes = sqlite3_column_blob(m_stmt, column);
+        return decodeFields(bytes, sqlite3_column_bytes(m_stmt, column));
+    }
+
+private:
+    void check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            fail(m_db, u"bind a value"_s);
+    }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt;
+    int m_index = 0;
+};
+
+/// One SQLite connection with its prepared statements; used by one thread at a time.
+class Connection
+{
+public:
+    Connection(const QString &file, bool reader)
+    {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+            const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : u"out of memory"_s;
+            sqlite3_close_v2(m_db);
+            throw ServiceError(u"The database could not be opened: %1."_s.arg(message), domain, 1);
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, 10'000);
+        exec("PRAGMA journal_mode = WAL");
+        exec("PRAGMA synchronous = NORMAL");
+        if (reader)
+            exec("PRAGMA query_only = 1");
+    }
+    ~Connection()
+    {
+        for (auto *stmt : std::as_const(m_statements))
+            sqlite3_finalize(stmt);
+        sqlite3_close_v2(m_db);
+    }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    /// Runs SQL text without values (fixed statements only).
+    void exec(const char *sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(m_db, u"run \"%1\""_s.arg(QString::fromLatin1(sql)));
+    }
+
+    /// The prepared statement for `sql`, kept for reuse.
+    Statement prepare(const QByteArray &sql)
+    {
+        auto it = m_statements.find(sql);
+        if (it == m_statements.end()) {
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+                != SQLITE_OK)
+                fail(m_db, u"prepare a statement"_s);
+            it = m_statements.insert(sql, stmt);
+        }
+        return Statement(m_db, *it);
+    }
+
+    [[nodiscard]] sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QHash<QByteArray, sqlite3_stmt *> m_statements;
+};
+
+constexpr const char *schema[] = {
+    "CREATE TABLE IF NOT EXISTS documents ("
+    " collection TEXT NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL,"
+    " PRIMARY KEY (collection, id)) WITHOUT ROWID",
+    // One row per top-level field; `value` has no affinity, so each key keeps its storage class
+    // and SQLite compares it as queries order (numbers numerically, text and blobs by bytes).
+    "CREATE TABLE IF NOT EXISTS field_index ("
+    // (Key columns first: SQLite 3.40's integrity check misreads other layouts.)
+    " collection TEXT NOT NULL, field TEXT NOT NULL, rank INTEGER NOT NULL, value NOT NULL,"
+    " id TEXT NOT NULL, kind INTEGER NOT NULL,"
+    " PRIMARY KEY (collection, field, rank, value, id)) WITHOUT ROWID",
+    "CREATE UNIQUE INDEX IF NOT EXISTS field_index_by_document ON field_index (collection, id, field)",
+};
+
+std::optional<FieldMap> readStored(Connection &c, const QString &collection, const QString &id)
+{
+    auto stmt = c.prepare("SELECT data FROM documents WHERE collection = ? AND id = ?");
+    stmt.bind(collection);
+    stmt.bind(id);
+    if (!stmt.step())
+        return std::nullopt;
+    return stmt.fields(0);
+}
+
+void removeStored(Connection &c, const QString &collection, const QString &id)
+{
+    {
+        auto stmt = c.prepare("DELETE FROM field_index WHERE collection = ? AND id = ?");
+        stmt.bind(collection);
+        stmt.bind(id);
+        stmt.run();
+    }
+    auto stmt = c.prepare("DELETE FROM documents WHERE collection = ? AND id = ?");
+    stmt.bind(collection);
+    stmt.bind(id);
+    stmt.run();
+}
+
+void store(Connection &c, const QString &collection, const QString &id, const FieldMap &fields)
+{
+    removeStored(c, collection, id);
+    {
+        auto stmt = c.prepare("INSERT INTO documents (collection, id, data) VALUES (?, ?, ?)");
+        stmt.bind(collection);
+        stmt.bind(id);
+        stmt.bindBlob(encodeFields(fields));
+        stmt.run();
+    }
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        auto stmt = c.prepare(
+            "INSERT INTO field_index (collection, field, rank, value, kind, id) VALUES (?, ?, ?, ?, ?, ?)");
+        stmt.bind(collection);
+        stmt.bind(it.key());
+        stmt.bind(IndexValue::of(it.value()));
+        stmt.bind(id);
+        stmt.run();
+    }
+}
+
+// Filters on booleans and nulls match many documents; start from a more selective one.
+QList<Query::Filter> filtersBySelectivity(QList<Query::Filter> filters)
+{
+    std::stable_sort(filters.begin(), filters.end(), [](const Query::Filter &a, const Query::Filter &b) {
+        const auto broad = [](const Value &v) { return v.isBool() || v.isNull(); };
+        return !broad(a.value) && broad(b.value);
+    });
+    return filters;
+}
+
+QuerySnapshot runQuery(Connection &c, const Query &query)
+{
+    const QString collection = query.collection().toString();
+    const auto filters = filtersBySelectivity(query.filters());
+    const auto &ordering = query.ordering();
+    const char *dir = ordering && ordering->direction == Query::Direction::Descending ? " DESC" : "";
+
+    // The SQL text depends only on the query's shape; every name and value is bound.
+    QByteArray sql;
+    if (filters.isEmpty() && !ordering) {
+        sql = "SELECT d.id, d.data FROM documents AS d WHERE d.collection = ? ORDER BY d.id LIMIT ?";
+    } else if (filters.isEmpty()) {
+        sql = "SELECT d.id, d.data FROM field_index AS o"
+              " CROSS JOIN documents AS d ON d.collection = o.collection AND d.id = o.id"
+              " WHERE o.collection = ? AND o.field = ?";
+        sql += QByteArray(" ORDER BY o.rank") + dir + ", o.value" + dir + ", o.id" + dir + " LIMIT ?";
+    } else {
+        sql = "SELECT d.id, d.data FROM field_index AS f0";
+        for (qsizetype i = 1; i < filters.size(); ++i) {
+            const QByteArray f = "f" + QByteArray::number(i);
+            sql += " CROSS JOIN field_index AS " + f + " ON " + f + ".collection = f0.collection AND " + f
+                + ".field = ? AND " + f + ".rank = ? AND " + f + ".value = ? AND " + f + ".kind = ? AND " + f
+                + ".id = f0.id";
+        }
+        if (ordering)
+            sql += " CROSS JOIN field_index AS o ON o.collection = f0.collection AND o.id = f0.id AND o.field = ?";
+        sql += " CROSS JOIN documents AS d ON d.collection = f0.collection AND d.id = f0.id"
+               " WHERE f0.collection = ? AND f0.field = ? AND f0.rank = ? AND f0.value = ? AND f0.kind = ?";
+        if (ordering)
+            sql += QByteArray(" ORDER BY o.rank") + dir + ", o.value" + dir + ", o.id" + dir;
+        else
+            sql += " ORDER BY f0.id";
+        sql += " LIMIT ?";
+    }
+
+    auto stmt = c.prepare(sql);
+    if (filters.isEmpty()) {
+        stmt.bind(collection);
+        if (ordering)
+            stmt.bind(ordering->field);
+    } else {
+        for (qsizetype i = 1; i < filters.size(); ++i) {
+            stmt.bind(filters.at(i).field);
+            stmt.bind(IndexValue::of(filters.at(i).value));
+        }
+        if (ordering)
+            stmt.bind(ordering->field);
+        stmt.bind(collection);
+        stmt.bind(filters.first().field);
+        stmt.bind(IndexValue::of(filters.first().value));
+    }
+    stmt.bind(qint64(query.limitCount().value_or(-1)));
+
+    QuerySnapshot snapshot;
+    const auto parent = query.collection();
+    while (stmt.step())
+        snapshot.documents.append({DocumentPath(parent, stmt.text(0)), stmt.fields(1)});
+    return snapshot;
+}
+
+/// Sorts `documents` in the order of `query` (ordering field, then id; or id alone).
+void sortLikeQuery(QList<DocumentSnapshot> &documents, const Query &query)
+{
+    const auto &ordering = query.ordering();
+    std::sort(documents.begin(), documents.end(), [&](const DocumentSnapshot &a, const DocumentSnapshot &b) {
+        int c = 0;
+        if (ordering)
+            c = compareValues(a.data->value(ordering->field), b.data->value(ordering->field));
+        if (c == 0)
+            c = compareUtf8(a.id(), b.id());
+        if (ordering && ordering->direction == Query::Direction::Descending)
+            c = -c;
+        return c < 0;
+    });
+}
+
+/// A committed or pending change of one document, as listeners need to know it.
+struct Change
+{
+    QString collection;
+    QString id;
+    std::optional<FieldMap> before;
+    std::optional<FieldMap> after;
+};
+
+/// A write of writeDocument that listeners already show but that is not committed yet.
+struct PendingWrite
+{
+    quint64 sequence = 0;
+    DocumentPath path;
+    FieldMap fields; // as given, server timestamps included
+    FieldMap shown;  // as listeners see it until committed: server timestamps as null
+};
+
+/// How a background commit of writeDocument ended.
+struct CommitOutcome
+{
+    std::optional<ServiceError> error;
+};
+
+struct Listener
+{
+    std::optional<Query> query;
+    DocumentPath path;
+    // Held strongly: a subscription keeps its listener alive until it is cancelled.
+    Reactive::Subject<QuerySnapshot> querySubject;
+    Reactive::Subject<DocumentSnapshot> documentSubject;
+    bool delivered = false;
+    QuerySnapshot lastQuery;
+    DocumentSnapshot lastDocument;
+};
+
+} // namespace
+
+struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Private>
+{
+    QString file;
+    QThread *thread = nullptr;
+    std::unique_ptr<QObject> notifier; // lives on `thread`; receives the queued flushes
+    QThreadPool pool;                  // background commits of writeDocument
+
+    QMutex writeLock;
+    std::unique_ptr<Connection> writer;
+
+    QMutex readersLock;
+    std::vector<std::unique_ptr<Connection>> readers;
+
+    QMutex changesLock;
+    QList<Change> changes;
+    bool flushScheduled = false;
+
+    // Owned by `thread` alone.
+    std::map<quint64, Listener> listeners;
+    quint64 nextListener = 0;
+    QList<PendingWrite> pending;
+    quint64 nextPending = 0;
+    struct AwaitingCommit
+    {
+        PendingWrite write;
+        std::shared_ptr<QPromise<void>> promise;
+        std::shared_ptr<CommitOutcome> outcome;
+    };
+    QList<AwaitingCommit> awaitingCommit;
+    std::atomic<quint64> evaluations{0};
+
+    void checkThread(const char *what) const
+    {
+        if (QThread::currentThread() != thread)
+            throw ServiceError(u"%1 must be called on the database's thread."_s.arg(QLatin1StringView(what)), domain, 4);
+    }
+
+    /// A reader connection for the duration of one read.
+    struct Reader
+    {
+        Private *d;
+        std::unique_ptr<Connection> connection;
+        ~Reader()
+        {
+            QMutexLocker lock(&d->readersLock);
+            if (d->readers.size() < 8)
+                d->readers.push_back(std::move(connection));
+        }
+        Connection *operator->() const { return connection.get(); }
+        Connection &operator*() const { return *connection; }
+    };
+    Reader reader()
+    {
+        {
+            QMutexLocker lock(&readersLock);
+            if (!readers.empty()) {
+                auto c = std::move(readers.back());
+                readers.pop_back();
+                return {this, std::move(c)};
+            }
+        }
+        return {this, std::make_unique<Connection>(file, true)};
+    }
+
+    void enqueue(Change change)
+    {
+        QMutexLocker lock(&changesLock);
+        changes.append(std::move(change));
+        scheduleFlushLocked();
+    }
+
+    void scheduleFlush()
+    {
+        QMutexLocker lock(&changesLock);
+        scheduleFlushLocked();
+    }
+
+    void scheduleFlushLocked()
+    {
+        if (flushScheduled)
+            return;
+        flushScheduled = true;
+
+        std::weak_ptr<Private> weak = weak_from_this();
+        QMetaObject::invokeMethod(
+            notifier.get(),
+            [weak] {
+                if (auto self = weak.lock())
+                    self->flush();
+            },
+            Qt::QueuedConnection);
+    }
+
+    static bool affects(const Change &change, const Listener &listener)
+    {
+        if (!listener.query)
+            return change.collection == listener.path.parent().toString() && change.id == listener.path.id();
+        if (change.collection != listener.query->collection().toString())
+            return false;
+        return (change.before && listener.query->matches(*change.before))
+            || (change.after && listener.query->matches(*change.after));
+    }
+
+    DocumentSnapshot evaluate(const DocumentPath &path)
+    {
+        for (auto it = pending.crbegin(); it != pending.crend(); ++it) {
+            if (it->path == path)
+                return {path, it->shown};
+        }
+        auto r = reader();
+        return {path, readStored(*r, path.parent().toString(), path.id())};
+    }
+
+    QuerySnapshot evaluate(const Query &query)
+    {
+        // Pending writes of this collection, the newest per document.
+        QHash<QString, const PendingWrite *> overlay;
+        for (const auto &write : std::as_const(pending)) {
+            if (write.path.parent() == query.collection())
+                overlay.insert(write.path.id(), &write);
+        }
+        auto r = reader();
+        if (overlay.isEmpty())
+            return runQuery(*r, query);
+
+        // Ask for enough committed documents to fill the limit after replacing the pending ones.
+        Query wider = query;
+        if (query.limitCount())
+            wider = Query(query.collection());
+        for (const auto &filter : query.filters())
+            wider = wider.whereEqualTo(filter.field, filter.value);
+        if (query.ordering())
+            wider = wider.orderBy(query.ordering()->field, query.ordering()->direction);
+        if (query.limitCount())
+            wider = wider.limit(*query.limitCount() + int(overlay.size()));
+        QuerySnapshot snapshot = runQuery(*r, wider);
+        snapshot.documents.removeIf([&](const DocumentSnapshot &doc) { return overlay.contains(doc.id()); });
+        for (const auto *write : std::as_const(overlay)) {
+            if (query.matches(write->shown))
+                snapshot.documents.append({write->path, write->shown});
+        }
+        sortLikeQuery(snapshot.documents, query);
+        if (query.limitCount() && snapshot.documents.size() > *query.limitCount())
+            snapshot.documents.resize(*query.limitCount());
+        return snapshot;
+    }
+
+    void flush()
+    {
+        QList<Change> batch;
+        {
+            QMutexLocker lock(&changesLock);
+            flushScheduled = false;
+            batch = std::exchange(changes, {});
+        }
+        std::vector<quint64> ids;
+        ids.reserve(listeners.size());
+        for (const auto &[id, listener] : listeners)
+            ids.push_back(id);
+
+        // Keep this object alive while callbacks run: one of them may destroy the database.
+        const auto self = shared_from_this();
+        for (const quint64 id : ids) {
+            auto it = listeners.find(id);
+            if (it == listeners.end())
+                continue;
+            Listener &listener = it->second;
+            if (!listener.delivered && !listener.querySubject.hasSubscribers()
+                && !listener.documentSubject.hasSubscribers()) {
+                // Nobody subscribed in the turn the listener was made: nobody can.
+                const auto gone = std::move(it->second);
+                listeners.erase(it);
+                continue;
+            }
+            const bool due = !listener.delivered
+                || std::any_of(batch.cbegin(), batch.cend(), [&](const Change &c) { return affects(c, listener); });
+            if (!due)
+                continue;
+            ++evaluations;
+            try {
+                if (listener.query) {
+                    QuerySnapshot snapshot = evaluate(*listener.query);
+                    if (listener.delivered && snapshot == listener.lastQuery)
+                        continue;
+                    listener.delivered = true;
+                    listener.lastQuery = snapshot;
+                    const auto subject = listener.querySubject;
+                    subject.send(snapshot); // `listener` may be gone after this
+                } else {
+                    DocumentSnapshot snapshot = evaluate(listener.path);
+                    if (listener.delivered && snapshot == listener.lastDocument)
+                        continue;
+                    listener.delivered = true;
+                    listener.lastDocument = snapshot;
+                    const auto subject = listener.documentSubject;
+                    subject.send(snapshot);
+                }
+            } catch (const ServiceError &error) {
+                qCWarning(lcDatabase) << "listener ended:" << error.description();
+                auto gone = listeners.find(id);
+                if (gone == listeners.end())
+                    continue;
+                auto querySubject = gone->second.querySubject;
+                auto documentSubject = gone->second.documentSubject;
+                listeners.erase(gone);
+                querySubject.fail(error);
+                documentSubject.fail(error);
+            }
+        }
+        startCommits();
+    }
+
+    // Writes shown as pending by this flush may now be committed, in the order they were made
+    // (the pool has one thread).
+    void startCommits()
+    {
+        const auto due = std::exchange(awaitingCommit, {});
+        for (const auto &item : due) {
+            (void)QtConcurrent::run(&pool, [weak = weak_from_this(), item] {
+                item.promise->start();
+                try {
+                    if (auto self = weak.lock())
+                        self->commit(item.write.path, item.write.fields);
+                    else
+                        throw ServiceError(u"The database was closed."_s, domain, 6);
+                } catch (const ServiceError &error) {
+                    item.outcome->error = error;
+                }
+                item.promise->finish();
+            });
+        }
+    }
+
+    struct WriteResult
+    {
+        std::optional<FieldMap> stored;
+        QList<Change> changes;
+    };
+
+    /// Runs `body(connection, commitTime)` in one write transaction, then tells the listeners.
+    template<typename Body>
+    WriteResult writeTransaction(Body body)
+    {
+        checkNotInsideMutation(this);
+        QMutexLocker lock(&writeLock);
+        Connection &c = *writer;
+        c.exec("BEGIN IMMEDIATE");
+        WriteResult result;
+        try {
+            result = body(c, Timestamp::now());
+            c.exec("COMMIT");
+        } catch (...) {
+            sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        lock.unlock();
+        for (auto &change : result.changes)
+            enqueue(std::move(change));
+        return result;
+    }
+
+    FieldMap commit(const DocumentPath &path, const FieldMap &fields)
+    {
+        checkFields(fields);
+        const QString collection = path.parent().toString();
+        const QString id = path.id();
+        return *writeTransaction([&](Connection &c, Timestamp now) {
+                    auto before = readStored(c, collection, id);
+                    FieldMap stored = resolvedFields(fields, now);
+                    store(c, collection, id, stored);
+                    return WriteResult{stored, {Change{collection, id, std::move(before), stored}}};
+                }).stored;
+    }
+
+    static QCoro::Task<> writePending(std::weak_ptr<Private> weak, DocumentPath path, FieldMap fields)
+    {
+        std::shared_ptr<CommitOutcome> outcome;
+        QFuture<void> committed;
+        FieldMap shown;
+        {
+            auto d = weak.lock();
+            if (!d)
+                throw ServiceError(u"The database was closed."_s, domain, 6);
+            d->checkThread("writeDocument");
+            checkNotInsideMutation(d.get());
+            checkFields(fields);
+            shown = resolvedFields(fields, Value());
+            auto before = d->evaluate(path).data;
+            const PendingWrite write{++d->nextPending, path, fields, shown};
+            d->pending.append(write);
+            auto promise = std::make_shared<QPromise<void>>();
+            committed = promise->future();
+            outcome = std::make_shared<CommitOutcome>();
+            d->awaitingCommit.append({write, promise, outcome});
+            d->enqueue(Change{path.parent().toString(), path.id(), std::move(before), shown});
+            const quint64 sequence = write.sequence;
+            co_await committed;
+
+            d = weak.lock();
+            if (!d)
+                throw ServiceError(u"The database was closed."_s, domain, 6);
+            d->pending.removeIf([sequence](const PendingWrite &w) { return w.sequence == sequence; });
+            auto after = d->evaluate(path).data;
+            d->enqueue(Change{path.parent().toString(), path.id(), shown, std::move(after)});
+        }
+        if (!outcome->error && committed.isCanceled())
+            throw ServiceError(u"The database was closed."_s, domain, 6);
+        if (outcome->error)
+            throw *outcome->error;
+    }
+};
+
+namespace {
+
+struct Registration
+{
+    Registration(std::weak_ptr<LocalDatabase::Private> database, quint64 listener) : d(std::move(database)), id(listener) {}
+    Registration(const Registration &) = delete;
+    Registration &operator=(const Registration &) = delete;
+    std::weak_ptr<LocalDatabase::Private> d;
+    quint64 id = 0;
+    ~Registration()
+    {
+        if (auto p = d.lock()) {
+            auto it = p->listeners.find(id);
+            if (it != p->listeners.end()) {
+                const auto gone = std::move(it->second); // its subject dies after the erase
+                p->listeners.erase(it);
+            }
+        }
+    }
+};
+
+} // namespace
+
+LocalDatabase::LocalDatabase(const QString &directory) : d(std::make_shared<Private>())
+{
+    if (!QDir().mkpath(directory))
+        throw ServiceError(u"The database folder could not be created."_s, domain, 1);
+    d->file = QDir(directory).filePath(u"database.sqlite"_s);
+    d->thread = QThread::currentThread();
+    d->notifier = std::make_unique<QObject>();
+    d->pool.setMaxThreadCount(1);
+    d->writer = std::make_unique<Connection>(d->file, false);
+    d->writer->exec("BEGIN IMMEDIATE");
+    try {
+        for (const char *sql : schema)
+            d->writer->exec(sql);
+        d->writer->exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(d->writer->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+LocalDatabase::~LocalDatabase()
+{
+    d->pool.waitForDone();
+}
+
+QString LocalDatabase::defaultDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/cloud"_s;
+}
+
+QString LocalDatabase::filePath() const { return d->file; }
+
+DocumentSnapshot LocalDatabase::document(const DocumentPath &path)
+{
+    checkNotInsideMutation(d.get());
+    if (path.isEmpty())
+        throw ServiceError(u"The document path is empty."_s, domain, 3);
+    auto r = d->reader();
+    return {path, readStored(*r, path.parent().toString(), path.id())};
+}
+
+QuerySnapshot LocalDatabase::documents(const Query &query)
+{
+    checkNotInsideMutation(d.get());
+    if (query.collection().isEmpty())
+        throw ServiceError(u"The collection path is empty."_s, domain, 3);
+    auto r = d->reader();
+    return runQuery(*r, query);
+}
+
+FieldMap LocalDatabase::setDocument(const DocumentPath &path, const FieldMap &fields)
+{
+    if (path.isEmpty())
+        throw ServiceError(u"The document path is empty."_s, domain, 3);
+    return d->commit(path, fields);
+}
+
+void LocalDatabase::deleteDocument(const DocumentPath &path)
+{
+    if (path.isEmpty())
+        throw ServiceError(u"The document path is empty."_s, domain, 3);
+    const QString collection = path.parent().toString();
+    const QString id = path.id();
+    d->writeTransaction([&](Connection &c, Timestamp) {
+        auto before = readStored(c, collection, id);
+        if (!before)
+            return Private::WriteResult{};
+        removeStored(c, collection, id);
+        return Private::WriteResult{std::nullopt, {Change{collection, id, std::move(before), std::nullopt}}};
+    });
+}
+
+std::optional<FieldMap> LocalDatabase::updateDocument(const DocumentPath &path, const Mutation &mutation)
+{
+    if (path.isEmpty())
+        throw ServiceError(u"The document path is empty."_s, domain, 3);
+    const QString collection = path.parent().toString();
+    const QString id = path.id();
+    const void *owner = d.get();
+    return d->writeTransaction([&](Connection &c, Timestamp now) {
+                auto before = readStored(c, collection, id);
+                std::optional<FieldMap> next;
+                {
+                    struct Inside
+                    {
+                        explicit Inside(const void *o) { t_insideMutation = o; }
+                        ~Inside() { t_insideMutation = nullptr; }
+                    } inside(owner);
+                    next = mutation(before);
+                }
+                if (!next)
+                    return Private::WriteResult{};
+                checkFields(*next);
+                FieldMap stored = resolvedFields(*next, now);
+                store(c, collection, id, stored);
+                return Private::WriteResult{stored, {Change{collection, id, std::move(before), stored}}};
+            })
+        .stored;
+}
+
+QCoro::Task<> LocalDatabase::writeDocument(DocumentPath path, FieldMap fields)
+{
+    if (path.isEmpty())
+        throw ServiceError(u"The document path is empty."_s, domain, 3);
+    return Private::writePending(d, std::move(path), std::move(fields));
+}
+
+namespace {
+
+template<typename T>
+Reactive::Publisher<T> registerListener(const std::shared_ptr<LocalDatabase::Private> &d, Listener listener,
+                                        Reactive::Subject<T> Listener::*subject)
+{
+    const quint64 id = ++d->nextListener;
+    const Reactive::Subject<T> made = listener.*subject;
+    d->listeners.emplace(id, std::move(listener));
+    made.setSource(std::make_shared<Registration>(d, id));
+    d->scheduleFlush();
+    return made.publisher();
+}
+
+} // namespace
+
+Reactive::Publisher<QuerySnapshot> LocalDatabase::listen(const Query &query)
+{
+    d->checkThread("listen");
+    if (query.collection().isEmpty())
+        throw ServiceError(u"The collection path is empty."_s, domain, 3);
+    Listener listener;
+    listener.query = query;
+    return registerListener(d, std::move(listener), &Listener::querySubject);
+}
+
+Reactive::Publisher<DocumentSnapshot> LocalDatabase::listen(const DocumentPath &path)
+{
+    d->checkThread("listen");
+    if (path.isEmpty())
+        throw ServiceError(u"The document path is empty."_s, domain, 3);
+    Listener listener;
+    listener.path = path;
+    return registerListener(d, std::move(listener), &Listener::documentSubject);
+}
+
+quint64 LocalDatabase::evaluationCount() const { return d->evaluations; }
+
+int LocalDatabase::listenerCount() const { return int(d->listeners.size()); }
+
+} // namespace Cloud

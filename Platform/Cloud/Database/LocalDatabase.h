@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Platform/Cloud/Database/Database.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Cloud {
+
+/// The database of the embedded local cloud, kept in one SQLite file ("database.sqlite") in WAL
+/// mode. Every statement binds its values; documents are stored whole in their tagged form and
+/// each top-level field is also kept in an index of (collection, field, typed value, document),
+/// so a query costs in proportion to the documents that pass its first filter, not to the
+/// collection. Committed writes survive a killed process; a power loss may undo the last ones
+/// but never leaves a half-written document.
+///
+/// Several LocalDatabase objects, in this or other processes, may share one file; listeners see
+/// the writes made through their own object.
+class LocalDatabase final : public Database
+{
+public:
+    /// Opens the database in `directory` (created if needed); listeners belong to the calling
+    /// thread. @throws ServiceError when the file cannot be opened or set up.
+    explicit LocalDatabase(const QString &directory);
+    /// Waits for background commits of writeDocument to finish.
+    ~LocalDatabase() override;
+    LocalDatabase(const LocalDatabase &) = delete;
+    LocalDatabase &operator=(const LocalDatabase &) = delete;
+
+    /// The app's cloud folder: QStandardPaths::AppDataLocation + "/cloud".
+    [[nodiscard]] static QString defaultDirectory();
+    /// The SQLite file.
+    [[nodiscard]] QString filePath() const;
+
+    [[nodiscard]] DocumentSnapshot document(const DocumentPath &path) override;
+    [[nodiscard]] QuerySnapshot documents(const Query &query) override;
+    FieldMap setDocument(const DocumentPath &path, const FieldMap &fields) override;
+    void deleteDocument(const DocumentPath &path) override;
+    std::optional<FieldMap> updateDocument(const DocumentPath &path, const Mutation &mutation) override;
+    QCoro::Task<> writeDocument(DocumentPath path, FieldMap fields) override;
+    [[nodiscard]] Reactive::Publisher<QuerySnapshot> listen(const Query &query) override;
+    [[nodiscard]] Reactive::Publisher<DocumentSnapshot> listen(const DocumentPath &path) override;
+
+    /// How many times a listener's result was computed since the database was opened (first
+    /// snapshots included). Lets tests and benchmarks see that unrelated writes cost nothing.
+    [[nodiscard]] quint64 evaluationCount() const;
+    /// How many listeners are registered now.
+    [[nodiscard]] int listenerCount() const;
+
+    struct Private;
+
+private:
+    std::shared_ptr<Private> d;
+};
+
+} // namespace Cloud

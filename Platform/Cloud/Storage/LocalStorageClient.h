@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Platform/Cloud/Auth/AuthClient.h"
+#include "Platform/Cloud/Storage/StorageClient.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+namespace Cloud {
+
+/// The local cloud's file storage: each object is a file under "<folder>/objects/<path>", its
+/// metadata beside it under "<folder>/metadata/<path>.json"; no path reaches outside the folder.
+/// Files are read and written on worker threads; the client itself lives on the GUI thread.
+class LocalStorageClient : public QObject, public StorageClient
+{
+    Q_OBJECT
+public:
+    /// Decides whether the caller may write the object at `segments`.
+    using WriteRule = std::function<bool(const CallerIdentity &caller, const QStringList &segments)>;
+
+    /// @param identity who the writes come from (may be null: writes carry no identity).
+    explicit LocalStorageClient(QString folder, const IdentitySource *identity = nullptr, QObject *parent = nullptr);
+
+    /// The back end's access rule; every write is allowed until one is set.
+    void setWriteRule(WriteRule rule) { m_writeRule = std::move(rule); }
+    [[nodiscard]] QString folder() const { return m_folder; }
+
+    QCoro::Task<StorageMetadata> putData(QString path, QByteArray data, StorageMetadata metadata) override;
+    QCoro::Task<StorageMetadata> metadata(QString path) override;
+    QCoro::Task<QUrl> downloadURL(QString path) override;
+    /// The object's bytes; refuses objects larger than `maxSize`. @throws ServiceError.
+    QCoro::Task<QByteArray> getData(QString path, qint64 maxSize);
+
+    /// The file holding the object at a valid `path` (which may not exist). @throws ServiceError.
+    [[nodiscard]] QString filePath(const QString &path) const;
+
+Q_SIGNALS:
+    /// A put has stored an object (emitted on the GUI thread after the files are in place).
+    void objectFinalized(const Cloud::StorageMetadata &metadata);
+
+private:
+    QString m_folder;
+    const IdentitySource *m_identity;
+    WriteRule m_writeRule;
+};
+
+} // namespace Cloud
+
+Q_DECLARE_METATYPE(Cloud::StorageMetadata)

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QSettings>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+/// What a notification shows and carries.
+struct NotificationContent
+{
+    QString title;
+    QString body;
+    /// The kind of notification ("TRAINING_SUCCESS", ...); may be empty.
+    QString categoryIdentifier;
+    /// The push payload.
+    QVariantMap userInfo;
+};
+
+struct UserNotification
+{
+    QString identifier;
+    QDateTime date;
+    NotificationContent content;
+};
+
+/// The user opened a notification.
+struct NotificationResponse
+{
+    UserNotification notification;
+    /// "default" for a plain tap.
+    QString actionIdentifier;
+};
+
+enum class NotificationAuthorizationStatus { NotDetermined, Denied, Authorized };
+
+/// How a notification that arrives while the app is in front is shown.
+enum class PresentationOption { Banner = 1, Sound = 2, Badge = 4, List = 8 };
+Q_DECLARE_FLAGS(PresentationOptions, PresentationOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(PresentationOptions)
+
+/// Receives the centre's questions and reports (the app's notification handler).
+class NotificationCenterDelegate
+{
+public:
+    virtual ~NotificationCenterDelegate() = default;
+    /// A notification arrived while the app is in front; call `completion` with how to show it.
+    virtual void willPresent(const UserNotification &notification,
+                             std::function<void(PresentationOptions)> completion) = 0;
+    /// The user opened a notification; call `completion` when the work is done.
+    virtual void didReceive(const NotificationResponse &response, std::function<void()> completion) = 0;
+};
+
+/// Stand-in of the system notification centre: authorisation with a prompt of our own (status
+/// kept for the install), in-app banners for notifications that arrive in front, the list of
+/// delivered notifications, and taps handed to the delegate (queued until one is set).
+class NotificationCenter : public QObject
+{
+    Q_OBJECT
+    /// The banner on screen: title and body; empty when none.
+    Q_PROPERTY(QString bannerTitle READ bannerTitle NOTIFY bannerChanged)
+    Q_PROPERTY(QString bannerBody READ bannerBody NOTIFY bannerChanged)
+    Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY bannerChanged)
+    /// True while the permission prompt waits for the user.
+    Q_PROPERTY(bool authorizationPromptVisible READ authorizationPromptVisible NOTIFY authorizationPromptVisibleChanged)
+
+public:
+    /// @param settingsFile INI file keeping the authorisation status.
+    explicit NotificationCenter(QString settingsFile, QObject *parent = nullptr);
+
+    /// Sets the delegate (not owned) and hands it the taps that waited for one.
+    void setDelegate(NotificationCenterDelegate *delegate);
+
+    /// Asks for permission: the first time a prompt is shown; later calls answer the kept
+    /// decision. @throws ServiceError when the centre fails (fault injection in tests).
+    virtual QCoro::Task<bool> requestAuthorization();
+    /// Reads the status; `completion` runs later (queued) on the GUI thread.
+    virtual void getAuthorizationStatus(std::function<void(NotificationAuthorizationStatus)> completion);
+    [[nodiscard]] NotificationAuthorizationStatus authorizationStatus() const;
+
+    /// A push arrived. In front (the app active): the delegate decides how to show it; else it
+    /// goes to the delivered list, as the system would show it.
+    void deliver(const UserNotification &notification, bool appInFront);
+    /// Notifications the system keeps (those shown in the list); newest last.
+    [[nodiscard]] const std::vector<UserNotification> &deliveredNotifications() const { return m_delivered; }
+
+    /// The user opened a notification (a banner tap, or a tap on a delivered one at launch).
+    void open(const UserNotification &notification, const QString &actionIdentifier = QStringLiteral("default"));
+
+    [[nodiscard]] QString bannerTitle() const { return m_banner ? m_banner->content.title : QString(); }
+    [[nodiscard]] QString bannerBody() const { return m_banner ? m_banner->content.body : QString(); }
+    [[nodiscard]] bool bannerVisible() const { return m_banner.has_value(); }
+    [[nodiscard]] bool authorizationPromptVisible() const { return m_promptOpen; }
+
+    /// The banner was tapped: opens its notification and hides it.
+    Q_INVOKABLE void tapBanner();
+    /// The banner timed out or was swiped away.
+    Q_INVOKABLE void dismissBanner();
+    /// The user's answer to the permission prompt.
+    Q_INVOKABLE void answerAuthorizationPrompt(bool allow);
+
+Q_SIGNALS:
+    void bannerChanged();
+    void authorizationPromptVisibleChanged();
+    /// The user answered the prompt.
+    void authorizationPromptAnswered(bool allowed);
+
+private:
+    void storeStatus(NotificationAuthorizationStatus status);
+
+    QSettings m_settings;
+    NotificationCenterDelegate *m_delegate = nullptr;
+    std::vector<NotificationResponse> m_queuedResponses;
+    std::vector<UserNotification> m_delivered;
+    std::optional<UserNotification> m_banner;
+    bool m_promptOpen = false;
+};

@@ -1,0 +1,1 @@
+target_sources(brivel_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PhotosPickerItem.h)

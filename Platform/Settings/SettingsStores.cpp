@@ -1,0 +1,57 @@
+#include "Platform/Settings/SettingsStores.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+SettingsStores::SettingsStores(QString folder) : m_folder(std::move(folder)) {}
+
+SettingsStores::~SettingsStores() = default;
+
+QString SettingsStores::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+SettingsStore &SettingsStores::standard()
+{
+    if (!m_standard) {
+        QDir().mkpath(m_folder);
+        m_standard = std::make_unique<SettingsStore>(QDir(m_folder).filePath(u"settings.ini"_s));
+    }
+    return *m_standard;
+}
+
+SettingsStore *SettingsStores::suite(const QString &name)
+{
+    if (const auto it = m_suites.constFind(name); it != m_suites.cend())
+        return it->get();
+    const bool plainName = !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
+        && !name.contains(u'\\') && !name.contains(QChar(0));
+    const QString suites = QDir(m_folder).filePath(u"suites"_s);
+    if (!plainName || !QDir().mkpath(suites))
+        return nullptr;
+    auto store = std::make_shared<SettingsStore>(QDir(suites).filePath(name + u".ini"_s));
+    if (!store->isWritable())
+        return nullptr;
+    m_suites.insert(name, store);
+    return store.get();
+}
+
+SettingsStore &FakeSettingsStores::standard()
+{
+    if (!m_memoryStandard)
+        m_memoryStandard = std::make_unique<SettingsStore>(QString());
+    return *m_memoryStandard;
+}
+
+SettingsStore *FakeSettingsStores::suite(const QString &name)
+{
+    if (refuseSuites)
+        return nullptr;
+    auto &store = m_memorySuites[name];
+    if (!store)
+        store = std::make_shared<SettingsStore>(QString());
+    return store.get();
+}
