@@ -14,6 +14,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Brivel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Brivel_AlbumCreationPlugin)
 Q_IMPORT_QML_PLUGIN(Brivel_LookPlugin)
 Q_IMPORT_QML_PLUGIN(Brivel_UIPlugin)
 
