@@ -3,6 +3,7 @@
 #include "Orbanix/Logger.h"
 #include "Platform/Device/ApplicationLifecycle.h"
 #include "Platform/Errors/ServiceError.h"
+#include "Platform/Notifications/LocalPushDelivery.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/Telemetry/CrashReporter.h"
 
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void requestAuthOutcomes_data();
     void requestAuthOutcomes();
     void statusRefreshedAtStartAndOnForeground();
+    void pushForThisInstallShowsBannerAndTapSelectsTab();
 
 private:
     NullCrashReporter m_reporter;
@@ -190,6 +192,37 @@ void NotificationManagerTest::statusRefreshedAtStartAndOnForeground()
     m_lifecycle->postWillEnterForeground();
     m_lifecycle->postWillEnterForeground();
     QCOMPARE(m_center->statusReads, 3);
+}
+
+void NotificationManagerTest::pushForThisInstallShowsBannerAndTapSelectsTab()
+{
+    bool inFront = true;
+    LocalPushDelivery delivery(*m_center, *m_messaging, [&inFront] { return inFront; });
+    m_messaging->setApnsToken("device");
+    QTRY_VERIFY(m_manager->fcmToken().has_value());
+    const QString token = *m_manager->fcmToken();
+    const Cloud::PushMessage push{token, u"TRAINING_FAILED"_s, u"Training failed"_s, u"Try again"_s, {}};
+
+    delivery.send(push); // no permission yet: nothing shows
+    QVERIFY(!m_center->bannerVisible());
+
+    Outcome outcome;
+    capture(m_manager->requestAuth(), &outcome);
+    m_center->answerAuthorizationPrompt(true);
+    QTRY_VERIFY(outcome.done);
+
+    delivery.send({u"another-device"_s, u"TRAINING_FAILED"_s, {}, {}, {}});
+    QVERIFY(!m_center->bannerVisible());
+    delivery.send(push);
+    QVERIFY(m_center->bannerVisible());
+    QCOMPARE(m_center->bannerTitle(), u"Training failed"_s);
+    m_center->tapBanner();
+    QCOMPARE(m_manager->selectedTab(), std::optional<qint64>(2));
+
+    inFront = false; // in the background it waits in the list
+    delivery.send(push);
+    QVERIFY(!m_center->bannerVisible());
+    QCOMPARE(m_center->deliveredNotifications().size(), 1u);
 }
 
 QTEST_GUILESS_MAIN(NotificationManagerTest)

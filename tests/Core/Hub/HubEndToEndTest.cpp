@@ -1,0 +1,226 @@
+// The hub over the real local cloud: sign-in, feeds, album write and upload, training,
+// generation, quotas and a relaunch.
+#include "Core/Hub/BrivelManager.h"
+#include "Core/Services/AuthenticationService.h"
+#include "Core/Services/DeviceService.h"
+#include "Core/Services/FirestoreService.h"
+#include "Core/Services/FunctionsService.h"
+#include "Core/Services/InstagramService.h"
+#include "Core/Services/RemoteConfigService.h"
+#include "Core/Services/SnapService.h"
+#include "Core/Services/StorageService.h"
+#include "Core/Services/TikTokService.h"
+#include "Core/Services/UserDefaultsService.h"
+#include "Orbanix/Logger.h"
+#include "Platform/Cloud/Backend/LocalCloud.h"
+#include "Platform/Device/ApplicationLifecycle.h"
+#include "Platform/Settings/SettingsStores.h"
+#include "Platform/Telemetry/CrashReporter.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct NullCrashReporter : CrashReporter
+{
+    void recordError(const QString &, int, const QString &) override {}
+};
+
+template<typename T>
+struct Outcome
+{
+    bool done = false;
+    T value{};
+};
+
+template<typename T>
+QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T> *outcome)
+{
+    outcome->value = co_await std::move(task);
+    outcome->done = true;
+}
+
+/// One launch of the app's core over the cloud kept in `folder`.
+struct Launch
+{
+    NullCrashReporter reporter;
+    Logger logger{reporter};
+    Cloud::RecordingPushSender pushes;
+    Cloud::LocalCloud cloud;
+    AuthenticationService auth{cloud.auth()};
+    FirestoreService firestore{cloud.database(), logger};
+    StorageService storage{cloud.storage()};
+    FunctionsService functions{cloud.functions()};
+    FakeSettingsStores stores;
+    UserDefaultsService defaults{stores};
+    RemoteConfigService remoteConfig;
+    ApplicationLifecycle lifecycle;
+    DeviceService device{DeviceInfo{u"Desktop"_s, u"host"_s, u"Linux"_s, u"12"_s}, lifecycle};
+    TikTokService tikTok{std::make_unique<TikTokShareRequest>()};
+    SnapService snap{std::make_unique<SnapchatApi>()};
+    InstagramService instagram;
+    BrivelManager hub{auth, firestore, storage, functions, defaults, remoteConfig, device,
+                      tikTok, snap, instagram, logger};
+
+    explicit Launch(const QString &folder)
+        : cloud(folder, options(), {}, &pushes)
+        , remoteConfig(cloud.remoteConfig(), Bundle(bundlePrefixText() + u".ios"_s))
+    {
+        QObject::connect(&remoteConfig, &RemoteConfigService::fetchEnded, [this] { configFetched = true; });
+        cloud.start();
+    }
+
+    bool configFetched = false;
+
+    static QString bundlePrefixText();
+    static Cloud::BackendOptions options()
+    {
+        Cloud::BackendOptions o;
+        o.trainingDelay = std::chrono::milliseconds(0);
+        o.generationDelay = std::chrono::milliseconds(0);
+        o.imagesPerGeneration = 2;
+        o.remoteConfigSeed = QJsonObject{{u"model_flavor"_s, u"flux"_s},
+                                         {u"request_training_per_week"_s, 1},
+                                         {u"request_generation_per_week"_s, 1},
+                                         {u"album_minimum_images"_s, 3},
+                                         {u"version_number_in_review"_s, u""_s}};
+        return o;
+    }
+};
+
+} // namespace
+
+#include "Core/Flavour/Flavour.h"
+QString Launch::bundlePrefixText() { return bundlePrefix(Flavour::Quovix); }
+
+class HubEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void albumToGeneration();
+};
+
+void HubEndToEndTest::albumToGeneration()
+{
+    QTemporaryDir dir;
+    QString userId;
+    QString albumId = u"5B0E3C44-7D0A-4C11-9C1E-2F3A4B5C6D7E"_s;
+    {
+        Launch app(dir.filePath(u"cloud"_s));
+        QVERIFY(!app.hub.userAlbums() && !app.hub.featuredThemes());
+        QTRY_VERIFY_WITH_TIMEOUT(app.configFetched, 20000); // the quotas of the back end's template
+
+        // First launch: sign in; the feeds go from absent to loaded.
+        Outcome<bool> signedIn;
+        capture(app.hub.prepareUser(), &signedIn);
+        QTRY_VERIFY(signedIn.done);
+        QVERIFY(signedIn.value);
+        QTRY_VERIFY(app.hub.userAlbums() && app.hub.userGenerations());
+        QTRY_VERIFY_WITH_TIMEOUT(app.hub.featuredThemes() && !app.hub.featuredThemes()->isEmpty(), 30000);
+        userId = app.auth.userId().value();
+        QVERIFY(app.hub.userAlbums()->isEmpty());
+
+        // An album with three photos.
+        AlbumBuilder builder;
+        builder.albumId = albumId;
+        builder.albumClass = u"human"_s;
+        builder.name = u"Me"_s;
+        for (int i = 0; i < 3; ++i) {
+            QImage image(1024, 1024, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(i * 100, 200, 200));
+            PhotosPickerItem picker;
+            picker.itemIdentifier = u"/photos/%1.jpg"_s.arg(i);
+            builder.inputImageItems.append({picker, image, std::nullopt, std::nullopt});
+        }
+        Outcome<std::optional<Album>> written;
+        capture(app.hub.setAlbum(builder), &written);
+        QTRY_VERIFY(written.done);
+        QVERIFY(written.value);
+        Outcome<bool> uploaded;
+        capture(app.hub.uploadAlbum(builder), &uploaded);
+        QTRY_VERIFY_WITH_TIMEOUT(uploaded.done, 20000);
+        QVERIFY(uploaded.value);
+        auto findAlbum = [&app, &albumId]() -> std::optional<Album> {
+            if (!app.hub.userAlbums())
+                return std::nullopt;
+            for (const Album &a : *app.hub.userAlbums())
+                if (a.id == albumId)
+                    return a;
+            return std::nullopt;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(findAlbum() && findAlbum()->imageURLs().size() == 3, 20000);
+        for (const QUrl &url : findAlbum()->imageURLs()) {
+            QVERIFY(url.isLocalFile());
+            QCOMPARE(QImage(url.toLocalFile()).size(), QSize(1024, 1024));
+        }
+
+        // Training: the quota allows one; the album turns trained; a second is refused.
+        Outcome<bool> mayTrain;
+        capture(app.hub.canRequestTraining(), &mayTrain);
+        QTRY_VERIFY(mayTrain.done);
+        QVERIFY(mayTrain.value);
+        Outcome<bool> trained;
+        capture(app.hub.requestAlbumTraining(albumId, std::nullopt), &trained);
+        QTRY_VERIFY(trained.done);
+        QVERIFY(trained.value);
+        QTRY_VERIFY_WITH_TIMEOUT(findAlbum() && findAlbum()->status == Album::Status::Trained, 20000);
+        Outcome<bool> mayTrainAgain;
+        capture(app.hub.canRequestTraining(), &mayTrainAgain);
+        QTRY_VERIFY(mayTrainAgain.done);
+        QVERIFY(!mayTrainAgain.value);
+
+        // Generation: pending at once, then success with readable images.
+        const QString themeId = app.hub.featuredThemes()->first().id;
+        Outcome<std::optional<Generation>> requested;
+        capture(app.hub.requestAlbumGeneration(albumId, themeId), &requested);
+        QTRY_VERIFY_WITH_TIMEOUT(requested.done, 20000);
+        QVERIFY(requested.value);
+        QCOMPARE(requested.value->status, Generation::Status::Pending);
+        const QString generationId = requested.value->id;
+        auto findGeneration = [&app, &generationId]() -> std::optional<Generation> {
+            if (!app.hub.userGenerations())
+                return std::nullopt;
+            for (const Generation &g : *app.hub.userGenerations())
+                if (g.id == generationId)
+                    return g;
+            return std::nullopt;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(findGeneration() && findGeneration()->status == Generation::Status::Success, 30000);
+        const auto images = findGeneration()->outputImageUrls.value_or(QList<QUrl>{});
+        QCOMPARE(images.size(), 2);
+        QVERIFY(!QImage(images.first().toLocalFile()).isNull());
+
+        // The generation quota of one is used up; the server refuses too.
+        Outcome<bool> mayGenerate;
+        capture(app.hub.canRequestGeneration(), &mayGenerate);
+        QTRY_VERIFY(mayGenerate.done);
+        QVERIFY(!mayGenerate.value);
+        QSignalSpy alerts(&app.logger, &Logger::alertErrorAssigned);
+        Outcome<std::optional<Generation>> refused;
+        capture(app.hub.requestAlbumGeneration(albumId, themeId), &refused);
+        QTRY_VERIFY_WITH_TIMEOUT(refused.done, 20000);
+        QVERIFY(!refused.value);
+        QCOMPARE(alerts.count(), 1);
+    }
+
+    // Relaunch: the same user, one listener per feed.
+    Launch again(dir.filePath(u"cloud"_s));
+    QCOMPARE(again.auth.userId(), std::optional(userId));
+    QTRY_VERIFY(again.hub.userAlbums() && again.hub.userGenerations() && again.hub.collections());
+    QTest::qWait(50);
+    QCOMPARE(again.cloud.database().listenerCount(), 4);
+    QCOMPARE(again.hub.userAlbums()->size(), 1);
+}
+
+QTEST_GUILESS_MAIN(HubEndToEndTest)
+#include "HubEndToEndTest.moc"
