@@ -33,6 +33,26 @@ public:
         image.fill(colour);
         return image;
     }
+    /// Three equal bands, red, green and blue: side by side when `across`, else stacked.
+    Q_INVOKABLE QImage bands(int width, int height, bool across) const
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, colours[across ? x * 3 / width : y * 3 / height]);
+        return image;
+    }
+    /// Four quadrants: red, green (top), blue, white (bottom).
+    Q_INVOKABLE QImage quadrants(int side) const
+    {
+        QImage image(side, side, QImage::Format_RGB32);
+        const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                image.setPixel(x, y, colours[(y * 2 / side) * 2 + x * 2 / side]);
+        return image;
+    }
     /// The red and green of pixel (x, y) of `image`, as a point.
     Q_INVOKABLE QPoint origin(const QVariant &image, int x, int y) const
     {
