@@ -1,6 +1,6 @@
+#include "App/Look/FontBook.h"
 #include "Core/Flavour/Flavour.h"
 
-#include <QFontDatabase>
 #include <QDir>
 #include <QImage>
 #include <QQmlEngine>
@@ -8,6 +8,8 @@
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(Brivel_AlbumCreationPlugin)
+Q_IMPORT_QML_PLUGIN(Brivel_LookPlugin)
+Q_IMPORT_QML_PLUGIN(Brivel_UIPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -85,9 +87,7 @@ public Q_SLOTS:
         // The flavour comes from the environment of the CTest entry (default quovix).
         const QString flavour = qEnvironmentVariable("BRIVEL_TEST_FLAVOUR", u"quovix"_s);
         Bundle::setMain(Bundle(bundlePrefix(flavour == u"brivel"_s ? Flavour::Brivel : Flavour::Quovix) + u".tests"_s));
-        const auto fonts = QDir(u":/fonts"_s).entryList({u"SpaceGrotesk-*.ttf"_s}, QDir::Files);
-        for (const QString &file : fonts)
-            QFontDatabase::addApplicationFont(u":/fonts/"_s + file);
+        FontBook::registerFaces();
         qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Fixtures", &m_fixtures);
     }
     void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(u"qrc:/qt/qml"_s); }

@@ -1,7 +1,9 @@
 import QtQuick
 import QtTest
 import Brivel.AlbumCreation
+import Brivel.Look
 import Brivel.Tests
+import Brivel.UI
 
 TestCase {
     id: root
@@ -11,17 +13,22 @@ TestCase {
     visible: true
     when: windowShown
 
-    /// Stands in for the sheet: counts dismissals.
-    Component {
-        id: sheetStandIn
-        Item {
-            property int dismissals: 0
-            function dismiss() { dismissals += 1 }
-        }
-    }
     Component {
         id: panel
         NoticePanelView { width: 390; height: 844 * 0.4 }
+    }
+    /// The pictures page's way of showing the panel: a sheet of 40% of the window, no handle.
+    Component {
+        id: sheetWindow
+        AppWindow {
+            property alias sheet: sheet
+            Sheet {
+                id: sheet
+                fraction: 0.4
+                showsHandle: false
+                content: Component { NoticePanelView {} }
+            }
+        }
     }
 
     function colourIs(actual, r, g, b) {
@@ -30,18 +37,23 @@ TestCase {
 
     function test_looksOfTheFlavour() {
         const view = createTemporaryObject(panel, root)
-        const quovix = view.quovix
+        const quovix = Look.quovix
         verify(quovix ? colourIs(view.color, 0, 0, 0) : colourIs(view.color, 40, 18, 1))
-        compare(findChild(view, "title").text, "Notice")
-        compare(findChild(view, "title").font.pixelSize, 31)
-        compare(findChild(view, "title").color, Qt.color("white"))
-        compare(findChild(view, "notice").color, Qt.color("white"))
-        compare(findChild(view, "notice").text.split("\n").length, 2)
+        const title = findChild(view, "title")
+        compare(title.text, "Notice")
+        compare(title.font.pixelSize, 31)
+        compare(title.font.weight, Font.Bold)
+        compare(title.color, Qt.color("white"))
+        const notice = findChild(view, "notice")
+        compare(notice.color, Qt.color("white"))
+        compare(notice.font.pixelSize, 17)
+        compare(notice.text.split("\n").length, 2)
         const button = findChild(view, "okButton")
         compare(button.text, "Ok")
-        verify(button.width <= 300)
-        verify(quovix ? colourIs(button.fill, 218, 3, 71) : colourIs(button.fill, 252, 255, 97))
-        const label = findChild(view, "okLabel")
+        compare(button.scheme, "secondary")
+        compare(button.width, 300)
+        verify(quovix ? colourIs(button.fillColor, 218, 3, 71) : colourIs(button.fillColor, 252, 255, 97))
+        const label = findChild(button, "label")
         verify(quovix ? colourIs(label.color, 255, 255, 255) : colourIs(label.color, 40, 18, 1))
 
         waitForRendering(view)
@@ -53,19 +65,26 @@ TestCase {
     }
 
     function test_okClosesTheSheetOnly() {
-        const sheet = createTemporaryObject(sheetStandIn, root)
-        const view = createTemporaryObject(panel, root, { presentation: sheet })
+        const win = createTemporaryObject(sheetWindow, root)
+        win.sheet.isPresented = true
+        tryVerify(() => win.sheet.contentObject !== null && findChild(win.sheet.contentObject, "okButton").visible)
+        const view = win.sheet.contentObject
+        compare(view.height, Math.round(844 * 0.4))
+        waitForRendering(view)
         mouseClick(findChild(view, "okButton"))
-        compare(sheet.dismissals, 1)
-        verify(view.visible)
+        compare(win.sheet.isPresented, false)
+    }
+
+    function test_aNarrowSheetHoldsTheButtonToItsWidth() {
+        const view = createTemporaryObject(panel, root, { width: 240 })
+        compare(findChild(view, "okButton").width, 240 - 32)
     }
 
     function test_aLongTranslationShrinksBeforeItIsCut() {
         const view = createTemporaryObject(panel, root)
         const notice = findChild(view, "notice")
         waitForRendering(view)
-        const roomy = notice.fontInfo.pixelSize
-        compare(roomy, 17)
+        compare(notice.fontInfo.pixelSize, 17)
         notice.text = new Array(40).join("A much longer translation of the notice. ")
         waitForRendering(view)
         verify(notice.fontInfo.pixelSize < 17)
