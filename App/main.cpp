@@ -1,4 +1,5 @@
 #include "App/AppFonts.h"
+#include "App/Look/Look.h"
 #include "App/Look/NavigationBarTheme.h"
 #include "App/Look/TabBarTheme.h"
 #include "Core/Flavour/Flavour.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    Look::installImageProvider(&engine);
     engine.setInitialProperties({
         {u"appName"_s, bundleName(bundle)},
         {u"quovix"_s, isQuovixFlavour(bundle)},

@@ -2,7 +2,6 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 
@@ -75,6 +74,11 @@ QString FontBook::registerFaces()
 
 QFont FontBook::font(const QString &name, qreal size)
 {
+    return font(name, size, registry().familyOfFace);
+}
+
+QFont FontBook::font(const QString &name, qreal size, const QHash<QString, QString> &loadedFaces)
+{
     QFont font;
     font.setPixelSize(qMax(1, qRound(size)));
     if (!name.startsWith(prefix)) {
@@ -89,7 +93,7 @@ QFont FontBook::font(const QString &name, qreal size)
         return font;
     }
     font.setWeight(face->weight);
-    const QString family = registry().familyOfFace.value(weightName);
+    const QString family = loadedFaces.value(weightName);
     if (family.isEmpty()) {
         warnMissingOnce(name);
         return font;

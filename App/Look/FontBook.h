@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,9 @@ public:
     /// default sans font at the face's weight, so a bold title stays bold; one warning per face.
     /// An unknown name gives the default sans font at its normal weight.
     [[nodiscard]] static QFont font(const QString &name, qreal size);
+
+    /// `font` for a given set of loaded faces (weight word -> family of its file).
+    [[nodiscard]] static QFont font(const QString &name, qreal size, const QHash<QString, QString> &loadedFaces);
 
     /// True when the face `name` was loaded from its file.
     [[nodiscard]] static bool hasFace(const QString &name);

@@ -4,21 +4,23 @@ import QtQuick.Controls
 import QtQuick.Templates as T
 
 /// A pop-up menu of actions anchored at an item: `actions` holds {text, action, role, enabled};
-/// choosing one closes the menu and calls its action. Open it with `openAt(item)`.
-T.Menu {
+/// choosing one closes the menu and calls its action; a tap outside closes it. Open it with
+/// `openAt(item)`.
+T.Popup {
     id: menu
 
     property var actions: []
-    readonly property bool dark: menu.Presentation.colorScheme === "dark"
+    readonly property bool dark: menuBackground.Presentation.colorScheme === "dark"
 
     signal triggered(int index)
 
     /// Opens the menu below `item` (right-aligned to it when it lies in the right half).
     function openAt(item) {
-        const p = item.mapToItem(null, 0, item.height)
-        const overlay = menu.parent ? menu.parent : item
-        const rightHalf = p.x + item.width / 2 > (item.Window.width || overlay.width) / 2
-        popup(item, rightHalf ? item.width - menu.width : 0, item.height + 4)
+        const p = item.mapToItem(menu.parent, 0, item.height + 4)
+        const rightHalf = p.x + item.width / 2 > menu.parent.width / 2
+        x = rightHalf ? p.x + item.width - width : p.x
+        y = p.y
+        open()
     }
 
     parent: Overlay.overlay
@@ -29,6 +31,7 @@ T.Menu {
     implicitWidth: 250
     implicitHeight: contentItem.implicitHeight
     margins: 8
+    focus: true
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 }
@@ -39,6 +42,7 @@ T.Menu {
     }
 
     background: Rectangle {
+        id: menuBackground
         radius: 13
         color: menu.dark ? Qt.rgba(0.17, 0.17, 0.18, 0.98) : Qt.rgba(0.97, 0.97, 0.97, 0.98)
         border.width: 1
@@ -59,8 +63,10 @@ T.Menu {
                 text: modelData.text
                 onClicked: {
                     menu.close()
-                    if (typeof modelData.action === "function")
-                        modelData.action()
+                    // The model's copies lose their functions: call the action from the list.
+                    const chosen = menu.actions[index]
+                    if (chosen && typeof chosen.action === "function")
+                        chosen.action()
                     menu.triggered(index)
                 }
                 background: Rectangle {

@@ -183,6 +183,8 @@ Item {
         id: button
         /// {text, role, index}: index into the request's buttons, -1 for the own Cancel.
         required property var entry
+        /// A line above the button: between actions and below a header.
+        property bool showsSeparator: false
         objectName: entry.role === "cancel" ? "actionSheetCancel" : "actionSheetButton" + entry.index
         width: parent ? parent.width : 0
         height: 57
@@ -191,7 +193,7 @@ Item {
         background: Rectangle {
             color: button.down ? host._separator : "transparent"
             Rectangle {
-                visible: button.entry.role !== "cancel"
+                visible: button.showsSeparator
                 width: parent.width
                 height: 1
                 color: host._separator
@@ -276,7 +278,9 @@ Item {
                         model: sheet.actions
                         delegate: SheetButton {
                             required property var modelData
+                            required property int index
                             entry: modelData
+                            showsSeparator: index > 0 || sheet.titleShown || sheet.messageShown
                         }
                     }
                 }

@@ -34,6 +34,7 @@ Item {
     function dismiss() { isPresented = false }
 
     property int _level: 0
+    property bool _fresh: true
     readonly property var _context: cover.Presentation.context
 
     function _sync() {
@@ -42,6 +43,11 @@ Item {
                 return
             _level = _context.open(cover, true)
             popup.z = 100 + _level
+            if (loader.item) {
+                // Presented again while still sliding out: start from a fresh root screen.
+                _fresh = false
+                _fresh = true
+            }
             popup.open()
         } else if (!isPresented && _level > 0) {
             const context = _context
@@ -91,7 +97,7 @@ Item {
             Loader {
                 id: loader
                 anchors.fill: parent
-                active: popup.visible
+                active: popup.visible && cover._fresh
                 sourceComponent: NavigationStack {
                     presentation: cover
                     active: cover.showing

@@ -35,6 +35,17 @@ private Q_SLOTS:
         QCOMPARE(heavy.family(), QFont().family());
         QVERIFY(!FontBook::hasFace(u"Helvetica-Bold"_s));
     }
+
+    void aMissingFileGivesTheDefaultFontAtItsWeight()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"font face .*SpaceGrotesk-Bold.* missing"_s));
+        const QFont bold = FontBook::font(u"SpaceGrotesk-Bold"_s, 31, {{u"Regular"_s, u"Space Grotesk"_s}});
+        QCOMPARE(bold.family(), QFont().family());
+        QCOMPARE(bold.weight(), QFont::Bold);
+        QCOMPARE(bold.pixelSize(), 31);
+        const QFont regular = FontBook::font(u"SpaceGrotesk-Regular"_s, 14, {{u"Regular"_s, u"Space Grotesk"_s}});
+        QCOMPARE(regular.families(), QStringList{u"Space Grotesk"_s});
+    }
 };
 
 QTEST_MAIN(FontBookTest)

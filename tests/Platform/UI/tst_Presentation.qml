@@ -271,4 +271,61 @@ TestCase {
         tryCompare(queue, "count", 0)
         tryVerify(() => !alertPopup(win).visible)
     }
+
+    function test_safeAreaKeepsTabScreensClearOfTheTabBarButNotCovers() {
+        const win = makeWindow()
+        win.safeAreaTop = 47
+        win.safeAreaBottom = 34
+        win.safeArea.tabBar = 90
+        const home = win.stack.currentItem
+        compare(home.safeTop, 47)
+        compare(home.safeBottom, 34 + 90)
+        compare(home.contentItem.y, 47 + 44 + 52)
+        compare(home.contentItem.height, win.height - (47 + 44 + 52) - (34 + 90))
+        openOuter(win)
+        compare(win.outerRoot.safeBottom, 34) // a cover lies above the tab bar
+        compare(win.outerRoot.safeTop, 47)
+    }
+
+    function test_coverPresentedAgainWhileClosingStartsAfresh() {
+        const win = makeWindow()
+        openOuter(win)
+        const first = win.outerRoot
+        win.outer.isPresented = false
+        win.outer.isPresented = true
+        tryVerify(() => coverPopup(win.outer).opened && win.outerRoot !== null)
+        verify(win.outerRoot !== first)
+        compare(win.outer.isPresented, true)
+        compare(win.presentationContext.topCoverLevel, 1)
+    }
+
+    Component {
+        id: menuWindow
+        AppWindow {
+            property alias menu: menu
+            property alias anchorButton: anchorButton
+            property var log: []
+            Button { id: anchorButton; x: 300; y: 10; text: "..."; onClicked: menu.openAt(anchorButton) }
+            ActionMenu {
+                id: menu
+                actions: [
+                    { text: "See Onboarding", action: () => log.push("onboarding") },
+                    { text: "Contact us", action: () => log.push("contact") },
+                ]
+            }
+        }
+    }
+
+    function test_menuRunsTheChosenActionAndCloses() {
+        const win = createTemporaryObject(menuWindow, root)
+        tryVerify(() => win.anchorButton.visible && win.anchorButton.width > 0)
+        waitForRendering(win.contentItem)
+        mouseClick(win.anchorButton)
+        tryVerify(() => win.menu.opened)
+        // Right-aligned under its button, inside the window.
+        verify(win.menu.x + win.menu.width <= win.width)
+        mouseClick(findChild(win.menu.contentItem, "menuAction1"))
+        compare(win.log, ["contact"])
+        tryVerify(() => !win.menu.visible)
+    }
 }
