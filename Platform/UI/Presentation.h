@@ -14,7 +14,8 @@ Q_MOC_INCLUDE("Platform/UI/BarAppearance.h")
 Q_MOC_INCLUDE("Platform/UI/PresentationContext.h")
 
 /// Attached to any item or window: the presentation context of the window it is shown in and
-/// the bar appearances. `Presentation.context` is null while the item is in no window.
+/// the bar appearances. `Presentation.context` is null while the item is in no window, and on
+/// objects that are neither (a Popup: attach to one of its items instead).
 class Presentation : public QObject
 {
     Q_OBJECT
