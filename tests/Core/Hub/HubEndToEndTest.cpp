@@ -185,7 +185,7 @@ void HubEndToEndTest::albumToGeneration()
         capture(app.hub.requestAlbumGeneration(albumId, themeId), &requested);
         QTRY_VERIFY_WITH_TIMEOUT(requested.done, 20000);
         QVERIFY(requested.value);
-        QCOMPARE(requested.value->status, Generation::Status::Pending);
+        QVERIFY(requested.value->status == Generation::Status::Pending);
         const QString generationId = requested.value->id;
         auto findGeneration = [&app, &generationId]() -> std::optional<Generation> {
             if (!app.hub.userGenerations())
