@@ -55,6 +55,8 @@ struct Launch
     Logger logger{reporter};
     Cloud::RecordingPushSender pushes;
     Cloud::LocalCloud cloud;
+    // The back end starts before any service is made, as at the app's start-up.
+    bool cloudStarted = (cloud.start(), true);
     AuthenticationService auth{cloud.auth()};
     FirestoreService firestore{cloud.database(), logger};
     StorageService storage{cloud.storage()};
@@ -75,7 +77,6 @@ struct Launch
         , remoteConfig(cloud.remoteConfig(), Bundle(bundlePrefixText() + u".ios"_s))
     {
         QObject::connect(&remoteConfig, &RemoteConfigService::fetchEnded, [this] { configFetched = true; });
-        cloud.start();
     }
 
     bool configFetched = false;
