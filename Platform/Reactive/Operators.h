@@ -2,16 +2,17 @@
 
 #include "Platform/Reactive/Publisher.h"
 
+#include <QTimer>
+
 #include <memory>
 
 namespace Reactive {
 
 /// A publisher of `transform(value)` for each value of `upstream`, ending when it ends.
-/// The upstream subscription is made at once and lives as long as the result has subscribers
-/// (a subscription keeps the chain alive); when the result has none by the time the first value
-/// arrives, or loses its last one, the upstream subscription ends, releasing its source.
-/// Subscribe in the turn in which the publisher is made. If `transform` throws a ServiceError,
-/// the result fails with it.
+/// The upstream subscription is made at once and lives as long as the result does (its
+/// publisher or a subscription to it); when the result ends or loses its last subscriber, the
+/// upstream subscription ends, releasing its source. If `transform` throws a ServiceError, the
+/// result fails with it.
 template<typename Out, typename In, typename Transform>
 [[nodiscard]] Publisher<Out> map(const Publisher<In> &upstream, Transform transform)
 {
@@ -21,18 +22,11 @@ template<typename Out, typename In, typename Transform>
         Publisher<In> upstream;
         Cancellable subscription;
     };
-    Subject<Out> out;
+    Subject<Out> subject;
+    const WeakSubject<Out> out = subject.weak();
     auto link = std::make_shared<Link>(upstream);
-    std::weak_ptr<Link> weakLink = link;
-    // The callbacks hold the subject strongly: the chain lives while someone listens. The cycle
-    // (result -> link -> upstream subscription -> callback -> result) breaks when the result's
-    // source is released.
     link->subscription = upstream.sink(
-        [out, transform, weakLink](const In &value) {
-            if (!out.hasSubscribers()) {
-                out.setSource({}); // nobody listens: let go of the upstream
-                return;
-            }
+        [out, transform](const In &value) {
             std::optional<Out> mapped;
             try {
                 mapped.emplace(transform(value));
@@ -48,8 +42,18 @@ template<typename Out, typename In, typename Transform>
             else
                 out.finish();
         });
-    out.setSource(link);
-    return out.publisher();
+    subject.setSource(link);
+    return subject.publisher();
+}
+
+/// A publisher that fails with `error` on the calling thread's next turn, before any value, so
+/// a subscriber attached in this turn receives the failure (a later one gets it at once).
+template<typename T>
+[[nodiscard]] Publisher<T> failingLater(const ServiceError &error)
+{
+    Subject<T> subject;
+    QTimer::singleShot(0, [subject, error] { subject.fail(error); });
+    return subject.publisher();
 }
 
 } // namespace Reactive

@@ -1,7 +1,6 @@
 #include "Platform/Cloud/Database/FakeDatabase.h"
 
-#include <QMetaObject>
-#include <QThread>
+#include "Platform/Reactive/Operators.h"
 
 #include <functional>
 
@@ -12,7 +11,7 @@ namespace Cloud {
 struct FakeDatabase::Listeners
 {
     // Ends a live listener with an error; one entry per listener made.
-    std::vector<std::function<bool(const ServiceError &)>> enders;
+    std::vector<std::function<void(const ServiceError &)>> enders;
 };
 
 namespace {
@@ -71,29 +70,20 @@ void FakeDatabase::enter(Operation operation)
 template<typename T>
 Reactive::Publisher<T> FakeDatabase::wrapped(Reactive::Publisher<T> inner)
 {
-    // Forwards like Reactive::map, and keeps a weak handle so failListeners can end it.
-    Reactive::Subject<T> outer;
+    // Forwards like Reactive::map, with a handle for failListeners.
+    Reactive::Subject<T> subject;
+    const auto outer = subject.weak();
     auto forwarding = std::make_shared<Forwarding<T>>(inner);
-    forwarding->subscription = inner.sink(
-        [outer](const T &value) {
-            if (!outer.hasSubscribers())
-                outer.setSource({});
-            else
-                outer.send(value);
-        },
+    forwarding->subscription = inner.sink([outer](const T &value) { outer.send(value); },
         [outer](const Reactive::Completion &how) {
             if (how)
                 outer.fail(*how);
             else
                 outer.finish();
         });
-    outer.setSource(forwarding);
-    m_listeners->enders.push_back([weak = outer.weak()](const ServiceError &error) {
-        const bool alive = weak.isAlive();
-        weak.fail(error);
-        return alive;
-    });
-    return outer.publisher();
+    subject.setSource(forwarding);
+    m_listeners->enders.push_back([outer](const ServiceError &error) { outer.fail(error); });
+    return subject.publisher();
 }
 
 DocumentSnapshot FakeDatabase::document(const DocumentPath &path)
@@ -132,26 +122,12 @@ QCoro::Task<> FakeDatabase::writeDocument(DocumentPath path, FieldMap fields)
     return m_inner->writeDocument(std::move(path), std::move(fields));
 }
 
-namespace {
-
-// A publisher that fails on the calling thread's next turn, before any value.
-template<typename T>
-Reactive::Publisher<T> failingLater(const ServiceError &error)
-{
-    Reactive::Subject<T> subject;
-    auto keep = std::make_shared<Reactive::Subject<T>>(subject);
-    QMetaObject::invokeMethod(QThread::currentThread(), [keep, error] { keep->fail(error); }, Qt::QueuedConnection);
-    return subject.publisher();
-}
-
-} // namespace
-
 Reactive::Publisher<QuerySnapshot> FakeDatabase::listen(const Query &query)
 {
     try {
         enter(Operation::Listen);
     } catch (const ServiceError &error) {
-        return failingLater<QuerySnapshot>(error);
+        return Reactive::failingLater<QuerySnapshot>(error);
     }
     return wrapped(m_inner->listen(query));
 }
@@ -161,7 +137,7 @@ Reactive::Publisher<DocumentSnapshot> FakeDatabase::listen(const DocumentPath &p
     try {
         enter(Operation::Listen);
     } catch (const ServiceError &error) {
-        return failingLater<DocumentSnapshot>(error);
+        return Reactive::failingLater<DocumentSnapshot>(error);
     }
     return wrapped(m_inner->listen(path));
 }

@@ -403,9 +403,10 @@ struct Listener
 {
     std::optional<Query> query;
     DocumentPath path;
-    // Held strongly: a subscription keeps its listener alive until it is cancelled.
-    Reactive::Subject<QuerySnapshot> querySubject;
-    Reactive::Subject<DocumentSnapshot> documentSubject;
+    // Weak: the stream lives while its publisher or a subscription does; when it goes, its
+    // source (the Registration) removes this entry.
+    Reactive::WeakSubject<QuerySnapshot> querySubject;
+    Reactive::WeakSubject<DocumentSnapshot> documentSubject;
     bool delivered = false;
     QuerySnapshot lastQuery;
     DocumentSnapshot lastDocument;
@@ -580,13 +581,6 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
             if (it == listeners.end())
                 continue;
             Listener &listener = it->second;
-            if (!listener.delivered && !listener.querySubject.hasSubscribers()
-                && !listener.documentSubject.hasSubscribers()) {
-                // Nobody subscribed in the turn the listener was made: nobody can.
-                const auto gone = std::move(it->second);
-                listeners.erase(it);
-                continue;
-            }
             const bool due = !listener.delivered
                 || std::any_of(batch.cbegin(), batch.cend(), [&](const Change &c) { return affects(c, listener); });
             if (!due)
@@ -738,10 +732,8 @@ struct Registration
     {
         if (auto p = d.lock()) {
             auto it = p->listeners.find(id);
-            if (it != p->listeners.end()) {
-                const auto gone = std::move(it->second); // its subject dies after the erase
+            if (it != p->listeners.end())
                 p->listeners.erase(it);
-            }
         }
     }
 };
@@ -859,10 +851,11 @@ namespace {
 
 template<typename T>
 Reactive::Publisher<T> registerListener(const std::shared_ptr<LocalDatabase::Private> &d, Listener listener,
-                                        Reactive::Subject<T> Listener::*subject)
+                                        Reactive::WeakSubject<T> Listener::*subject)
 {
     const quint64 id = ++d->nextListener;
-    const Reactive::Subject<T> made = listener.*subject;
+    const Reactive::Subject<T> made;
+    listener.*subject = made.weak();
     d->listeners.emplace(id, std::move(listener));
     made.setSource(std::make_shared<Registration>(d, id));
     d->scheduleFlush();

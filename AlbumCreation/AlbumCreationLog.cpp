@@ -1,0 +1,3 @@
+#include "AlbumCreation/AlbumCreationLog.h"
+
+Q_LOGGING_CATEGORY(lcAlbumCreation, "brivel.albumcreation")

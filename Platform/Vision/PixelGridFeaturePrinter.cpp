@@ -1,0 +1,94 @@
+#include "Platform/Vision/PixelGridFeaturePrinter.h"
+
+#include "Platform/Errors/ServiceError.h"
+
+#include <QCryptographicHash>
+#include <QtEndian>
+
+#include <array>
+#include <cstdint>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Channels = 4;
+constexpr int StripRows = 64; // rows converted at a time, so a large photo is never copied whole
+
+/// For each source coordinate, the first and last grid cell that take it. When the image is at
+/// least as large as the grid each coordinate falls in exactly one cell; a smaller image has its
+/// pixels repeated over several cells, so no cell is ever empty.
+struct AxisCells
+{
+    std::vector<int> first;
+    std::vector<int> last;
+
+    AxisCells(int length, int cells) : first(length, cells), last(length, -1)
+    {
+        for (int c = 0; c < cells; ++c) {
+            const int begin = int(std::int64_t(c) * length / cells);
+            const int end = std::max(begin + 1, int(std::int64_t(c + 1) * length / cells));
+            for (int p = begin; p < end; ++p) {
+                first[p] = std::min(first[p], c);
+                last[p] = std::max(last[p], c);
+            }
+        }
+    }
+};
+
+} // namespace
+
+QString PixelGridFeaturePrinter::kind()
+{
+    return u"pixel-grid-32/1"_s;
+}
+
+FeaturePrint PixelGridFeaturePrinter::featurePrint(const QImage &image) const
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        throw ServiceError(u"The image is empty."_s, u"vision"_s, 10);
+
+    const int width = image.width();
+    const int height = image.height();
+    const AxisCells columns(width, GridSize);
+    const AxisCells rows(height, GridSize);
+
+    std::vector<std::uint64_t> sums(std::size_t(GridSize) * GridSize * Channels, 0);
+    std::vector<std::uint64_t> counts(std::size_t(GridSize) * GridSize, 0);
+
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const std::array<qint32, 2> size{qToBigEndian<qint32>(width), qToBigEndian<qint32>(height)};
+    digest.addData(QByteArrayView(reinterpret_cast<const char *>(size.data()), sizeof(size)));
+
+    for (int top = 0; top < height; top += StripRows) {
+        const int stripHeight = std::min(StripRows, height - top);
+        const QImage strip = image.copy(0, top, width, stripHeight).convertToFormat(QImage::Format_RGBA64);
+        if (strip.isNull())
+            throw ServiceError(u"The image could not be converted."_s, u"vision"_s, 11);
+        for (int y = 0; y < stripHeight; ++y) {
+            const auto *line = reinterpret_cast<const quint16 *>(strip.constScanLine(y));
+            digest.addData(QByteArrayView(reinterpret_cast<const char *>(line), qsizetype(width) * Channels * 2));
+            const int sy = top + y;
+            for (int cy = rows.first[sy]; cy <= rows.last[sy]; ++cy) {
+                for (int x = 0; x < width; ++x) {
+                    const quint16 *px = line + std::size_t(x) * Channels;
+                    for (int cx = columns.first[x]; cx <= columns.last[x]; ++cx) {
+                        const std::size_t cell = std::size_t(cy) * GridSize + cx;
+                        std::uint64_t *sum = &sums[cell * Channels];
+                        for (int c = 0; c < Channels; ++c)
+                            sum[c] += px[c];
+                        ++counts[cell];
+                    }
+                }
+            }
+        }
+    }
+
+    std::vector<float> values(sums.size());
+    for (std::size_t cell = 0; cell < counts.size(); ++cell) {
+        const double denominator = double(counts[cell]) * 65535.0;
+        for (int c = 0; c < Channels; ++c)
+            values[cell * Channels + c] = float(double(sums[cell * Channels + c]) / denominator);
+    }
+    return {kind(), std::move(values), digest.result()};
+}

@@ -1,0 +1,172 @@
+#include "Platform/Errors/ServiceError.h"
+#include "Platform/Vision/CascadeFaceDetector.h"
+#include "Platform/Vision/CatFaceRecognizer.h"
+#include "Platform/Vision/GreyImage.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QtConcurrent>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString samplePhoto(const QString &name)
+{
+    return QStringLiteral(BRIVEL_SAMPLE_PHOTOS) + u'/' + name;
+}
+
+QImage gradient(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient fill(0, 0, size.width(), size.height());
+    fill.setColorAt(0, Qt::black);
+    fill.setColorAt(1, QColor(250, 200, 120));
+    painter.fillRect(image.rect(), fill);
+    return image;
+}
+
+VisionObservation cat(QRectF box, float confidence)
+{
+    return {box, u"Cat"_s, confidence, {}};
+}
+
+} // namespace
+
+class CascadeDetectorsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void boxesAreNormalisedFromTheLowerLeft();
+    void overlappingCatsAreOne_data();
+    void overlappingCatsAreOne();
+    void drawnImagesHoldNothing_data();
+    void drawnImagesHoldNothing();
+    void badInputIsAnError();
+    void samplePhotos_data();
+    void samplePhotos();
+    void samePhotoSameAnswerOnEveryThread();
+};
+
+void CascadeDetectorsTest::boxesAreNormalisedFromTheLowerLeft()
+{
+    QCOMPARE(normalizedBoundingBox(QRectF(10, 20, 30, 40), QSize(100, 200)), QRectF(0.1, 0.7, 0.3, 0.2));
+    QCOMPARE(normalizedBoundingBox(QRectF(0, 0, 100, 200), QSize(100, 200)), QRectF(0, 0, 1, 1));
+    QCOMPARE(normalizedBoundingBox(QRectF(1, 1, 1, 1), QSize()), QRectF());
+}
+
+void CascadeDetectorsTest::overlappingCatsAreOne_data()
+{
+    using List = std::vector<VisionObservation>;
+    QTest::addColumn<List>("found");
+    QTest::addColumn<List>("expected");
+    const VisionObservation a = cat({0.1, 0.1, 0.4, 0.4}, 0.6f);
+    const VisionObservation aShifted = cat({0.12, 0.1, 0.4, 0.4}, 0.8f);
+    const VisionObservation far = cat({0.6, 0.6, 0.3, 0.3}, 0.6f);
+    const VisionObservation farSmall = cat({0.0, 0.0, 0.05, 0.05}, 0.6f);
+    QTest::newRow("none") << List{} << List{};
+    QTest::newRow("two cascades, one cat: surer kept") << List{a, aShifted} << List{aShifted};
+    QTest::newRow("two cats, surer first") << List{far, aShifted} << List{aShifted, far};
+    QTest::newRow("equal confidence: larger first") << List{farSmall, far} << List{far, farSmall};
+    QTest::newRow("all three") << List{farSmall, a, far, aShifted} << List{aShifted, far, farSmall};
+}
+
+void CascadeDetectorsTest::overlappingCatsAreOne()
+{
+    using List = std::vector<VisionObservation>;
+    QFETCH(List, found);
+    QFETCH(List, expected);
+    QCOMPARE(CatFaceRecognizer::mergeOverlapping(found), expected);
+}
+
+void CascadeDetectorsTest::drawnImagesHoldNothing_data()
+{
+    QTest::addColumn<QImage>("image");
+    QImage grey(320, 240, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(Qt::transparent);
+    QTest::newRow("uniform") << grey;
+    QTest::newRow("gradient") << gradient({640, 480});
+    QTest::newRow("one pixel") << pixel;
+    QTest::newRow("long strip, shrunk") << gradient({3000, 12});
+    QTest::newRow("indexed") << gradient({200, 200}).convertToFormat(QImage::Format_Indexed8);
+}
+
+void CascadeDetectorsTest::drawnImagesHoldNothing()
+{
+    QFETCH(QImage, image);
+    QCOMPARE(CascadeFaceDetector(defaultHaarCascadeFolder()).detectFaces(image).size(), 0u);
+    QCOMPARE(CatFaceRecognizer(defaultHaarCascadeFolder()).recognizeAnimals(image).size(), 0u);
+}
+
+void CascadeDetectorsTest::badInputIsAnError()
+{
+    QVERIFY_THROWS_EXCEPTION(ServiceError, (void)CascadeFaceDetector(defaultHaarCascadeFolder()).detectFaces(QImage()));
+    QVERIFY_THROWS_EXCEPTION(ServiceError, (void)CatFaceRecognizer(defaultHaarCascadeFolder()).recognizeAnimals(QImage()));
+
+    const CatFaceRecognizer noModels(u"/nonexistent/cascades"_s);
+    try {
+        (void)noModels.recognizeAnimals(gradient({64, 64}));
+        QFAIL("expected an error");
+    } catch (const ServiceError &error) {
+        QCOMPARE(error.description(), u"The detector model haarcascade_frontalcatface.xml is missing."_s);
+    }
+}
+
+void CascadeDetectorsTest::samplePhotos_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("faces");
+    QTest::newRow("a footballer") << u"messi5.jpg"_s << 1;
+    QTest::newRow("fruit") << u"fruits.jpg"_s << 0;
+    QTest::newRow("a building") << u"building.jpg"_s << 0;
+    QTest::newRow("a notebook") << u"ela_original.jpg"_s << 0;
+}
+
+void CascadeDetectorsTest::samplePhotos()
+{
+    QFETCH(QString, name);
+    QFETCH(int, faces);
+    const QImage photo(samplePhoto(name));
+    if (photo.isNull())
+        QSKIP(qPrintable(u"sample photo %1 unavailable (Debian package opencv-doc not fetched; run ./dev)"_s.arg(name)));
+
+    const std::vector<VisionObservation> found = CascadeFaceDetector(defaultHaarCascadeFolder()).detectFaces(photo);
+    QCOMPARE(int(found.size()), faces);
+    for (const VisionObservation &face : found) {
+        QCOMPARE(face.label, u"Face"_s);
+        QVERIFY(face.confidence > 0 && face.confidence <= 1);
+        QVERIFY(QRectF(0, 0, 1, 1).contains(face.boundingBox));
+        QVERIFY(!face.landmarks.empty());
+        for (const VisionObservation &part : face.landmarks) {
+            QVERIFY(part.label == u"Eye"_s || part.label == u"Mouth"_s);
+            QVERIFY2(face.boundingBox.contains(part.boundingBox.center()), "a landmark lies inside its face");
+        }
+    }
+    if (name == u"messi5.jpg"_s) {
+        // The player's head, upper middle of the picture (lower-left origin).
+        QVERIFY(found.front().boundingBox.contains(QPointF(0.45, 0.67)));
+    }
+    QCOMPARE(CatFaceRecognizer(defaultHaarCascadeFolder()).recognizeAnimals(photo).size(), 0u);
+}
+
+void CascadeDetectorsTest::samePhotoSameAnswerOnEveryThread()
+{
+    const QImage photo(samplePhoto(u"messi5.jpg"_s));
+    if (photo.isNull())
+        QSKIP("sample photo messi5.jpg unavailable (Debian package opencv-doc not fetched; run ./dev)");
+    const CascadeFaceDetector detector(defaultHaarCascadeFolder());
+    const std::vector<VisionObservation> first = detector.detectFaces(photo);
+    const QList<std::vector<VisionObservation>> again = QtConcurrent::blockingMapped(
+        QList<QImage>{photo, photo.copy(), photo}, [&](const QImage &image) { return detector.detectFaces(image); });
+    for (const auto &answer : again)
+        QCOMPARE(answer, first);
+}
+
+QTEST_GUILESS_MAIN(CascadeDetectorsTest)
+#include "CascadeDetectorsTest.moc"
