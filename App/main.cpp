@@ -1,4 +1,7 @@
 #include "App/AppFonts.h"
+#include "App/Look/Look.h"
+#include "App/Look/NavigationBarTheme.h"
+#include "App/Look/TabBarTheme.h"
 #include "Core/Flavour/Flavour.h"
 
 #include <QElapsedTimer>
@@ -13,6 +16,8 @@
 
 Q_IMPORT_QML_PLUGIN(Brivel_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Brivel_AlbumCreationPlugin)
+Q_IMPORT_QML_PLUGIN(Brivel_LookPlugin)
+Q_IMPORT_QML_PLUGIN(Brivel_UIPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -49,9 +54,13 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(u"Orbanix"_s);
     QGuiApplication::setApplicationVersion(shortVersion(bundle));
     QQuickStyle::setStyle(u"Basic"_s);
+    registerAppFonts();
+    NavigationBarTheme::applyAppearance();
+    TabBarTheme::applyAppearance();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    Look::installImageProvider(&engine);
     engine.setInitialProperties({
         {u"appName"_s, bundleName(bundle)},
         {u"quovix"_s, isQuovixFlavour(bundle)},

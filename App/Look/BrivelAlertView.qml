@@ -1,0 +1,29 @@
+import QtQuick
+import Brivel.Look
+import Brivel.UI
+
+/// Shows a screen's BrivelAlertState as an alert with its title, message and one button; closing
+/// it sets the state's flag back to false (the case stays). Without a case the texts are empty.
+/// `triggered` follows a press of the button.
+Item {
+    id: view
+
+    required property BrivelAlertState alertState
+
+    signal triggered()
+
+    Alert {
+        id: alert
+        title: view.alertState ? view.alertState.title : ""
+        message: view.alertState ? view.alertState.message : ""
+        buttons: [view.alertState ? view.alertState.buttonTitle : ""]
+        onClosed: if (view.alertState) view.alertState.isPresented = false
+        onTriggered: view.triggered()
+    }
+
+    Binding {
+        target: alert
+        property: "isPresented"
+        value: view.alertState ? view.alertState.isPresented : false
+    }
+}

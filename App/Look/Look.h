@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Core/Flavour/Flavour.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+/// The running flavour's look for QML: the shared colours, the faces by name, the button-style
+/// colours and the image sources. The flavour is read once, when the singleton is made; making
+/// it also installs the app's image provider in its engine.
+class Look : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool quovix READ quovix CONSTANT)
+    /// "dark" in the Quovix flavour, "light" in the Brivel flavour.
+    Q_PROPERTY(QString colorScheme READ colorScheme CONSTANT)
+    /// The scene's accent colour: black, or 40/18/1.
+    Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
+    /// Text and template icons of the screens: white, or 40/18/1.
+    Q_PROPERTY(QColor textColor READ textColor CONSTANT)
+    /// Cards, badges and panels: 32/31/32, or white at opacity 0.3.
+    Q_PROPERTY(QColor cardColor READ cardColor CONSTANT)
+    /// The accent fill: 218/3/71, or 255/156/83.
+    Q_PROPERTY(QColor accentFill READ accentFill CONSTANT)
+    /// Arrow discs, thumbnail outlines, step titles, number circles: 218/3/71, or 252/255/97.
+    Q_PROPERTY(QColor highlightColor READ highlightColor CONSTANT)
+    /// The failure red of both flavours, 212/45/45.
+    Q_PROPERTY(QColor failureColor READ failureColor CONSTANT)
+    /// The background gradient's top and bottom colours.
+    Q_PROPERTY(QColor backgroundTop READ backgroundTop CONSTANT)
+    Q_PROPERTY(QColor backgroundBottom READ backgroundBottom CONSTANT)
+    /// The family of the app's typeface (Space Grotesk, or the default sans font).
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+
+public:
+    explicit Look(Flavour flavour, QObject *parent = nullptr);
+    static Look *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    [[nodiscard]] Flavour flavour() const { return m_flavour; }
+    [[nodiscard]] bool quovix() const { return m_flavour == Flavour::Quovix; }
+    [[nodiscard]] QString colorScheme() const;
+    [[nodiscard]] QColor accentColor() const;
+    [[nodiscard]] QColor textColor() const;
+    [[nodiscard]] QColor cardColor() const;
+    [[nodiscard]] QColor accentFill() const;
+    [[nodiscard]] QColor highlightColor() const;
+    [[nodiscard]] QColor failureColor() const;
+    [[nodiscard]] QColor backgroundTop() const;
+    [[nodiscard]] QColor backgroundBottom() const;
+    [[nodiscard]] QString fontFamily() const;
+
+    /// The face `name` ("SpaceGrotesk-Bold") at `size` points.
+    Q_INVOKABLE QFont font(const QString &name, qreal size) const;
+
+    /// Colours of PrimaryButton for a scheme ("primary" ... "alert"; unknown: "primary").
+    Q_INVOKABLE QColor primaryFill(const QString &scheme, bool pressed) const;
+    Q_INVOKABLE QColor primaryLabel(const QString &scheme) const;
+    Q_INVOKABLE QColor primaryBorder(const QString &scheme) const;
+    Q_INVOKABLE qreal primaryBorderWidth(const QString &scheme) const;
+
+    /// Source of an image case ("arrowLeft") for an Image. `renderingMode` "template" draws the
+    /// shape in `color`, "original" in its own colours, "automatic" (or empty) as the case is
+    /// declared. App icons always keep their colours.
+    Q_INVOKABLE QUrl imageSource(const QString &name, const QColor &color, const QString &renderingMode = {}) const;
+    /// True for the template cases.
+    Q_INVOKABLE bool isTemplateImage(const QString &name) const;
+
+    /// Installs the image provider in `engine` unless it has one.
+    static void installImageProvider(QQmlEngine *engine);
+
+private:
+    Flavour m_flavour;
+};

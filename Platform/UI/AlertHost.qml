@@ -1,0 +1,298 @@
+import QtQuick
+import Brivel.UI
+import QtQuick.Controls
+
+/// Shows the head of a window's alert queue above every cover and sheet. Made by the window's
+/// presentation context when first needed, or placed by AppWindow.
+Item {
+    id: host
+
+    required property PresentationContext context
+    readonly property AlertQueue queue: context ? context.alerts : null
+    readonly property var request: queue && queue.hasCurrent ? queue.current : null
+    readonly property bool dark: context ? context.colorScheme === "dark" : false
+    /// The request on screen (or closing); null when none.
+    property var shown: null
+    property int _chosen: -1
+
+    readonly property color _fill: dark ? Qt.rgba(0.17, 0.17, 0.18, 0.98) : Qt.rgba(0.96, 0.96, 0.96, 0.98)
+    readonly property color _text: dark ? "white" : "black"
+    readonly property color _secondaryText: dark ? Qt.rgba(1, 1, 1, 0.6) : Qt.rgba(0, 0, 0, 0.55)
+    readonly property color _separator: dark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.15)
+    readonly property color _tint: dark ? Qt.rgba(10 / 255, 132 / 255, 1, 1) : Qt.rgba(0, 122 / 255, 1, 1)
+    readonly property color _destructive: dark ? Qt.rgba(1, 69 / 255, 58 / 255, 1) : Qt.rgba(1, 59 / 255, 48 / 255, 1)
+
+    Component.onCompleted: if (context) context.registerAlertHost(host)
+
+    onRequestChanged: _sync()
+
+    function _sync() {
+        if (popup.visible) {
+            // The request on screen was taken back: close it; the next one follows.
+            if (shown && (!request || request.id !== shown.id) && queue && !queue.contains(shown.id)) {
+                _chosen = -2
+                popup.close()
+            }
+            return
+        }
+        if (!request)
+            return
+        shown = request
+        _chosen = -1
+        popup.open()
+    }
+
+    function choose(index) {
+        if (!popup.opened && !popup.visible)
+            return
+        _chosen = index
+        popup.close()
+    }
+
+    function _buttonColor(role) {
+        return role === "destructive" ? _destructive : _tint
+    }
+
+    Popup {
+        id: popup
+        objectName: "alertPopup"
+        parent: Overlay.overlay
+        z: 10000
+        modal: true
+        dim: true
+        focus: true
+        padding: 0
+        closePolicy: host.shown && host.shown.style === "confirmationDialog"
+            ? (Popup.CloseOnPressOutside | Popup.CloseOnEscape) : Popup.NoAutoClose
+        readonly property bool sheetStyle: host.shown !== null && host.shown.style === "confirmationDialog"
+        width: sheetStyle ? (parent ? parent.width - 16 : 0) : 270
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? (sheetStyle ? parent.height - height - 8 - host.context.safeArea.bottom
+                                : (parent.height - height) / 2) : 0
+        background: null
+
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
+
+        onClosed: {
+            const request = host.shown
+            const chosen = host._chosen
+            host.shown = null
+            host._chosen = -1
+            if (request && chosen !== -2 && host.queue)
+                host.queue.answer(request.id, chosen)
+            Qt.callLater(host._sync)
+        }
+
+        enter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+            NumberAnimation { property: "scale"; from: popup.sheetStyle ? 1 : 1.1; to: 1; duration: 150 }
+        }
+        exit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120 }
+        }
+
+        contentItem: Loader {
+            sourceComponent: popup.sheetStyle ? actionSheet : alertCard
+        }
+    }
+
+    Component {
+        id: alertCard
+        Rectangle {
+            objectName: "alertCard"
+            readonly property var buttons: host.shown ? host.shown.buttons : []
+            readonly property bool sideBySide: buttons.length === 2
+            implicitWidth: 270
+            implicitHeight: texts.implicitHeight + 40 + buttonArea.height
+            radius: 14
+            color: host._fill
+
+            Column {
+                id: texts
+                x: 16
+                y: 20
+                width: parent.width - 32
+                spacing: 4
+                Text {
+                    objectName: "alertTitle"
+                    width: parent.width
+                    visible: text !== ""
+                    text: host.shown ? host.shown.title : ""
+                    color: host._text
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                Text {
+                    objectName: "alertMessage"
+                    width: parent.width
+                    visible: text !== ""
+                    text: host.shown ? host.shown.message : ""
+                    color: host._text
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+
+            Item {
+                id: buttonArea
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: parent.sideBySide ? 44 : 44 * parent.buttons.length
+
+                Repeater {
+                    model: parent.parent.buttons
+                    delegate: AbstractButton {
+                        id: button
+                        required property var modelData
+                        required property int index
+                        readonly property bool sideBySide: buttonArea.parent.sideBySide
+                        objectName: "alertButton" + index
+                        text: modelData.text
+                        x: sideBySide ? index * buttonArea.width / 2 : 0
+                        y: sideBySide ? 0 : index * 44
+                        width: sideBySide ? buttonArea.width / 2 : buttonArea.width
+                        height: 44
+                        onClicked: host.choose(index)
+                        background: Rectangle {
+                            color: button.down ? host._separator : "transparent"
+                            Rectangle { width: parent.width; height: 1; color: host._separator }
+                            Rectangle {
+                                visible: button.sideBySide && button.index === 1
+                                width: 1; height: parent.height; color: host._separator
+                            }
+                        }
+                        contentItem: Text {
+                            text: button.text
+                            color: host._buttonColor(button.modelData.role)
+                            font.pixelSize: 17
+                            font.weight: button.modelData.role === "cancel" ? Font.DemiBold : Font.Normal
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    component SheetButton: AbstractButton {
+        id: button
+        /// {text, role, index}: index into the request's buttons, -1 for the own Cancel.
+        required property var entry
+        /// A line above the button: between actions and below a header.
+        property bool showsSeparator: false
+        objectName: entry.role === "cancel" ? "actionSheetCancel" : "actionSheetButton" + entry.index
+        width: parent ? parent.width : 0
+        height: 57
+        text: entry.text
+        onClicked: host.choose(entry.index)
+        background: Rectangle {
+            color: button.down ? host._separator : "transparent"
+            Rectangle {
+                visible: button.showsSeparator
+                width: parent.width
+                height: 1
+                color: host._separator
+            }
+        }
+        contentItem: Text {
+            text: button.text
+            color: host._buttonColor(button.entry.role)
+            font.pixelSize: 20
+            font.weight: button.entry.role === "cancel" ? Font.DemiBold : Font.Normal
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+    }
+
+    Component {
+        id: actionSheet
+        Column {
+            id: sheet
+            objectName: "actionSheet"
+            spacing: 8
+            readonly property var requestButtons: host.shown ? host.shown.buttons : []
+            readonly property var actions: {
+                const list = []
+                for (let i = 0; i < requestButtons.length; ++i)
+                    if (requestButtons[i].role !== "cancel")
+                        list.push({ text: requestButtons[i].text, role: requestButtons[i].role, index: i })
+                return list
+            }
+            readonly property var cancelAction: {
+                for (let i = 0; i < requestButtons.length; ++i)
+                    if (requestButtons[i].role === "cancel")
+                        return { text: requestButtons[i].text, role: "cancel", index: i }
+                return { text: qsTr("Cancel"), role: "cancel", index: -1 }
+            }
+            readonly property bool titleShown: host.shown !== null && host.shown.titleVisible && host.shown.title !== ""
+            readonly property bool messageShown: host.shown !== null && host.shown.message !== ""
+
+            Rectangle {
+                width: sheet.width
+                height: group.height
+                radius: 14
+                color: host._fill
+                clip: true
+                Column {
+                    id: group
+                    width: parent.width
+                    Item {
+                        visible: sheet.titleShown || sheet.messageShown
+                        width: parent.width
+                        height: visible ? header.implicitHeight + 28 : 0
+                        Column {
+                            id: header
+                            anchors.centerIn: parent
+                            width: parent.width - 32
+                            spacing: 2
+                            Text {
+                                objectName: "actionSheetTitle"
+                                width: parent.width
+                                visible: sheet.titleShown
+                                text: host.shown ? host.shown.title : ""
+                                color: host._secondaryText
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                            }
+                            Text {
+                                objectName: "actionSheetMessage"
+                                width: parent.width
+                                visible: sheet.messageShown
+                                text: host.shown ? host.shown.message : ""
+                                color: host._secondaryText
+                                font.pixelSize: 13
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                    }
+                    Repeater {
+                        model: sheet.actions
+                        delegate: SheetButton {
+                            required property var modelData
+                            required property int index
+                            entry: modelData
+                            showsSeparator: index > 0 || sheet.titleShown || sheet.messageShown
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                width: sheet.width
+                height: 57
+                radius: 14
+                color: host._fill
+                SheetButton { entry: sheet.cancelAction }
+            }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+/// The alerts and confirmation dialogs of one window, first in, first out. Only the head is on
+/// screen; the next one is shown once the head has been answered. It may exist before any window
+/// (an error announced at start-up waits here until a window shows it).
+class AlertQueue : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    /// True while a request waits or is on screen.
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentChanged)
+    /// The head request: id, style ("alert" or "confirmationDialog"), title, titleVisible, message
+    /// and buttons (a list of {text, role}; role "default", "cancel" or "destructive"). Empty when
+    /// the queue is empty.
+    Q_PROPERTY(QVariantMap current READ current NOTIFY currentChanged)
+    /// Number of requests waiting, the one on screen included.
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum class Style { Alert, ConfirmationDialog };
+    enum class Role { Default, Cancel, Destructive };
+
+    struct Button
+    {
+        QString text;
+        Role role = Role::Default;
+        friend bool operator==(const Button &, const Button &) = default;
+    };
+
+    struct Request
+    {
+        int id = 0;
+        Style style = Style::Alert;
+        QString title;
+        bool titleVisible = true;
+        QString message;
+        QList<Button> buttons;
+    };
+
+    explicit AlertQueue(QObject *parent = nullptr);
+
+    /// Appends an alert; returns its id. Without buttons it gets one "OK" button.
+    int enqueue(Style style, const QString &title, const QString &message, QList<Button> buttons,
+                bool titleVisible = true);
+
+    /// Appends an alert from QML: `buttons` holds texts or {text, role} maps. Returns its id.
+    Q_INVOKABLE int showAlert(const QString &title, const QString &message, const QVariantList &buttons = {});
+    /// Appends a confirmation dialog (an action sheet); returns its id.
+    Q_INVOKABLE int showConfirmationDialog(const QString &title, bool titleVisible, const QString &message,
+                                           const QVariantList &buttons);
+
+    /// Records the answer to the request `id`: `buttonIndex` is the chosen button, -1 when it was
+    /// closed without one. Removes it and announces `answered`. Unknown ids are ignored.
+    Q_INVOKABLE void answer(int id, int buttonIndex);
+    /// Takes the request `id` back (its presenter went away); announces `answered` with -1.
+    Q_INVOKABLE void withdraw(int id);
+    /// True while the request `id` waits or is on screen.
+    Q_INVOKABLE bool contains(int id) const;
+
+    [[nodiscard]] bool hasCurrent() const { return !m_requests.isEmpty(); }
+    [[nodiscard]] QVariantMap current() const;
+    [[nodiscard]] int count() const { return int(m_requests.size()); }
+    [[nodiscard]] const QList<Request> &requests() const { return m_requests; }
+
+    [[nodiscard]] static QString toString(Role role);
+    [[nodiscard]] static Role roleFromString(const QString &text);
+
+public Q_SLOTS:
+    /// The app-wide error alert: title "Error", the description as message, one "Close" button.
+    /// Every call shows one alert, equal descriptions included.
+    void showError(const QString &description);
+
+Q_SIGNALS:
+    void currentChanged();
+    void countChanged();
+    /// The request `id` is gone: answered with `buttonIndex`, or -1 (closed without a button, or
+    /// withdrawn).
+    void answered(int id, int buttonIndex);
+
+private:
+    static QList<Button> buttonsFrom(const QVariantList &list);
+    void remove(qsizetype index, int buttonIndex);
+
+    QList<Request> m_requests;
+    int m_nextId = 1;
+};

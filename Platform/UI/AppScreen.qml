@@ -1,0 +1,201 @@
+import QtQuick
+import Brivel.UI
+import QtQuick.Controls
+import QtQuick.Window
+
+/// One screen of the app. On a NavigationStack it draws its bar (leading, principal and
+/// trailing slots, inline or large title); its background fills everything, under the bar and
+/// every safe-area edge; its content lies between the bar and the bottom inset.
+///
+/// Lifecycle: `appeared` when the screen comes on screen, `disappeared` when it leaves, once per
+/// transition. A screen is on screen while its window is shown, its stack is active (its tab is
+/// current, its cover presented), it is the top of its stack and no full-screen cover lies above.
+Item {
+    id: root
+
+    enum TitleDisplayMode { Automatic, Inline, Large }
+
+    /// The title: large below the bar or inline in its centre.
+    property string title
+    /// Automatic: large on the root screen of a stack, inline above it.
+    property int titleDisplayMode: AppScreen.Automatic
+    /// Bar slots; each Component is made in the bar. `principal` replaces the inline title.
+    property Component leading: null
+    property Component principal: null
+    property Component trailing: null
+    /// Shows the kit's back chevron in the leading slot (when that slot is empty and the screen is
+    /// not the root); off by default, screens bring their own buttons.
+    property bool backButtonVisible: false
+    property bool navigationBarHidden: false
+    /// Fills the whole screen; usually the app's background gradient.
+    property Item background: null
+    /// True: the content reaches the bottom edge (a list scrolling under the tab bar, padded by
+    /// `safeBottom`); false: it stops above the bottom inset.
+    property bool contentIgnoresBottomInset: false
+    default property alias content: body.data
+    readonly property alias contentItem: body
+
+    /// The stack this screen is on, or null.
+    readonly property var navigation: root.StackView.view
+    /// The cover or sheet that shows this screen; a sheet sets it on the screen it makes.
+    property Item presentation: navigation ? navigation.presentation : null
+    readonly property int presentationLevel: presentation ? presentation.level : 0
+
+    /// Insets the content keeps clear of: the system's top edge and the bar, and the system's
+    /// bottom edge plus the floating tab bar (outside covers).
+    readonly property real safeTop: navigation ? root.Presentation.safeAreaTop : 0
+    readonly property real barHeight: navigation && !navigationBarHidden ? 44 + (showsLargeTitle ? 52 : 0) : 0
+    readonly property real safeBottom: root.Presentation.safeAreaBottom + (navigation ? navigation.bottomBarInset : 0)
+    readonly property bool showsLargeTitle: navigation !== null && !navigationBarHidden && title !== ""
+        && (titleDisplayMode === AppScreen.Large
+            || (titleDisplayMode === AppScreen.Automatic && root.StackView.index === 0))
+
+    readonly property bool isOnScreen: _windowShown && _containerActive && _isTop && !_covered && !_destroying
+    readonly property bool _windowShown: root.Window.window !== null
+        && root.Window.visibility !== Window.Hidden && root.Window.visibility !== Window.Minimized
+    readonly property bool _containerActive: navigation ? navigation.active
+        : (presentation ? presentation.showing : root.visible)
+    readonly property bool _isTop: navigation === null || root.StackView.status === StackView.Active
+        || root.StackView.status === StackView.Activating
+    readonly property bool _covered: root.Presentation.topCoverLevel > presentationLevel
+    property bool _appeared: false
+    property bool _destroying: false
+
+    signal appeared()
+    signal disappeared()
+
+    /// Pushes a screen on this screen's stack; returns it (null without a stack).
+    function push(component, properties) {
+        return navigation ? navigation.push(component, properties || {}) : null
+    }
+
+    /// Leaves: pops this screen and those above it, or closes the cover or sheet whose root it
+    /// is. Safe to call twice and during a transition.
+    function dismiss() {
+        if (navigation)
+            navigation.dismissScreen(root)
+        else if (presentation)
+            presentation.dismiss()
+    }
+
+    function _syncLifecycle() {
+        if (isOnScreen && !_appeared) {
+            _appeared = true
+            appeared()
+        } else if (!isOnScreen && _appeared) {
+            _appeared = false
+            disappeared()
+        }
+    }
+
+    function _placeBackground() {
+        if (!background)
+            return
+        background.parent = backgroundHolder
+        background.anchors.fill = backgroundHolder
+    }
+
+    // The screen leaving announces it at once and the one arriving a moment later, so a
+    // transition always reads "disappeared, then appeared".
+    onIsOnScreenChanged: isOnScreen ? Qt.callLater(root._syncLifecycle) : _syncLifecycle()
+    onBackgroundChanged: _placeBackground()
+    Component.onCompleted: {
+        _placeBackground()
+        if (isOnScreen)
+            Qt.callLater(root._syncLifecycle)
+    }
+    Component.onDestruction: {
+        _destroying = true
+        _syncLifecycle()
+    }
+
+    Item {
+        id: backgroundHolder
+        anchors.fill: parent
+    }
+
+    Item {
+        id: body
+        anchors.fill: parent
+        anchors.topMargin: root.safeTop + root.barHeight
+        anchors.bottomMargin: root.contentIgnoresBottomInset ? 0 : root.safeBottom
+    }
+
+    Text {
+        id: largeTitle
+        objectName: "largeTitle"
+        visible: root.showsLargeTitle
+        x: 16
+        y: root.safeTop + 44
+        width: parent.width - 32
+        height: 52
+        verticalAlignment: Text.AlignVCenter
+        text: root.title
+        elide: Text.ElideRight
+        color: root.Presentation.navigationBar.largeTitleColor
+        font: root.Presentation.navigationBar.largeTitleFont
+    }
+
+    Item {
+        id: bar
+        objectName: "navigationBar"
+        visible: root.navigation !== null && !root.navigationBarHidden
+        y: root.safeTop
+        width: parent.width
+        height: 44
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: -root.safeTop
+            color: root.Presentation.navigationBar.backgroundColor
+        }
+
+        Loader {
+            id: leadingSlot
+            objectName: "leadingSlot"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: root.leading ? root.leading
+                : (root.backButtonVisible && root.StackView.index > 0 ? backButton : null)
+        }
+
+        Loader {
+            id: principalSlot
+            objectName: "principalSlot"
+            anchors.centerIn: parent
+            sourceComponent: root.principal ? root.principal
+                : (!root.showsLargeTitle && root.title !== "" ? inlineTitle : null)
+        }
+
+        Loader {
+            id: trailingSlot
+            objectName: "trailingSlot"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: root.trailing
+        }
+    }
+
+    Component {
+        id: backButton
+        BackButton {
+            objectName: "backButton"
+            onClicked: root.dismiss()
+        }
+    }
+
+    Component {
+        id: inlineTitle
+        Text {
+            objectName: "inlineTitle"
+            width: Math.min(implicitWidth, bar.width - 2 * Math.max(leadingSlot.width, trailingSlot.width) - 16)
+            text: root.title
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignHCenter
+            color: root.Presentation.navigationBar.titleColor
+            font: root.Presentation.navigationBar.titleFont
+        }
+    }
+}

@@ -1,0 +1,436 @@
+#include "Core/Flavour/Flavour.h"
+#include "Core/Hub/BrivelManager.h"
+#include "Core/Models/BrivelError.h"
+#include "Core/Services/AuthenticationService.h"
+#include "Core/Services/DeviceService.h"
+#include "Core/Services/FirestoreService.h"
+#include "Core/Services/FunctionsService.h"
+#include "Core/Services/InstagramService.h"
+#include "Core/Services/RemoteConfigService.h"
+#include "Core/Services/SnapService.h"
+#include "Core/Services/StorageService.h"
+#include "Core/Services/TikTokService.h"
+#include "Core/Services/UserDefaultsService.h"
+#include "Orbanix/Logger.h"
+#include "Platform/Cloud/Auth/FakeAuthClient.h"
+#include "Platform/Cloud/Functions/FakeFunctionsClient.h"
+#include "Platform/Cloud/RemoteConfig/FakeRemoteConfigClient.h"
+#include "Platform/Cloud/Storage/FakeStorageClient.h"
+#include "Platform/Device/ApplicationLifecycle.h"
+#include "Platform/Settings/SettingsStores.h"
+#include "Platform/Telemetry/CrashReporter.h"
+#include "FakeFirestoreService.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Cloud::Timestamp;
+
+namespace {
+
+struct RecordingCrashReporter : CrashReporter
+{
+    int recorded = 0;
+    void recordError(const QString &, int, const QString &) override { ++recorded; }
+};
+
+template<typename T>
+struct Outcome
+{
+    bool done = false;
+    T value{};
+};
+
+template<typename T>
+QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T> *outcome)
+{
+    outcome->value = co_await std::move(task);
+    outcome->done = true;
+}
+
+QCoro::Task<> captureVoid(QCoro::Task<> task, bool *done)
+{
+    co_await std::move(task);
+    *done = true;
+}
+
+Album album(const QString &id, Album::Status status, std::optional<Timestamp> createdAt, const QString &user = u"u1"_s)
+{
+    return Album{createdAt, std::nullopt, id, u"Rex"_s, status, user, std::nullopt};
+}
+
+Generation generation(const QString &id, Generation::Status status, std::optional<Timestamp> createdAt)
+{
+    return Generation{u"a1"_s, createdAt, id, std::nullopt, status, u"t1"_s, u"Oil"_s, u"u1"_s, std::nullopt};
+}
+
+/// Everything the hub needs, over fakes.
+struct Rig
+{
+    RecordingCrashReporter reporter;
+    Logger logger{reporter};
+    Cloud::FakeAuthClient authClient;
+    std::unique_ptr<AuthenticationService> auth;
+    FakeFirestoreService firestore{logger};
+    Cloud::FakeStorageClient storageClient;
+    StorageService storage{storageClient};
+    Cloud::FakeFunctionsClient functionsClient;
+    FunctionsService functions{functionsClient};
+    FakeSettingsStores stores;
+    UserDefaultsService defaults{stores};
+    Cloud::FakeRemoteConfigClient remoteConfigClient;
+    std::unique_ptr<RemoteConfigService> remoteConfig;
+    ApplicationLifecycle lifecycle;
+    DeviceService device{DeviceInfo{u"Desktop"_s, u"host"_s, u"Linux"_s, u"12"_s}, lifecycle};
+    TikTokService tikTok{std::make_unique<TikTokShareRequest>()};
+    SnapService snap{std::make_unique<SnapchatApi>()};
+    InstagramService instagram;
+    std::unique_ptr<BrivelManager> hub;
+
+    explicit Rig(std::optional<QString> storedUser, QJsonObject config = {})
+    {
+        if (storedUser)
+            authClient.setCurrentUser(Cloud::AuthUser{*storedUser});
+        auth = std::make_unique<AuthenticationService>(authClient);
+        remoteConfigClient.setActiveValues(config);
+        remoteConfigClient.fetchStatus = Cloud::RemoteConfigFetchStatus::Failure;
+        remoteConfig = std::make_unique<RemoteConfigService>(remoteConfigClient, Bundle(u"app.quovix.ios"_s));
+        hub = std::make_unique<BrivelManager>(*auth, firestore, storage, functions, defaults, *remoteConfig, device,
+                                              tikTok, snap, instagram, logger);
+        hub->setBundle(Bundle(bundlePrefix(Flavour::Quovix) + u".ios"_s,
+                              {{u"CFBundleName"_s, u"Quovix"_s},
+                               {u"CFBundleShortVersionString"_s, u"1.2"_s},
+                               {u"CFBundleVersion"_s, u"7"_s}}));
+        hub->setClock([] { return QDateTime(QDate(2026, 3, 20), QTime(12, 0), Qt::UTC); });
+    }
+};
+
+Timestamp daysBefore(double days)
+{
+    const QDateTime now(QDate(2026, 3, 20), QTime(12, 0), Qt::UTC);
+    return Timestamp::fromDateTime(now.addMSecs(qint64(-days * 86400000.0)));
+}
+
+} // namespace
+
+class BrivelManagerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void feedsStartAbsentAndLoadOnSignIn();
+    void repeatedUserIdOpensNoSecondListener();
+    void listenerFailureLogsAndClears();
+    void trainingQuota_data();
+    void trainingQuota();
+    void generationQuota_data();
+    void generationQuota();
+    void versionInReview_data();
+    void versionInReview();
+    void uploadStopsAtFirstFailure();
+    void setAlbumWritesNewAlbum();
+    void generationWithoutIdIsReported();
+    void trainingReportsOutcomeAndClass();
+    void pushTokenBeforeSignInIsWrittenLater();
+    void filteredThemesKeepLatestRequest();
+};
+
+void BrivelManagerTest::feedsStartAbsentAndLoadOnSignIn()
+{
+    Rig rig(std::nullopt);
+    QVERIFY(!rig.hub->featuredThemes() && !rig.hub->collections() && !rig.hub->userAlbums()
+            && !rig.hub->userGenerations());
+    QCOMPARE(rig.firestore.openListeners(), 0);
+    rig.authClient.setCurrentUser(Cloud::AuthUser{u"u1"_s});
+    QTRY_COMPARE(rig.firestore.openListeners(), 4);
+    rig.firestore.albums.send({album(u"a1"_s, Album::Status::New, std::nullopt)});
+    rig.firestore.featured.send({});
+    QCOMPARE(rig.hub->userAlbums()->size(), 1);
+    QVERIFY(rig.hub->featuredThemes() && rig.hub->featuredThemes()->isEmpty()); // loaded, empty
+    QVERIFY(!rig.hub->collections());
+}
+
+void BrivelManagerTest::repeatedUserIdOpensNoSecondListener()
+{
+    Rig rig(u"u1"_s);
+    QCOMPARE(rig.firestore.listenCalls, 4);
+    rig.auth->setUserId(u"u1"_s); // the listener's call with the same user
+    QCOMPARE(rig.firestore.listenCalls, 4);
+    QCOMPARE(rig.firestore.openListeners(), 4);
+    rig.auth->setUserId(u"u2"_s);
+    QCOMPARE(rig.firestore.listenCalls, 8);
+    QCOMPARE(rig.firestore.openListeners(), 4); // the old ones were cancelled
+    QCOMPARE(rig.firestore.lastAlbumsUser, u"u2"_s);
+}
+
+void BrivelManagerTest::listenerFailureLogsAndClears()
+{
+    Rig rig(u"u1"_s);
+    rig.firestore.generations.send({generation(u"g1"_s, Generation::Status::Pending, std::nullopt)});
+    QVERIFY(rig.hub->userGenerations());
+    QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
+    QTest::ignoreMessage(QtCriticalMsg, "Missing or insufficient permissions.");
+    rig.firestore.generations.fail(ServiceError(u"Missing or insufficient permissions."_s));
+    QVERIFY(!rig.hub->userGenerations());
+    QCOMPARE(alerts.count(), 0); // console only
+    QCOMPARE(rig.hub->userAlbumsLoaded(), false);
+    rig.firestore.albums.send({});
+    QVERIFY(rig.hub->userAlbums()); // the other feeds go on
+}
+
+void BrivelManagerTest::trainingQuota_data()
+{
+    QTest::addColumn<int>("limit"); // -1: no value
+    QTest::addColumn<QList<Album>>("albums");
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("allowed");
+
+    const QList<Album> two = {album(u"a"_s, Album::Status::Trained, daysBefore(1)),
+                              album(u"b"_s, Album::Status::Trained, daysBefore(2))};
+    QTest::newRow("two trained of two") << 2 << two << true << false;
+    QTest::newRow("one trained of two") << 2 << QList<Album>{two.first()} << true << true;
+    QTest::newRow("eight days ago does not count")
+        << 2 << QList<Album>{two.first(), album(u"c"_s, Album::Status::Trained, daysBefore(8))} << true << true;
+    QTest::newRow("exactly a week ago counts")
+        << 2 << QList<Album>{two.first(), album(u"c"_s, Album::Status::Trained, daysBefore(7))} << true << false;
+    QTest::newRow("no creation time counts as now")
+        << 2 << QList<Album>{two.first(), album(u"c"_s, Album::Status::Trained, std::nullopt)} << true << false;
+    QTest::newRow("pending and failed do not count")
+        << 1 << QList<Album>{album(u"c"_s, Album::Status::Pending, daysBefore(1)),
+                             album(u"d"_s, Album::Status::Failed, daysBefore(1))} << true << true;
+    QTest::newRow("another user's album does not count")
+        << 1 << QList<Album>{album(u"c"_s, Album::Status::Trained, daysBefore(1), u"u9"_s)} << true << true;
+    QTest::newRow("limit 0") << 0 << QList<Album>{} << true << false;
+    QTest::newRow("no value reads 0") << -1 << QList<Album>{} << true << false;
+    QTest::newRow("no user") << 2 << QList<Album>{} << false << false;
+}
+
+void BrivelManagerTest::trainingQuota()
+{
+    QFETCH(int, limit);
+    QFETCH(QList<Album>, albums);
+    QFETCH(bool, signedIn);
+    QFETCH(bool, allowed);
+    QJsonObject config;
+    if (limit >= 0)
+        config.insert(u"request_training_per_week"_s, QString::number(limit));
+    Rig rig(signedIn ? std::optional(u"u1"_s) : std::nullopt, config);
+    if (signedIn)
+        rig.firestore.albums.send(albums);
+    Outcome<bool> outcome;
+    capture(rig.hub->canRequestTraining(), &outcome);
+    QTRY_VERIFY(outcome.done);
+    QCOMPARE(outcome.value, allowed);
+}
+
+void BrivelManagerTest::generationQuota_data()
+{
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QList<Generation>>("generations");
+    QTest::addColumn<bool>("allowed");
+    const auto recent = daysBefore(1);
+    QTest::newRow("absent list") << false << QList<Generation>{} << false;
+    QTest::newRow("pending and success count")
+        << true << QList<Generation>{generation(u"1"_s, Generation::Status::Pending, recent),
+                                     generation(u"2"_s, Generation::Status::Success, recent)} << false;
+    QTest::newRow("new and failed do not")
+        << true << QList<Generation>{generation(u"1"_s, Generation::Status::New, recent),
+                                     generation(u"2"_s, Generation::Status::Failed, recent),
+                                     generation(u"3"_s, Generation::Status::Success, recent)} << true;
+}
+
+void BrivelManagerTest::generationQuota()
+{
+    QFETCH(bool, loaded);
+    QFETCH(QList<Generation>, generations);
+    QFETCH(bool, allowed);
+    Rig rig(u"u1"_s, {{u"request_generation_per_week"_s, u"2.9"_s}});
+    if (loaded)
+        rig.firestore.generations.send(generations);
+    Outcome<bool> outcome;
+    capture(rig.hub->canRequestGeneration(), &outcome);
+    QTRY_VERIFY(outcome.done);
+    QCOMPARE(outcome.value, allowed);
+}
+
+void BrivelManagerTest::versionInReview_data()
+{
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<bool>("inReview");
+    QTest::newRow("equal") << u"1.2"_s << true;
+    QTest::newRow("longer") << u"1.2.0"_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void BrivelManagerTest::versionInReview()
+{
+    QFETCH(QString, configured);
+    QFETCH(bool, inReview);
+    QJsonObject config;
+    if (!configured.isEmpty())
+        config.insert(u"version_number_in_review"_s, configured);
+    Rig rig(u"u1"_s, config);
+    QCOMPARE(rig.hub->isVersionInReview(), inReview);
+}
+
+void BrivelManagerTest::uploadStopsAtFirstFailure()
+{
+    Rig rig(u"u1"_s);
+    rig.storageClient.putFault = [](int number, const QString &) -> std::optional<ServiceError> {
+        return number == 3 ? std::optional(ServiceError(u"Upload failed."_s)) : std::nullopt;
+    };
+    AlbumBuilder builder;
+    builder.albumId = u"A1"_s;
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int i = 0; i < 6; ++i) {
+        AlbumPhotoItem item{PhotosPickerItem{u"/p/%1.jpg"_s.arg(i)}, std::nullopt, std::nullopt, std::nullopt};
+        if (i != 1) // the second photo has no image: skipped without a log
+            item.uiImage = image;
+        builder.inputImageItems.append(item);
+    }
+    QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
+    QTest::ignoreMessage(QtCriticalMsg, "Upload failed.");
+    Outcome<bool> outcome;
+    capture(rig.hub->uploadAlbum(builder), &outcome);
+    QTRY_VERIFY(outcome.done);
+    QCOMPARE(outcome.value, false);
+    QCOMPARE(rig.storageClient.puts.size(), 3); // photos 0, 2 and 3, which failed; 4 and 5 never tried
+    QCOMPARE(rig.storageClient.objects.size(), 2u);
+    QCOMPARE(alerts.count(), 1);
+    QVERIFY(rig.storageClient.puts.first().path.startsWith(u"users/u1/albums/A1/images/"_s));
+    QVERIFY(rig.storageClient.puts.first().data.startsWith("\xFF\xD8")); // JPEG
+}
+
+void BrivelManagerTest::setAlbumWritesNewAlbum()
+{
+    Rig noUser(std::nullopt);
+    AlbumBuilder builder;
+    builder.albumId = u"A1"_s;
+    builder.albumClass = u"human"_s;
+    builder.name = u"Rex"_s;
+    Outcome<std::optional<Album>> none;
+    capture(noUser.hub->setAlbum(builder), &none);
+    QTRY_VERIFY(none.done);
+    QVERIFY(!none.value);
+    QCOMPARE(noUser.firestore.savedAlbums.size(), 0);
+
+    Rig rig(u"u1"_s, {{u"model_flavor"_s, u"sdxl"_s}});
+    Outcome<std::optional<Album>> outcome;
+    capture(rig.hub->setAlbum(builder), &outcome);
+    QTRY_VERIFY(outcome.done);
+    QVERIFY(outcome.value);
+    QCOMPARE(toString(outcome.value->status), u"new"_s);
+    QCOMPARE(outcome.value->imageUrls, std::optional(QStringList{}));
+    QCOMPARE(outcome.value->userId, u"u1"_s);
+    QCOMPARE(rig.firestore.savedAlbums.size(), 1);
+    QCOMPARE(rig.firestore.savedFlavors.value(0), u"sdxl"_s);
+}
+
+void BrivelManagerTest::generationWithoutIdIsReported()
+{
+    Rig rig(u"u1"_s);
+    rig.functionsClient.respond = [](const QString &, const Cloud::Value &) {
+        return Cloud::Value(Cloud::FieldMap{{u"success"_s, true}, {u"data"_s, Cloud::FieldMap{}}});
+    };
+    QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable(BrivelError::cloudFunctionFailed().description()));
+    Outcome<std::optional<Generation>> outcome;
+    capture(rig.hub->requestAlbumGeneration(u"a1"_s, u"t1"_s), &outcome);
+    QTRY_VERIFY(outcome.done);
+    QVERIFY(!outcome.value);
+    QCOMPARE(alerts.count(), 1);
+
+    rig.functionsClient.respond = [](const QString &, const Cloud::Value &) {
+        return Cloud::Value(Cloud::FieldMap{{u"success"_s, true},
+                                            {u"data"_s, Cloud::FieldMap{{u"generation_id"_s, u"g9"_s}}}});
+    };
+    Outcome<std::optional<Generation>> second;
+    capture(rig.hub->requestAlbumGeneration(u"a1"_s, u"t1"_s), &second);
+    QTRY_VERIFY(second.done);
+    QVERIFY(second.value);
+    QCOMPARE(second.value->id, u"g9"_s);
+    QCOMPARE(toString(second.value->status), u"pending"_s);
+    QCOMPARE(second.value->featured, std::optional(false));
+    // Identity travels with the payload as the function expects.
+    const auto payload = rig.functionsClient.calls.last().data.toMap();
+    QCOMPARE(payload.value(u"userId"_s), Cloud::Value(u"u1"_s));
+}
+
+void BrivelManagerTest::trainingReportsOutcomeAndClass()
+{
+    Rig rig(u"u1"_s);
+    rig.functionsClient.respond = [](const QString &, const Cloud::Value &) {
+        return Cloud::Value(Cloud::FieldMap{{u"success"_s, true}});
+    };
+    Outcome<bool> ok;
+    capture(rig.hub->requestAlbumTraining(u"a1"_s, std::nullopt), &ok);
+    QTRY_VERIFY(ok.done);
+    QVERIFY(ok.value);
+    QCOMPARE(rig.functionsClient.calls.last().data.toMap().value(u"albumClass"_s), Cloud::Value(u"human"_s));
+
+    rig.hub->setBundle(Bundle(bundlePrefix(Flavour::Brivel) + u".ios"_s));
+    rig.functionsClient.respond = [](const QString &, const Cloud::Value &) -> Cloud::Value {
+        throw ServiceError(u"Album not found."_s);
+    };
+    QTest::ignoreMessage(QtCriticalMsg, "Album not found.");
+    Outcome<bool> failed;
+    capture(rig.hub->requestAlbumTraining(u"a1"_s, std::nullopt), &failed);
+    QTRY_VERIFY(failed.done);
+    QVERIFY(!failed.value);
+    QCOMPARE(rig.functionsClient.calls.last().data.toMap().value(u"albumClass"_s), Cloud::Value(u"animal"_s));
+    QCOMPARE(rig.logger.alertErrorText(), u"Album not found."_s);
+}
+
+void BrivelManagerTest::pushTokenBeforeSignInIsWrittenLater()
+{
+    Rig rig(std::nullopt);
+    bool done = false;
+    captureVoid(rig.hub->addUserPushToken(u"tok-1"_s), &done);
+    captureVoid(rig.hub->addUserPushToken(u"tok-2"_s), &done);
+    QTRY_VERIFY(done);
+    QCOMPARE(rig.firestore.pushTokens.size(), 0);
+    rig.authClient.setCurrentUser(Cloud::AuthUser{u"u1"_s});
+    QTRY_COMPARE(rig.firestore.pushTokens.size(), 1);
+    const UserPushTokenDocument written = rig.firestore.pushTokens.first();
+    QCOMPARE(written.id, u"tok-2"_s); // the latest token
+    QCOMPARE(written.userId, u"u1"_s);
+    QCOMPARE(written.appVersion, u"Quovix 1.2 (7)"_s);
+    QCOMPARE(written.osVersion, u"12"_s);
+    QCOMPARE(written.deviceModel, u"Desktop"_s);
+
+    rig.firestore.failWrites = true;
+    QTest::ignoreMessage(QtCriticalMsg, "Write refused.");
+    done = false;
+    captureVoid(rig.hub->addUserPushToken(u"tok-3"_s), &done);
+    QTRY_VERIFY(done);
+    QCOMPARE(rig.reporter.recorded, 1); // crash reporter and console, no alert
+    QVERIFY(!rig.logger.alertError());
+}
+
+void BrivelManagerTest::filteredThemesKeepLatestRequest()
+{
+    Rig rig(u"u1"_s);
+    QVERIFY(!rig.hub->filteredThemes());
+    rig.firestore.holdThemeReads = true;
+    bool first = false, second = false;
+    captureVoid(rig.hub->updateFilteredThemes(u"c1"_s), &first);
+    captureVoid(rig.hub->updateFilteredThemes(u"c2"_s), &second);
+    rig.firestore.releaseThemeRead(u"c2"_s);
+    QTRY_VERIFY(second);
+    rig.firestore.releaseThemeRead(u"c1"_s);
+    QTRY_VERIFY(first);
+    QCOMPARE(rig.hub->filteredThemes()->value(0).collection, u"c2"_s);
+
+    rig.firestore.holdThemeReads = false;
+    rig.firestore.failReads = true;
+    bool failed = false;
+    captureVoid(rig.hub->updateFilteredThemes(u"c3"_s), &failed);
+    QTRY_VERIFY(failed);
+    QVERIFY(rig.hub->filteredThemes() && rig.hub->filteredThemes()->isEmpty()); // empty, not absent
+}
+
+QTEST_GUILESS_MAIN(BrivelManagerTest)
+#include "BrivelManagerTest.moc"

@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtTest
+import Brivel.UI
+
+TestCase {
+    id: root
+    name: "Navigation"
+    when: windowShown
+
+    property var events: []
+    function init() { events = [] }
+
+    Component {
+        id: page
+        AppScreen {
+            id: screen
+            property string label
+            property int appearedCount: 0
+            property int disappearedCount: 0
+            objectName: label
+            title: label
+            onAppeared: { appearedCount += 1; root.events.push(label + "+") }
+            onDisappeared: { disappearedCount += 1; root.events.push(label + "-") }
+            Button {
+                objectName: "dismiss-" + screen.label
+                text: "Dismiss"
+                onClicked: screen.dismiss()
+            }
+        }
+    }
+
+    Component {
+        id: windowWithStack
+        AppWindow {
+            property alias stack: stack
+            NavigationStack {
+                id: stack
+                anchors.fill: parent
+                rootComponent: page
+                rootProperties: ({ label: "A" })
+            }
+        }
+    }
+
+    function makeWindow() {
+        const win = createTemporaryObject(windowWithStack, root)
+        verify(win)
+        tryVerify(() => win.stack.currentItem !== null && win.stack.currentItem.isOnScreen)
+        return win
+    }
+
+    function pushAndSettle(stack, label) {
+        const screen = stack.push(page, { label: label })
+        tryVerify(() => !stack.busy)
+        return screen
+    }
+
+    function test_dismissFromTheMiddleRemovesItAndThoseAbove() {
+        const win = makeWindow()
+        const stack = win.stack
+        const b = pushAndSettle(stack, "B")
+        pushAndSettle(stack, "C")
+        pushAndSettle(stack, "D")
+        compare(stack.depth, 4)
+
+        b.dismiss()
+        b.dismiss() // a second call is harmless
+        tryVerify(() => stack.depth === 1 && !stack.busy)
+        compare(stack.currentItem.label, "A")
+        tryCompare(stack.currentItem, "isOnScreen", true)
+    }
+
+    function test_dismissDuringATransitionWaitsForIt() {
+        const win = makeWindow()
+        const stack = win.stack
+        const b = pushAndSettle(stack, "B")
+        const c = stack.push(page, { label: "C" })
+        verify(stack.busy)
+        c.dismiss() // while C is still sliding in
+        tryVerify(() => !stack.busy && stack.depth === 2)
+        compare(stack.currentItem, b)
+    }
+
+    function test_dismissButtonPopsExactlyItsScreen() {
+        const win = makeWindow()
+        const stack = win.stack
+        pushAndSettle(stack, "B")
+        const c = pushAndSettle(stack, "C")
+        mouseClick(findChild(c, "dismiss-C"))
+        tryVerify(() => !stack.busy && stack.depth === 2)
+        compare(stack.currentItem.label, "B")
+
+        // The root of a window's stack has nothing to leave.
+        stack.get(0).dismiss()
+        wait(50)
+        compare(stack.depth, 2)
+    }
+
+    Component {
+        id: barScreen
+        AppScreen {
+            title: "Details"
+            backButtonVisible: true
+            trailing: Component { BarButton { objectName: "doneButton"; text: "Done" } }
+        }
+    }
+
+    function test_barShowsLargeTitleAtTheRootAndInlineAbove() {
+        const win = makeWindow()
+        const stack = win.stack
+        const a = stack.currentItem
+        verify(a.showsLargeTitle)
+        compare(findChild(a, "largeTitle").text, "A")
+        compare(findChild(a, "backButton"), null) // no back button unless asked
+        compare(a.contentItem.y, a.safeTop + 44 + 52)
+
+        const details = stack.push(barScreen)
+        tryVerify(() => !stack.busy)
+        verify(!details.showsLargeTitle)
+        compare(findChild(details, "inlineTitle").text, "Details")
+        verify(findChild(details, "doneButton").visible)
+        compare(details.contentItem.y, 44)
+        mouseClick(findChild(details, "backButton"))
+        tryVerify(() => !stack.busy && stack.depth === 1)
+    }
+
+    Component {
+        id: tabs
+        AppWindow {
+            property alias first: first
+            property alias second: second
+            property alias layout: layout
+            StackLayout {
+                id: layout
+                anchors.fill: parent
+                NavigationStack { id: first; rootComponent: page; rootProperties: ({ label: "Home" }) }
+                NavigationStack { id: second; rootComponent: page; rootProperties: ({ label: "Albums" }) }
+            }
+        }
+    }
+
+    function test_lifecycleOnPushPopAndTabSwitch() {
+        const win = createTemporaryObject(tabs, root)
+        const home = win.first.currentItem
+        const albums = win.second.currentItem
+        tryCompare(home, "appearedCount", 1)
+        compare(albums.appearedCount, 0)
+
+        win.layout.currentIndex = 1
+        tryCompare(albums, "appearedCount", 1)
+        compare(home.disappearedCount, 1)
+
+        win.layout.currentIndex = 0
+        tryCompare(home, "appearedCount", 2)
+        compare(albums.disappearedCount, 1)
+
+        pushAndSettle(win.first, "Theme")
+        win.first.pop()
+        tryVerify(() => !win.first.busy)
+        // Each transition fired once, in order; nothing more arrives later.
+        wait(100)
+        compare(events, ["Home+", "Home-", "Albums+", "Albums-", "Home+", "Home-", "Theme+", "Theme-", "Home+"])
+    }
+
+    function test_lifecycleFollowsWindowVisibility() {
+        const win = makeWindow()
+        const a = win.stack.currentItem
+        tryCompare(a, "appearedCount", 1)
+        win.visible = false
+        tryCompare(a, "disappearedCount", 1)
+        win.visible = true
+        tryCompare(a, "appearedCount", 2)
+        wait(50)
+        compare(events, ["A+", "A-", "A+"])
+    }
+
+    function test_scrollToTopAnimates() {
+        const flick = createTemporaryObject(flickable, root)
+        flick.contentY = 500
+        const animation = findChild(flick, "toTop")
+        animation.start()
+        verify(animation.running)
+        tryCompare(flick, "contentY", 0)
+    }
+
+    Component {
+        id: flickable
+        Flickable {
+            id: flick
+            width: 100; height: 100
+            contentHeight: 2000
+            ScrollToTopAnimation { objectName: "toTop"; flickable: flick }
+        }
+    }
+}
