@@ -29,7 +29,7 @@ public:
         /// Largest width times height (pixels).
         qint64 maximumPixels = 120'000'000;
         /// Largest decoded bitmap (bytes).
-        qint64 maximumBytes = 1024LL * 1024 * 1024;
+        qint64 maximumBytes = 512LL * 1024 * 1024;
     };
 
     PhotoDecoder();

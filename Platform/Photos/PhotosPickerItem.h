@@ -17,6 +17,8 @@ struct PhotosPickerItem
     Q_PROPERTY(QString itemIdentifier READ itemIdentifierText CONSTANT)
     /// The chosen file as the picker gave it.
     Q_PROPERTY(QString filePath MEMBER filePath CONSTANT)
+    /// The number of the choice.
+    Q_PROPERTY(quint64 selection MEMBER selection CONSTANT)
 
 public:
     std::optional<QString> itemIdentifier;

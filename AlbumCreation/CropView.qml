@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Templates as T
+import Brivel.AlbumCreation
+
+/// The square crop screen. It works on the pictures page's state, `page`, which holds
+/// `originalImage` (the photo, read once when the screen is made), `croppedImage` and
+/// `showCropView`. The photo can be moved and zoomed (drag, pinch, mouse wheel) under a square box
+/// that stays square; there is no rotation and no choice of ratio. "Done" sets
+/// `page.croppedImage` to the square and then `page.showCropView` to false; "Cancel" only sets
+/// `page.showCropView` to false, leaving `page.croppedImage` as it was.
+Rectangle {
+    id: root
+
+    required property QtObject page
+
+    /// Crops and hands the square over, then closes.
+    function confirm() {
+        if (!cropper.hasImage)
+            return
+        const square = cropper.croppedImage()
+        root.page.croppedImage = square
+        root.page.showCropView = false
+    }
+
+    /// Closes without a crop.
+    function cancel() {
+        root.page.showCropView = false
+    }
+
+    color: "black"
+    focus: true
+    Keys.onEscapePressed: root.cancel()
+
+    ImageCropper {
+        id: cropper
+        objectName: "cropper"
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: toolbar.top }
+        margin: 16
+        Component.onCompleted: {
+            const photo = root.page ? root.page.originalImage : undefined
+            if (photo)
+                cropper.image = photo
+        }
+    }
+
+    // Dims what lies outside the crop box, then outlines the box.
+    Item {
+        anchors.fill: cropper
+        readonly property rect box: cropper.cropBox
+        Rectangle { color: "#99000000"; x: 0; y: 0; width: parent.width; height: parent.box.y }
+        Rectangle { color: "#99000000"; x: 0; y: parent.box.y + parent.box.height; width: parent.width; height: parent.height - y }
+        Rectangle { color: "#99000000"; x: 0; y: parent.box.y; width: parent.box.x; height: parent.box.height }
+        Rectangle {
+            color: "#99000000"
+            x: parent.box.x + parent.box.width
+            y: parent.box.y
+            width: parent.width - x
+            height: parent.box.height
+        }
+        Rectangle {
+            objectName: "cropBoxOutline"
+            x: parent.box.x
+            y: parent.box.y
+            width: parent.box.width
+            height: parent.box.height
+            color: "transparent"
+            border.color: "white"
+            border.width: 1
+        }
+    }
+
+    PinchArea {
+        anchors.fill: cropper
+        property real lastScale: 1
+        property point lastCenter
+        onPinchStarted: (pinch) => { lastScale = 1; lastCenter = pinch.center }
+        onPinchUpdated: (pinch) => {
+            cropper.zoomBy(pinch.scale / lastScale, pinch.center.x, pinch.center.y)
+            cropper.pan(pinch.center.x - lastCenter.x, pinch.center.y - lastCenter.y)
+            lastScale = pinch.scale
+            lastCenter = pinch.center
+        }
+
+        MouseArea {
+            objectName: "panArea"
+            anchors.fill: parent
+            property point last
+            onPressed: (mouse) => last = Qt.point(mouse.x, mouse.y)
+            onPositionChanged: (mouse) => {
+                cropper.pan(mouse.x - last.x, mouse.y - last.y)
+                last = Qt.point(mouse.x, mouse.y)
+            }
+            // One wheel notch (120) zooms by about 20%.
+            onWheel: (wheel) => cropper.zoomBy(Math.pow(1.0015, wheel.angleDelta.y), wheel.x, wheel.y)
+        }
+    }
+
+    Item {
+        id: toolbar
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 64
+
+        ToolbarButton {
+            objectName: "cancelButton"
+            anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+            text: qsTr("Cancel")
+            onClicked: root.cancel()
+        }
+        ToolbarButton {
+            objectName: "doneButton"
+            anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            text: qsTr("Done")
+            enabled: cropper.hasImage
+            onClicked: root.confirm()
+        }
+    }
+
+    component ToolbarButton: T.AbstractButton {
+        id: button
+        implicitWidth: label.implicitWidth + 24
+        implicitHeight: 44
+        contentItem: Text {
+            id: label
+            text: button.text
+            color: button.enabled ? (button.down ? "#aaaaaa" : "white") : "#666666"
+            font.pixelSize: 17
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+}

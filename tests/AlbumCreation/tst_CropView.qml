@@ -1,0 +1,121 @@
+import QtQuick
+import QtTest
+import Brivel.AlbumCreation
+import Brivel.Tests
+
+TestCase {
+    id: root
+    name: "CropView"
+    width: 390
+    height: 844
+    visible: true
+    when: windowShown
+
+    /// The pictures page's state as the crop screen sees it, recording the order of its changes.
+    Component {
+        id: pageState
+        QtObject {
+            property var originalImage
+            property var croppedImage
+            property bool showCropView: true
+            property var changes: []
+            onCroppedImageChanged: changes.push("croppedImage")
+            onShowCropViewChanged: changes.push("showCropView=" + showCropView)
+        }
+    }
+    Component {
+        id: screen
+        CropView { anchors.fill: parent }
+    }
+
+    function makeScreen(page) {
+        const view = createTemporaryObject(screen, root, { page: page })
+        verify(view)
+        waitForRendering(view)
+        return view
+    }
+
+    function test_confirmSetsTheCropThenCloses() {
+        const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(200, 120) })
+        const view = makeScreen(page)
+        const cropper = findChild(view, "cropper")
+        verify(cropper.hasImage)
+        compare(cropper.cropBox.width, cropper.cropBox.height)
+        mouseClick(findChild(view, "doneButton"))
+        compare(page.changes, ["croppedImage", "showCropView=false"])
+        compare(Fixtures.size(page.croppedImage), Qt.size(120, 120))
+        compare(Fixtures.origin(page.croppedImage, 0, 0), Qt.point(40, 0))
+    }
+
+    function test_cancelClosesAndKeepsTheEarlierCrop() {
+        const earlier = Fixtures.filled(8, 8, "red")
+        const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(200, 120) })
+        page.croppedImage = earlier
+        page.changes = []
+        const view = makeScreen(page)
+        mouseClick(findChild(view, "cancelButton"))
+        compare(page.changes, ["showCropView=false"])
+        compare(page.croppedImage, earlier)
+        verify(!page.showCropView)
+    }
+
+    function test_dragAndWheelChooseAnotherSquare() {
+        const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(200, 120) })
+        const view = makeScreen(page)
+        const cropper = findChild(view, "cropper")
+        const area = findChild(view, "panArea")
+        compare(cropper.cropRect, Qt.rect(40, 0, 120, 120))
+
+        // Dragging the photo to the right brings in its left part.
+        mouseDrag(area, area.width / 2, area.height / 2, 100, 0)
+        verify(cropper.cropRect.x < 40)
+        compare(cropper.cropRect.width, 120)
+
+        // A wheel notch up zooms in about the pointer; the box stays square.
+        const box = cropper.cropBox
+        mouseWheel(area, box.x + box.width / 2, box.y + box.height / 2, 0, 120)
+        verify(cropper.zoom > 1)
+        compare(cropper.cropRect.width, cropper.cropRect.height)
+        view.width = 600
+        compare(cropper.cropBox.width, cropper.cropBox.height)
+
+        mouseClick(findChild(view, "doneButton"))
+        compare(Fixtures.size(page.croppedImage), Qt.size(cropper.cropRect.width, cropper.cropRect.height))
+        compare(Fixtures.origin(page.croppedImage, 0, 0), Qt.point(cropper.cropRect.x, cropper.cropRect.y))
+    }
+
+    function test_eachPresentationCropsItsOwnPhoto() {
+        const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(200, 120) })
+        let view = makeScreen(page)
+        mouseClick(findChild(view, "doneButton"))
+        view.destroy()
+
+        page.originalImage = Fixtures.coordinates(60, 100) // the next photo, portrait
+        page.showCropView = true
+        view = makeScreen(page)
+        // Changing the page's photo later does not touch a screen already made.
+        page.originalImage = Fixtures.coordinates(10, 10)
+        mouseClick(findChild(view, "doneButton"))
+        compare(Fixtures.size(page.croppedImage), Qt.size(60, 60))
+        compare(Fixtures.origin(page.croppedImage, 0, 0), Qt.point(0, 20))
+    }
+
+    function test_screenshot() {
+        const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(255, 160) })
+        const view = makeScreen(page)
+        let grabbed = false
+        view.grabToImage(function(result) { grabbed = Fixtures.save(result.image, "CropView.png") })
+        tryVerify(function() { return grabbed })
+    }
+
+    function test_withoutAPhotoNothingCanBeConfirmed() {
+        const page = createTemporaryObject(pageState, root, {})
+        const view = makeScreen(page)
+        const done = findChild(view, "doneButton")
+        verify(!done.enabled)
+        view.confirm()
+        compare(page.changes, [])
+        mouseClick(findChild(view, "cancelButton"))
+        compare(page.changes, ["showCropView=false"])
+    }
+}
