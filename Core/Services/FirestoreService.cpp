@@ -78,38 +78,74 @@ QList<T> shuffled(QList<T> items)
     return items;
 }
 
-QList<Theme> themesFrom(const Cloud::QuerySnapshot &snapshot, const Cloud::DocumentDecoder &decoder)
-{
-    return shuffled(enabledOnly(decodeAll<Theme>(snapshot, decoder)));
-}
+QList<Theme> themesAfterDecoding(QList<Theme> themes) { return shuffled(enabledOnly(std::move(themes))); }
 
-QList<Collection> collectionsFrom(const Cloud::QuerySnapshot &snapshot, const Cloud::DocumentDecoder &decoder)
+QList<Collection> collectionsAfterDecoding(QList<Collection> collections)
 {
-    auto collections = decodeAll<Collection>(snapshot, decoder);
     std::stable_sort(collections.begin(), collections.end(),
                      [](const Collection &a, const Collection &b) { return a.order < b.order; });
     return enabledOnly(std::move(collections));
 }
 
-// Worker-thread bodies of the one-shot reads: read, then decode, drop and shuffle there too.
-QList<Theme> readThemes(Cloud::Database *database, Query query, Cloud::DocumentDecoder decoder)
+template<typename Record>
+QList<Record> asReturned(QList<Record> records)
 {
-    return themesFrom(database->documents(query), decoder);
+    return records;
 }
 
-QList<Generation> readGenerations(Cloud::Database *database, Query query, Cloud::DocumentDecoder decoder)
+// Worker-thread body of the one-shot reads: read, then decode and post-process there too.
+template<typename Record>
+QList<Record> readAll(Cloud::Database *database, Query query, Cloud::DocumentDecoder decoder,
+                      QList<Record> (*after)(QList<Record>))
 {
-    return decodeAll<Generation>(database->documents(query), decoder);
+    return after(decodeAll<Record>(database->documents(query), decoder));
 }
+
+/// Decodes every snapshot of a live query in full, reusing the record of a document whose
+/// fields are unchanged since the previous snapshot (failures are decoded, and printed, again).
+template<typename Record>
+class SnapshotDecoder
+{
+public:
+    explicit SnapshotDecoder(Cloud::DocumentDecoder decoder) : m_decoder(std::move(decoder)) {}
+
+    QList<Record> decode(const Cloud::QuerySnapshot &snapshot)
+    {
+        QHash<QString, std::pair<Cloud::FieldMap, Record>> next;
+        next.reserve(snapshot.documents.size());
+        QList<Record> records;
+        records.reserve(snapshot.documents.size());
+        for (const auto &document : snapshot.documents) {
+            const auto known = m_previous.constFind(document.id());
+            if (known != m_previous.cend() && known->first == *document.data) {
+                records.append(known->second);
+                next.insert(document.id(), *known);
+                continue;
+            }
+            try {
+                records.append(m_decoder.decode<Record>(*document.data));
+                next.insert(document.id(), {*document.data, records.last()});
+            } catch (const ServiceError &error) {
+                printDecodingFailure(document.id(), error.description());
+            }
+        }
+        m_previous = std::move(next);
+        return records;
+    }
+
+private:
+    Cloud::DocumentDecoder m_decoder;
+    QHash<QString, std::pair<Cloud::FieldMap, Record>> m_previous;
+};
 
 template<typename Record>
 Reactive::Publisher<QList<Record>> listPublisher(Cloud::Database &database, const Query &query,
                                                  const Cloud::DocumentDecoder &decoder,
-                                                 QList<Record> (*transform)(const Cloud::QuerySnapshot &,
-                                                                            const Cloud::DocumentDecoder &))
+                                                 QList<Record> (*after)(QList<Record>))
 {
-    return Reactive::map<QList<Record>>(database.listen(query), [decoder, transform](const Cloud::QuerySnapshot &s) {
-        return transform(s, decoder);
+    auto snapshots = std::make_shared<SnapshotDecoder<Record>>(decoder);
+    return Reactive::map<QList<Record>>(database.listen(query), [snapshots, after](const Cloud::QuerySnapshot &s) {
+        return after(snapshots->decode(s));
     });
 }
 
@@ -160,19 +196,19 @@ QCoro::Task<> FirestoreService::addUserPushTokenDocument(UserPushTokenDocument d
 Reactive::Publisher<QList<Theme>> FirestoreService::featuredThemesPublisher()
 {
     const auto query = Query(CollectionPath(themesCollection)).whereEqualTo(u"featured"_s, true).limit(100);
-    return listPublisher<Theme>(m_firestore, query, m_decoder, &themesFrom);
+    return listPublisher<Theme>(m_firestore, query, m_decoder, &themesAfterDecoding);
 }
 
 QCoro::Task<QList<Theme>> FirestoreService::themes(QString inCollection)
 {
     const auto query = Query(CollectionPath(themesCollection)).whereEqualTo(u"collection"_s, inCollection).limit(100);
-    co_return co_await QtConcurrent::run(&readThemes, &m_firestore, query, m_decoder);
+    co_return co_await QtConcurrent::run(&readAll<Theme>, &m_firestore, query, m_decoder, &themesAfterDecoding);
 }
 
 Reactive::Publisher<QList<Generation>> FirestoreService::generationsPublisher(QString userId)
 {
     const auto query = newestOfUser(generationsCollection, userId, 300);
-    return listPublisher<Generation>(m_firestore, query, m_decoder, &decodeAll<Generation>);
+    return listPublisher<Generation>(m_firestore, query, m_decoder, &asReturned<Generation>);
 }
 
 QCoro::Task<QList<Generation>> FirestoreService::featuredGenerations(QString themeId)
@@ -181,14 +217,15 @@ QCoro::Task<QList<Generation>> FirestoreService::featuredGenerations(QString the
                            .whereEqualTo(u"theme_id"_s, themeId)
                            .whereEqualTo(u"featured"_s, true)
                            .limit(10);
-    co_return co_await QtConcurrent::run(&readGenerations, &m_firestore, query, m_decoder);
+    co_return co_await QtConcurrent::run(&readAll<Generation>, &m_firestore, query, m_decoder,
+                                         &asReturned<Generation>);
 }
 
 Reactive::Publisher<QList<Collection>> FirestoreService::collectionsPublisher()
 {
     // Ordered before the limit, so the 20 lowest orders are taken, not the first 20 ids.
     const auto query = Query(CollectionPath(collectionsCollection)).orderBy(u"order"_s).limit(20);
-    return listPublisher<Collection>(m_firestore, query, m_decoder, &collectionsFrom);
+    return listPublisher<Collection>(m_firestore, query, m_decoder, &collectionsAfterDecoding);
 }
 
 Reactive::Publisher<std::optional<Generation>> FirestoreService::generationPublisher(QString id)
@@ -199,7 +236,7 @@ Reactive::Publisher<std::optional<Generation>> FirestoreService::generationPubli
 Reactive::Publisher<QList<Album>> FirestoreService::albumsPublisher(QString userId)
 {
     const auto query = newestOfUser(albumsCollection, userId, 100);
-    return listPublisher<Album>(m_firestore, query, m_decoder, &decodeAll<Album>);
+    return listPublisher<Album>(m_firestore, query, m_decoder, &asReturned<Album>);
 }
 
 Reactive::Publisher<std::optional<Album>> FirestoreService::albumPublisher(QString id)

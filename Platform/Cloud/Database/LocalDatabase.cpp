@@ -1,6 +1,7 @@
 #include "Platform/Cloud/Database/LocalDatabase.h"
 
 #include "Platform/Cloud/Database/IndexValue.h"
+#include "Platform/Cloud/Database/StoredFields.h"
 #include "Platform/Errors/ServiceError.h"
 
 #include <QCoroFuture>
@@ -46,20 +47,6 @@ void checkNotInsideMutation(const void *owner)
 {
     if (t_insideMutation == owner)
         throw ServiceError(u"The database cannot be used from inside a document update."_s, domain, 4);
-}
-
-QByteArray encodeFields(const FieldMap &fields)
-{
-    return QJsonDocument(fieldsToTaggedJson(fields)).toJson(QJsonDocument::Compact);
-}
-
-FieldMap decodeFields(const void *bytes, int size)
-{
-    QJsonParseError error{};
-    const auto json = QJsonDocument::fromJson(QByteArray::fromRawData(static_cast<const char *>(bytes), size), &error);
-    if (error.error != QJsonParseError::NoError || !json.isObject())
-        throw ServiceError(u"A stored document is damaged."_s, domain, 5);
-    return fieldsFromTaggedJson(json.object());
 }
 
 // Server timestamps become `replacement` at any depth.
@@ -158,8 +145,8 @@ public:
     }
     [[nodiscard]] FieldMap fields(int column) const
     {
-        const void *bytes = sqlite3_column_blob(m_stmt, column);
-        return decodeFields(bytes, sqlite3_column_bytes(m_stmt, column));
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+        return decodeStoredFields(bytes, sqlite3_column_bytes(m_stmt, column));
     }
 
 private:
@@ -275,7 +262,7 @@ void store(Connection &c, const QString &collection, const QString &id, const Fi
         auto stmt = c.prepare("INSERT INTO documents (collection, id, data) VALUES (?, ?, ?)");
         stmt.bind(collection);
         stmt.bind(id);
-        stmt.bindBlob(encodeFields(fields));
+        stmt.bindBlob(encodeStoredFields(fields));
         stmt.run();
     }
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
@@ -316,7 +303,12 @@ QuerySnapshot runQuery(Connection &c, const Query &query)
               " WHERE o.collection = ? AND o.field = ?";
         sql += QByteArray(" ORDER BY o.rank") + dir + ", o.value" + dir + ", o.id" + dir + " LIMIT ?";
     } else {
-        sql = "SELECT d.id, d.data FROM field_index AS f0";
+        // The filters and the ordering pick the ids from the index alone; only the documents
+        // that make the cut are then read.
+        sql = "SELECT d.id, d.data FROM (SELECT f0.collection AS c, f0.id AS id";
+        if (ordering)
+            sql += ", o.rank AS r, o.value AS v";
+        sql += " FROM field_index AS f0";
         for (qsizetype i = 1; i < filters.size(); ++i) {
             const QByteArray f = "f" + QByteArray::number(i);
             sql += " CROSS JOIN field_index AS " + f + " ON " + f + ".collection = f0.collection AND " + f
@@ -325,13 +317,12 @@ QuerySnapshot runQuery(Connection &c, const Query &query)
         }
         if (ordering)
             sql += " CROSS JOIN field_index AS o ON o.collection = f0.collection AND o.id = f0.id AND o.field = ?";
-        sql += " CROSS JOIN documents AS d ON d.collection = f0.collection AND d.id = f0.id"
-               " WHERE f0.collection = ? AND f0.field = ? AND f0.rank = ? AND f0.value = ? AND f0.kind = ?";
-        if (ordering)
-            sql += QByteArray(" ORDER BY o.rank") + dir + ", o.value" + dir + ", o.id" + dir;
-        else
-            sql += " ORDER BY f0.id";
-        sql += " LIMIT ?";
+        sql += " WHERE f0.collection = ? AND f0.field = ? AND f0.rank = ? AND f0.value = ? AND f0.kind = ?";
+        const auto order = [&](const QByteArray &from) {
+            return ordering ? from + "r" + dir + ", " + from + "v" + dir + ", " + from + "id" + dir : from + "id";
+        };
+        sql += " ORDER BY " + order("") + " LIMIT ?) AS top"
+               " CROSS JOIN documents AS d ON d.collection = top.c AND d.id = top.id ORDER BY " + order("top.");
     }
 
     auto stmt = c.prepare(sql);
@@ -561,6 +552,57 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
         return snapshot;
     }
 
+    [[nodiscard]] bool hasPending(const CollectionPath &collection) const
+    {
+        return std::any_of(pending.cbegin(), pending.cend(),
+                           [&](const PendingWrite &w) { return w.path.parent() == collection; });
+    }
+
+    /// The result of `query` after `changes`, computed from its previous result `last` without
+    /// reading the database; absent when that cannot be done exactly (a document left a result
+    /// cut by the limit, so the next one is unknown; or writes are pending in the collection).
+    std::optional<QuerySnapshot> applied(const Query &query, const QuerySnapshot &last,
+                                         const QList<const Change *> &changes) const
+    {
+        if (hasPending(query.collection()))
+            return std::nullopt;
+        const auto limit = query.limitCount();
+        const auto &ordering = query.ordering();
+        // With a limit, a full result may have more documents behind it.
+        bool complete = !limit || last.documents.size() < *limit;
+        const auto before = [&](const FieldMap &a, const QString &aId, const DocumentSnapshot &b) {
+            int c = ordering ? compareValues(a.value(ordering->field), b.data->value(ordering->field)) : 0;
+            if (c == 0)
+                c = compareUtf8(aId, b.id());
+            if (ordering && ordering->direction == Query::Direction::Descending)
+                c = -c;
+            return c < 0;
+        };
+        QuerySnapshot result = last;
+        auto &docs = result.documents;
+        for (const Change *change : changes) {
+            const auto found = std::find_if(docs.begin(), docs.end(),
+                                            [&](const DocumentSnapshot &d) { return d.id() == change->id; });
+            if (found != docs.end()) {
+                docs.erase(found);
+                if (!complete)
+                    return std::nullopt;
+            }
+            if (!change->after || !query.matches(*change->after))
+                continue;
+            const auto at = std::find_if(docs.begin(), docs.end(),
+                                         [&](const DocumentSnapshot &d) { return before(*change->after, change->id, d); });
+            if (at == docs.end() && !complete)
+                continue; // sorts behind the cut
+            docs.insert(at, DocumentSnapshot{DocumentPath(query.collection(), change->id), change->after});
+            if (limit && docs.size() > *limit) {
+                docs.removeLast();
+                complete = false;
+            }
+        }
+        return result;
+    }
+
     void flush()
     {
         QList<Change> batch;
@@ -581,14 +623,20 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
             if (it == listeners.end())
                 continue;
             Listener &listener = it->second;
-            const bool due = !listener.delivered
-                || std::any_of(batch.cbegin(), batch.cend(), [&](const Change &c) { return affects(c, listener); });
-            if (!due)
+            QList<const Change *> relevant;
+            for (const auto &change : std::as_const(batch)) {
+                if (affects(change, listener))
+                    relevant.append(&change);
+            }
+            if (listener.delivered && relevant.isEmpty())
                 continue;
             ++evaluations;
             try {
                 if (listener.query) {
-                    QuerySnapshot snapshot = evaluate(*listener.query);
+                    std::optional<QuerySnapshot> updated;
+                    if (listener.delivered)
+                        updated = applied(*listener.query, listener.lastQuery, relevant);
+                    QuerySnapshot snapshot = updated ? std::move(*updated) : evaluate(*listener.query);
                     if (listener.delivered && snapshot == listener.lastQuery)
                         continue;
                     listener.delivered = true;
@@ -596,7 +644,9 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
                     const auto subject = listener.querySubject;
                     subject.send(snapshot); // `listener` may be gone after this
                 } else {
-                    DocumentSnapshot snapshot = evaluate(listener.path);
+                    DocumentSnapshot snapshot = listener.delivered && !hasPending(listener.path.parent())
+                        ? DocumentSnapshot{listener.path, relevant.last()->after}
+                        : evaluate(listener.path);
                     if (listener.delivered && snapshot == listener.lastDocument)
                         continue;
                     listener.delivered = true;
@@ -662,9 +712,9 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
             sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
-        lock.unlock();
-        for (auto &change : result.changes)
-            enqueue(std::move(change));
+        // Queued before the lock is released, so listeners get changes in commit order.
+        for (const auto &change : result.changes)
+            enqueue(change);
         return result;
     }
 
@@ -795,6 +845,26 @@ FieldMap LocalDatabase::setDocument(const DocumentPath &path, const FieldMap &fi
     if (path.isEmpty())
         throw ServiceError(u"The document path is empty."_s, domain, 3);
     return d->commit(path, fields);
+}
+
+void LocalDatabase::setDocuments(const QList<std::pair<DocumentPath, FieldMap>> &documents)
+{
+    for (const auto &[path, fields] : documents) {
+        if (path.isEmpty())
+            throw ServiceError(u"The document path is empty."_s, domain, 3);
+        checkFields(fields);
+    }
+    d->writeTransaction([&](Connection &c, Timestamp now) {
+        Private::WriteResult result;
+        for (const auto &[path, fields] : documents) {
+            const QString collection = path.parent().toString();
+            auto before = readStored(c, collection, path.id());
+            FieldMap stored = resolvedFields(fields, now);
+            store(c, collection, path.id(), stored);
+            result.changes.append(Change{collection, path.id(), std::move(before), std::move(stored)});
+        }
+        return result;
+    });
 }
 
 void LocalDatabase::deleteDocument(const DocumentPath &path)

@@ -39,6 +39,10 @@ public:
     void deleteDocument(const DocumentPath &path) override;
     std::optional<FieldMap> updateDocument(const DocumentPath &path, const Mutation &mutation) override;
     QCoro::Task<> writeDocument(DocumentPath path, FieldMap fields) override;
+
+    /// Replaces many whole documents in one transaction (all or none), e.g. to seed a catalogue.
+    /// Server timestamps become the one commit time. @throws ServiceError; nothing is written then.
+    void setDocuments(const QList<std::pair<DocumentPath, FieldMap>> &documents);
     [[nodiscard]] Reactive::Publisher<QuerySnapshot> listen(const Query &query) override;
     [[nodiscard]] Reactive::Publisher<DocumentSnapshot> listen(const DocumentPath &path) override;
 

@@ -4,6 +4,8 @@ target_sources(brivel_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Query.h
     ${CMAKE_CURRENT_LIST_DIR}/Query.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IndexValue.h
+    ${CMAKE_CURRENT_LIST_DIR}/StoredFields.h
+    ${CMAKE_CURRENT_LIST_DIR}/StoredFields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Database.h
     ${CMAKE_CURRENT_LIST_DIR}/LocalDatabase.h
     ${CMAKE_CURRENT_LIST_DIR}/LocalDatabase.cpp)

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void documentListenerSeesCreation();
     void listenerFirstSnapshotIsAsynchronous();
     void listenerGetsOneSnapshotPerChange();
+    void limitedListenerBackfills();
     void workerWritesReachListeners();
     void unrelatedWritesDoNotReevaluate();
     void cancelInsideCallbackStopsDelivery();
@@ -369,6 +370,33 @@ void LocalDatabaseTest::listenerGetsOneSnapshotPerChange()
     QCOMPARE(ids(listener.values.at(3)), QStringList{u"a2"_s});
     QTest::qWait(20);
     QCOMPARE(listener.values.size(), 4);
+}
+
+void LocalDatabaseTest::limitedListenerBackfills()
+{
+    // A listener's result after a change must equal a fresh read, also across the limit's cut.
+    const CollectionPath items(u"items"_s);
+    const auto add = [&](const QString &id, qint64 rank, const QString &owner = u"u"_s) {
+        m_db->setDocument(items.document(id), {{u"owner"_s, owner}, {u"rank"_s, rank}});
+    };
+    for (int i = 0; i < 5; ++i)
+        add(u"d%1"_s.arg(i), i);
+    const Query query = Query(items).whereEqualTo(u"owner"_s, u"u"_s).orderBy(u"rank"_s).limit(3);
+    Reactive::Recorder live(m_db->listen(query));
+    QTRY_COMPARE(live.values.size(), size_t(1));
+    const auto step = [&](const std::function<void()> &change, const QStringList &expected) {
+        change();
+        QTRY_COMPARE(ids(live.values.back()), expected);
+        QCOMPARE(live.values.back(), m_db->documents(query));
+    };
+    step([&] { m_db->deleteDocument(items.document(u"d0"_s)); }, {u"d1"_s, u"d2"_s, u"d3"_s});
+    step([&] { add(u"d2"_s, 9); }, {u"d1"_s, u"d3"_s, u"d4"_s});
+    step([&] { add(u"e"_s, 0); }, {u"e"_s, u"d1"_s, u"d3"_s});
+    step([&] { add(u"d1"_s, 1, u"other"_s); }, {u"e"_s, u"d3"_s, u"d4"_s});
+    const auto count = live.values.size();
+    add(u"z"_s, 99); // behind the cut: no new snapshot
+    QTest::qWait(20);
+    QCOMPARE(live.values.size(), count);
 }
 
 void LocalDatabaseTest::workerWritesReachListeners()
