@@ -130,6 +130,36 @@ QString LocalStorageClient::filePath(const QString &path) const
     return underFolder(m_folder + u"/objects"_s, StoragePath::split(path));
 }
 
+QUrl LocalStorageClient::fileUrl(const QString &path) const
+{
+    return QUrl::fromLocalFile(filePath(path));
+}
+
+std::optional<QString> LocalStorageClient::objectPath(const QUrl &url) const
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QString objects = m_folder + u"/objects/"_s;
+    const QString file = QDir::cleanPath(url.toLocalFile());
+    if (!file.startsWith(objects))
+        return std::nullopt;
+    const QString path = file.mid(objects.size());
+    if (!StoragePath::pathProblem(path).isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+StorageMetadata LocalStorageClient::writeObjectNow(const QString &path, const QByteArray &data,
+                                                   const StorageMetadata &metadata) const
+{
+    return writeObject(m_folder, StoragePath::split(path), data, metadata);
+}
+
+QByteArray LocalStorageClient::readObjectNow(const QString &path, qint64 maxSize) const
+{
+    return readObject(m_folder, StoragePath::split(path), maxSize);
+}
+
 QCoro::Task<StorageMetadata> LocalStorageClient::putData(QString path, QByteArray data, StorageMetadata metadata)
 {
     const QStringList segments = StoragePath::split(path);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace Cloud {
 
@@ -35,6 +36,16 @@ public:
 
     /// The file holding the object at a valid `path` (which may not exist). @throws ServiceError.
     [[nodiscard]] QString filePath(const QString &path) const;
+    /// The file address of the object at a valid `path` (which may not exist). @throws ServiceError.
+    [[nodiscard]] QUrl fileUrl(const QString &path) const;
+    /// The object path of a file address inside this store; absent for any other address.
+    [[nodiscard]] std::optional<QString> objectPath(const QUrl &url) const;
+
+    // The server side's own access: blocking, callable from any thread, no write rule, no signal.
+    /// Stores an object now. @throws ServiceError.
+    StorageMetadata writeObjectNow(const QString &path, const QByteArray &data, const StorageMetadata &metadata) const;
+    /// Reads an object now; refuses objects larger than `maxSize`. @throws ServiceError.
+    [[nodiscard]] QByteArray readObjectNow(const QString &path, qint64 maxSize) const;
 
 Q_SIGNALS:
     /// A put has stored an object (emitted on the GUI thread after the files are in place).

@@ -103,6 +103,18 @@ private Q_SLOTS:
         QVERIFY(!put.error);
     }
 
+    void addressesMapBackOnlyInsideTheStore()
+    {
+        QTemporaryDir dir;
+        LocalStorageClient storage(dir.path());
+        const QString path = u"users/u1/albums/a1/images/P.jpeg"_s;
+        QCOMPARE(storage.objectPath(storage.fileUrl(path)), path);
+        QCOMPARE(storage.objectPath(QUrl(storage.fileUrl(path).toString(QUrl::FullyEncoded))), path);
+        QVERIFY(!storage.objectPath(QUrl::fromLocalFile(u"/etc/passwd"_s)));
+        QVERIFY(!storage.objectPath(QUrl::fromLocalFile(dir.filePath(u"objects/../metadata/x.json"_s))));
+        QVERIFY(!storage.objectPath(QUrl(u"https://example.com/users/u1/p.jpeg"_s)));
+    }
+
     void writeRuleSeesTheCallerAndCanRefuse()
     {
         QTemporaryDir dir;

@@ -1,0 +1,372 @@
+#include "Platform/Cloud/Backend/Catalogue.h"
+#include "Platform/Cloud/Backend/LocalCloud.h"
+#include "tests/Support/TaskOutcome.h"
+#include "tests/Support/TestPhotos.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace Cloud;
+
+Q_DECLARE_METATYPE(Cloud::FunctionsErrorCode)
+
+namespace {
+
+const QJsonObject quotas{{u"model_flavor"_s, u"flux"_s},
+                         {u"request_training_per_week"_s, 2},
+                         {u"request_generation_per_week"_s, 2},
+                         {u"album_minimum_images"_s, 1},
+                         {u"version_number_in_review"_s, u""_s}};
+
+BackendOptions options(std::chrono::milliseconds delay = 0ms, bool catalogue = false)
+{
+    BackendOptions o;
+    o.seedCatalogue = catalogue;
+    o.trainingDelay = delay;
+    o.generationDelay = delay;
+    o.imagesPerGeneration = 3;
+    o.remoteConfigSeed = quotas;
+    return o;
+}
+
+void addTheme(Database &db, const QString &id, const QString &name)
+{
+    db.setDocument(DocumentPath({u"themes"_s, id}), {{u"id"_s, id}, {u"name"_s, name}, {u"collection"_s, u"c1"_s},
+                                                     {u"disabled"_s, false}, {u"featured"_s, true}});
+}
+
+FieldMap albumFields(const QString &id, const QString &userId, const QString &status)
+{
+    return {{u"class"_s, u"human"_s},        {u"id"_s, id},
+            {u"created_at"_s, Timestamp::now()}, {u"name"_s, u"Me"_s},
+            {u"user_id"_s, userId},          {u"status"_s, status},
+            {u"model_flavor"_s, u"flux"_s},  {u"image_urls"_s, ValueArray{}}};
+}
+
+QImage imageAt(const Value &url)
+{
+    return QImage(QUrl(url.toString()).toLocalFile());
+}
+
+} // namespace
+
+/// One install's cloud in a temporary folder, started, with a signed-in user.
+struct Install
+{
+    explicit Install(const QString &folder, BackendOptions o = options())
+        : cloud(folder, std::move(o), {}, &push)
+    {
+        cloud.start();
+    }
+
+    QString signIn()
+    {
+        TaskOutcome<AuthUser> outcome;
+        capture(cloud.auth().signInAnonymously(), &outcome);
+        if (!QTest::qWaitFor([&] { return outcome.done; }) || !outcome.value)
+            return {};
+        return outcome.value->uid;
+    }
+
+    /// Uploads a photo into the album as the signed-in user; true once the album lists it.
+    bool addPhoto(const QString &userId, const QString &albumId, const QString &name, QColor colour = Qt::darkCyan)
+    {
+        QSignalSpy added(&cloud.backend(), &LocalBackend::albumImageAdded);
+        TaskOutcome<StorageMetadata> put;
+        capture(cloud.storage().putData(u"users/%1/albums/%2/images/%3.jpeg"_s.arg(userId, albumId, name),
+                                        photoJpeg(colour), {}),
+                &put);
+        return QTest::qWaitFor([&] { return put.done; }, 20000) && !put.error
+            && QTest::qWaitFor([&] { return !added.isEmpty(); }, 20000);
+    }
+
+    /// The user's album in `status` with one photo per colour, and the user's device registered
+    /// for pushes as "token-1".
+    bool albumWithPhotos(const QString &userId, const QString &albumId, const QString &status, QList<QColor> colours)
+    {
+        cloud.database().setDocument(DocumentPath({u"albums"_s, albumId}), albumFields(albumId, userId, status));
+        cloud.database().setDocument(DocumentPath({u"users"_s, userId, u"push_tokens"_s, u"token-1"_s}),
+                                     {{u"user_id"_s, userId}});
+        for (qsizetype i = 0; i < colours.size(); ++i) {
+            if (!addPhoto(userId, albumId, u"P%1"_s.arg(i + 1), colours.at(i)))
+                return false;
+        }
+        return true;
+    }
+
+    TaskOutcome<Value> call(const QString &name, FieldMap data)
+    {
+        TaskOutcome<Value> outcome;
+        capture(cloud.functions().call(name, Value(std::move(data)), 5s), &outcome);
+        QTest::qWaitFor([&] { return outcome.done; }, 5000);
+        return outcome;
+    }
+
+    FieldMap document(const QString &collection, const QString &id)
+    {
+        return cloud.database().document(DocumentPath({collection, id})).data.value_or(FieldMap{});
+    }
+
+    RecordingPushSender push;
+    LocalCloud cloud;
+};
+
+class LocalBackendTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void seedsTheCatalogueOnceWithoutHoldingUpStartUp()
+    {
+        QTemporaryDir dir;
+        {
+            QElapsedTimer clock;
+            clock.start();
+            Install install(dir.path(), options(0ms, true));
+            QVERIFY(clock.elapsed() < 500);
+            QVERIFY(!install.cloud.backend().isReady());
+            QTRY_VERIFY_WITH_TIMEOUT(install.cloud.backend().isReady(), 20000);
+
+            const auto themes = install.cloud.database().documents(Query(u"themes"_s)).documents;
+            QCOMPARE(themes.size(), Catalogue::themes().size());
+            for (const auto &theme : themes) {
+                const ValueArray samples = theme.data->value(u"sample_image_urls"_s).toArray();
+                QCOMPARE(samples.size(), Catalogue::samplesPerTheme);
+                QCOMPARE(imageAt(samples.first()).size(), QSize(768, 768));
+            }
+            QCOMPARE(install.cloud.database().documents(Query(u"collections"_s)).documents.size(),
+                     Catalogue::collections().size());
+            const auto featured = install.cloud.database().documents(
+                Query(u"generations"_s).whereEqualTo(u"theme_id"_s, u"astronaut"_s).whereEqualTo(u"featured"_s, true));
+            QCOMPARE(featured.documents.size(), 1);
+
+            QFile templateFile(install.cloud.backend().templatePath());
+            QVERIFY(templateFile.open(QIODevice::ReadOnly));
+            QCOMPARE(QJsonDocument::fromJson(templateFile.readAll()).object(), quotas);
+
+            // An operator's change survives the next start.
+            FieldMap renamed = *themes.first().data;
+            renamed.insert(u"name"_s, u"Renamed"_s);
+            install.cloud.database().setDocument(themes.first().path, renamed);
+        }
+        Install again(dir.path(), options(0ms, true));
+        QTRY_VERIFY_WITH_TIMEOUT(again.cloud.backend().isReady(), 20000);
+        const auto first = again.cloud.database().documents(Query(u"themes"_s)).documents.first();
+        QCOMPARE(first.data->value(u"name"_s), Value(u"Renamed"_s));
+    }
+
+    void arrivingPhotosFillTheirAlbum()
+    {
+        QTemporaryDir dir;
+        Install install(dir.path());
+        const QString uid = install.signIn();
+        install.cloud.database().setDocument(DocumentPath({u"albums"_s, u"a1"_s}), albumFields(u"a1"_s, uid, u"new"_s));
+        install.cloud.database().setDocument(DocumentPath({u"albums"_s, u"theirs"_s}),
+                                             albumFields(u"theirs"_s, u"someone-else"_s, u"new"_s));
+        QVERIFY(install.addPhoto(uid, u"a1"_s, u"P1"_s));
+        QVERIFY(install.addPhoto(uid, u"a1"_s, u"P2"_s));
+        const FieldMap album = install.document(u"albums"_s, u"a1"_s);
+        const ValueArray urls = album.value(u"image_urls"_s).toArray();
+        QCOMPARE(urls.size(), 2);
+        QVERIFY(urls.at(0).toString().endsWith(u"/images/P1.jpeg"_s));
+        QVERIFY(urls.at(1).toString().endsWith(u"/images/P2.jpeg"_s));
+        QVERIFY(!imageAt(urls.at(0)).isNull());
+        QCOMPARE(album.value(u"album_class"_s), Value(u"human"_s));
+
+        // A photo in the caller's folder naming another user's album changes nothing there. The
+        // back end handles photos in order, so once P4 is listed P3 has been turned down.
+        QSignalSpy added(&install.cloud.backend(), &LocalBackend::albumImageAdded);
+        TaskOutcome<StorageMetadata> stray;
+        capture(install.cloud.storage().putData(u"users/%1/albums/theirs/images/P3.jpeg"_s.arg(uid), photoJpeg(Qt::red), {}),
+                &stray);
+        QTRY_VERIFY(stray.done);
+        QVERIFY(install.addPhoto(uid, u"a1"_s, u"P4"_s));
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(install.document(u"albums"_s, u"theirs"_s).value(u"image_urls"_s), Value(ValueArray{}));
+        // And nobody writes into another user's folder.
+        TaskOutcome<StorageMetadata> intrusion;
+        capture(install.cloud.storage().putData(u"users/someone-else/albums/theirs/images/X.jpeg"_s, "x", {}), &intrusion);
+        QTRY_VERIFY(intrusion.done);
+        QCOMPARE(failureAs<ServiceError>(intrusion)->code(), int(StorageErrorCode::Unauthorized));
+    }
+
+    void refusesWhatTheHostedBackEndRefuses_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("albumId");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<FunctionsErrorCode>("code");
+        QTest::newRow("train: nobody signed in") << u"TrainAlbum"_s << u"fresh"_s << false << FunctionsErrorCode::Unauthenticated;
+        QTest::newRow("train: another user's album") << u"TrainAlbum"_s << u"theirs"_s << true << FunctionsErrorCode::PermissionDenied;
+        QTest::newRow("train: no such album") << u"TrainAlbum"_s << u"nothing"_s << true << FunctionsErrorCode::NotFound;
+        QTest::newRow("train: no photos yet") << u"TrainAlbum"_s << u"empty"_s << true << FunctionsErrorCode::FailedPrecondition;
+        QTest::newRow("train: past the weekly quota") << u"TrainAlbum"_s << u"fresh"_s << true << FunctionsErrorCode::ResourceExhausted;
+        QTest::newRow("generate: another user's album") << u"GenerateImagesFromAlbum"_s << u"theirs"_s << true
+                                                        << FunctionsErrorCode::PermissionDenied;
+        QTest::newRow("generate: untrained album") << u"GenerateImagesFromAlbum"_s << u"fresh"_s << true
+                                                   << FunctionsErrorCode::FailedPrecondition;
+        QTest::newRow("generate: past the weekly quota") << u"GenerateImagesFromAlbum"_s << u"trained"_s << true
+                                                         << FunctionsErrorCode::ResourceExhausted;
+    }
+    void refusesWhatTheHostedBackEndRefuses()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, albumId);
+        QFETCH(bool, signedIn);
+        QFETCH(FunctionsErrorCode, code);
+        QTemporaryDir dir;
+        Install install(dir.path());
+        const QString uid = signedIn ? install.signIn() : u"u-absent"_s;
+        auto &db = install.cloud.database();
+        db.setDocument(DocumentPath({u"albums"_s, u"theirs"_s}), albumFields(u"theirs"_s, u"someone-else"_s, u"trained"_s));
+        db.setDocument(DocumentPath({u"albums"_s, u"empty"_s}), albumFields(u"empty"_s, uid, u"new"_s));
+        db.setDocument(DocumentPath({u"albums"_s, u"fresh"_s}), albumFields(u"fresh"_s, uid, u"new"_s));
+        db.setDocument(DocumentPath({u"albums"_s, u"trained"_s}), albumFields(u"trained"_s, uid, u"trained"_s));
+        addTheme(db, u"astronaut"_s, u"Astronaut"_s);
+        if (signedIn)
+            QVERIFY(install.addPhoto(uid, u"fresh"_s, u"P1"_s));
+        const bool quota = QString::fromUtf8(QTest::currentDataTag()).contains(u"quota"_s);
+        if (quota && function == u"TrainAlbum") {
+            // Two trained this week (one of them pending counts as well).
+            db.setDocument(DocumentPath({u"albums"_s, u"t2"_s}), albumFields(u"t2"_s, uid, u"pending"_s));
+        }
+        if (quota && function == u"GenerateImagesFromAlbum") {
+            for (const QString id : {u"g1"_s, u"g2"_s})
+                db.setDocument(DocumentPath({u"generations"_s, id}),
+                               {{u"user_id"_s, uid}, {u"status"_s, id == u"g1" ? u"success"_s : u"pending"_s},
+                                {u"created_at"_s, Timestamp::now()}});
+        }
+        const auto outcome = install.call(function, {{u"albumId"_s, albumId}, {u"albumClass"_s, u"human"_s},
+                                                     {u"themeId"_s, u"astronaut"_s}, {u"userId"_s, u"someone-else"_s}});
+        QVERIFY(outcome.done);
+        QVERIFY2(outcome.error, "the call was accepted");
+        QCOMPARE(failureAs<ServiceError>(outcome)->code(), int(code));
+        QVERIFY(install.push.sent.isEmpty());
+    }
+
+    void trainingMovesThroughPendingAndPushes()
+    {
+        QTemporaryDir dir;
+        Install install(dir.path(), options(300ms));
+        const QString uid = install.signIn();
+        QVERIFY(install.albumWithPhotos(uid, u"a1"_s, u"new"_s, {Qt::darkCyan}));
+
+        QSignalSpy ended(&install.cloud.backend(), &LocalBackend::jobEnded);
+        const auto reply = install.call(u"TrainAlbum"_s, {{u"albumId"_s, u"a1"_s}, {u"albumClass"_s, u"animal"_s}});
+        QVERIFY2(!reply.error, qPrintable(reply.error.value_or(QString())));
+        QCOMPARE(*reply.value, Value(FieldMap{{u"success"_s, true}}));
+        QCOMPARE(install.document(u"albums"_s, u"a1"_s).value(u"status"_s), Value(u"pending"_s));
+        QCOMPARE(install.document(u"albums"_s, u"a1"_s).value(u"album_class"_s), Value(u"animal"_s));
+
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(install.document(u"albums"_s, u"a1"_s).value(u"status"_s), Value(u"trained"_s));
+        QCOMPARE(install.push.sent.size(), 1);
+        QCOMPARE(install.push.sent.first().token, u"token-1"_s);
+        QCOMPARE(install.push.sent.first().category, u"TRAINING_SUCCESS"_s);
+        QCOMPARE(install.push.sent.first().data.value(u"album_id"_s), u"a1"_s);
+
+        // A trained album is not trained again.
+        const auto again = install.call(u"TrainAlbum"_s, {{u"albumId"_s, u"a1"_s}, {u"albumClass"_s, u"animal"_s}});
+        QCOMPARE(failureAs<ServiceError>(again)->code(), int(FunctionsErrorCode::FailedPrecondition));
+    }
+
+    void generationRendersTheAlbumsPhotosForTheCaller()
+    {
+        QTemporaryDir dir;
+        Install install(dir.path(), options(300ms));
+        const QString uid = install.signIn();
+        addTheme(install.cloud.database(), u"astronaut"_s, u"Astronaut"_s);
+        QVERIFY(install.albumWithPhotos(uid, u"a1"_s, u"trained"_s, {Qt::red, Qt::blue}));
+
+        QSignalSpy ended(&install.cloud.backend(), &LocalBackend::jobEnded);
+        const auto reply = install.call(u"GenerateImagesFromAlbum"_s, {{u"userId"_s, u"someone-else"_s},
+                                                                       {u"albumId"_s, u"a1"_s},
+                                                                       {u"themeId"_s, u"astronaut"_s}});
+        QVERIFY2(!reply.error, qPrintable(reply.error.value_or(QString())));
+        QCOMPARE(reply.value->toMap().value(u"success"_s), Value(true));
+        const QString id = reply.value->toMap().value(u"data"_s).toMap().value(u"generation_id"_s).toString();
+        QVERIFY(!id.isEmpty());
+        FieldMap generation = install.document(u"generations"_s, id);
+        QCOMPARE(generation.value(u"status"_s), Value(u"pending"_s));
+        QCOMPARE(generation.value(u"user_id"_s), Value(uid));
+        QCOMPARE(generation.value(u"theme_name"_s), Value(u"Astronaut"_s));
+        QVERIFY(generation.value(u"created_at"_s).isTimestamp());
+
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        generation = install.document(u"generations"_s, id);
+        QCOMPARE(generation.value(u"status"_s), Value(u"success"_s));
+        const ValueArray outputs = generation.value(u"output_image_urls"_s).toArray();
+        QCOMPARE(outputs.size(), 3);
+        for (const Value &url : outputs)
+            QCOMPARE(imageAt(url).size(), QSize(1024, 1024));
+        QCOMPARE(install.push.sent.size(), 1);
+        QCOMPARE(install.push.sent.first().category, u"GENERATION_SUCCESS"_s);
+        QCOMPARE(install.push.sent.first().data.value(u"generation_id"_s), id);
+    }
+
+    void vanishedPhotosEndTheJobAsFailed()
+    {
+        QTemporaryDir dir;
+        Install install(dir.path(), options(300ms));
+        const QString uid = install.signIn();
+        QVERIFY(install.albumWithPhotos(uid, u"a1"_s, u"new"_s, {Qt::darkCyan}));
+        QSignalSpy ended(&install.cloud.backend(), &LocalBackend::jobEnded);
+        QVERIFY(!install.call(u"TrainAlbum"_s, {{u"albumId"_s, u"a1"_s}, {u"albumClass"_s, u"human"_s}}).error);
+        QVERIFY(QFile::remove(install.cloud.storage().filePath(u"users/%1/albums/a1/images/P1.jpeg"_s.arg(uid))));
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(install.document(u"albums"_s, u"a1"_s).value(u"status"_s), Value(u"failed"_s));
+        QCOMPARE(install.push.sent.first().category, u"TRAINING_FAILED"_s);
+    }
+
+    void pendingJobsEndAtTheNextStart()
+    {
+        QTemporaryDir dir;
+        QString uid;
+        QString generationId;
+        {
+            Install install(dir.path(), options(1h));
+            uid = install.signIn();
+            auto &db = install.cloud.database();
+            db.setDocument(DocumentPath({u"albums"_s, u"a1"_s}), albumFields(u"a1"_s, uid, u"new"_s));
+            db.setDocument(DocumentPath({u"albums"_s, u"a2"_s}), albumFields(u"a2"_s, uid, u"trained"_s));
+            addTheme(db, u"winter"_s, u"Winter Wonderland"_s);
+            QVERIFY(install.addPhoto(uid, u"a1"_s, u"P1"_s));
+            QVERIFY(install.addPhoto(uid, u"a2"_s, u"P1"_s));
+            QVERIFY(!install.call(u"TrainAlbum"_s, {{u"albumId"_s, u"a1"_s}, {u"albumClass"_s, u"human"_s}}).error);
+            const auto reply = install.call(u"GenerateImagesFromAlbum"_s, {{u"albumId"_s, u"a2"_s}, {u"themeId"_s, u"winter"_s}});
+            QVERIFY(!reply.error);
+            generationId = reply.value->toMap().value(u"data"_s).toMap().value(u"generation_id"_s).toString();
+        } // the app quits with both jobs pending
+        Install relaunched(dir.path());
+        QSignalSpy ended(&relaunched.cloud.backend(), &LocalBackend::jobEnded);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
+        QCOMPARE(relaunched.document(u"albums"_s, u"a1"_s).value(u"status"_s), Value(u"trained"_s));
+        QCOMPARE(relaunched.document(u"generations"_s, generationId).value(u"status"_s), Value(u"success"_s));
+    }
+
+    void operatorSettingsOverrideTheDelays()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"backend_settings.json"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"training_delay_ms": 1500, "generation_delay_ms": -3, "images_per_generation": 2})");
+        file.close();
+        const BackendOptions o = BackendOptions::withSettingsFile(options(10ms), file.fileName());
+        QCOMPARE(o.trainingDelay, 1500ms);
+        QCOMPARE(o.generationDelay, 10ms);
+        QCOMPARE(o.imagesPerGeneration, 2);
+        QCOMPARE(BackendOptions::withSettingsFile(options(10ms), dir.filePath(u"missing.json"_s)).trainingDelay, 10ms);
+    }
+};
+
+QTEST_MAIN(LocalBackendTest)
+#include "LocalBackendTest.moc"
