@@ -435,6 +435,7 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
     };
     QList<AwaitingCommit> awaitingCommit;
     std::atomic<quint64> evaluations{0};
+    std::atomic<int> listenerTotal{0}; // listeners.size(), readable from any thread
 
     void checkThread(const char *what) const
     {
@@ -471,6 +472,9 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
 
     void enqueue(Change change)
     {
+        // Read after the commit: a listener made later reads the committed state anyway.
+        if (listenerTotal == 0)
+            return;
         QMutexLocker lock(&changesLock);
         changes.append(std::move(change));
         scheduleFlushLocked();
@@ -662,6 +666,7 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
                 auto querySubject = gone->second.querySubject;
                 auto documentSubject = gone->second.documentSubject;
                 listeners.erase(gone);
+                --listenerTotal;
                 querySubject.fail(error);
                 documentSubject.fail(error);
             }
@@ -752,6 +757,7 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
             outcome = std::make_shared<CommitOutcome>();
             d->awaitingCommit.append({write, promise, outcome});
             d->enqueue(Change{path.parent().toString(), path.id(), std::move(before), shown});
+            d->scheduleFlush(); // the flush starts the commit, listeners or not
             const quint64 sequence = write.sequence;
             co_await committed;
 
@@ -782,8 +788,10 @@ struct Registration
     {
         if (auto p = d.lock()) {
             auto it = p->listeners.find(id);
-            if (it != p->listeners.end())
+            if (it != p->listeners.end()) {
                 p->listeners.erase(it);
+                --p->listenerTotal;
+            }
         }
     }
 };
@@ -927,6 +935,7 @@ Reactive::Publisher<T> registerListener(const std::shared_ptr<LocalDatabase::Pri
     const Reactive::Subject<T> made;
     listener.*subject = made.weak();
     d->listeners.emplace(id, std::move(listener));
+    ++d->listenerTotal;
     made.setSource(std::make_shared<Registration>(d, id));
     d->scheduleFlush();
     return made.publisher();

@@ -310,6 +310,13 @@ void LocalDatabaseTest::pendingWriteShowsNullThenCommitTime()
 
 void LocalDatabaseTest::failedPendingWriteIsWithdrawn()
 {
+    // Without any listener the write still commits.
+    Outcome alone;
+    capture(m_db->writeDocument(CollectionPath(u"c"_s).document(u"d"_s), {{u"x"_s, true}}), &alone);
+    QTRY_VERIFY(alone.done);
+    QVERIFY(!alone.error);
+    QVERIFY(m_db->document(CollectionPath(u"c"_s).document(u"d"_s)).exists());
+
     const auto path = CollectionPath(u"albums"_s).document(u"a1"_s);
     Reactive::Recorder listener(m_db->listen(path));
     QTRY_COMPARE(listener.values.size(), 1);
