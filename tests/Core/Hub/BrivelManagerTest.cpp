@@ -1,5 +1,6 @@
 #include "Core/Flavour/Flavour.h"
 #include "Core/Hub/BrivelManager.h"
+#include "tests/Support/TaskOutcome.h"
 #include "Core/Models/BrivelError.h"
 #include "Core/Services/AuthenticationService.h"
 #include "Core/Services/DeviceService.h"
@@ -35,26 +36,6 @@ struct RecordingCrashReporter : CrashReporter
     int recorded = 0;
     void recordError(const QString &, int, const QString &) override { ++recorded; }
 };
-
-template<typename T>
-struct Outcome
-{
-    bool done = false;
-    T value{};
-};
-
-template<typename T>
-QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T> *outcome)
-{
-    outcome->value = co_await std::move(task);
-    outcome->done = true;
-}
-
-QCoro::Task<> captureVoid(QCoro::Task<> task, bool *done)
-{
-    co_await std::move(task);
-    *done = true;
-}
 
 Album album(const QString &id, Album::Status status, std::optional<Timestamp> createdAt, const QString &user = u"u1"_s)
 {
@@ -219,10 +200,10 @@ void BrivelManagerTest::trainingQuota()
     Rig rig(signedIn ? std::optional(u"u1"_s) : std::nullopt, config);
     if (signedIn)
         rig.firestore.albums.send(albums);
-    Outcome<bool> outcome;
+    TaskOutcome<bool> outcome;
     capture(rig.hub->canRequestTraining(), &outcome);
     QTRY_VERIFY(outcome.done);
-    QCOMPARE(outcome.value, allowed);
+    QCOMPARE(*outcome.value, allowed);
 }
 
 void BrivelManagerTest::generationQuota_data()
@@ -249,10 +230,10 @@ void BrivelManagerTest::generationQuota()
     Rig rig(u"u1"_s, {{u"request_generation_per_week"_s, u"2.9"_s}});
     if (loaded)
         rig.firestore.generations.send(generations);
-    Outcome<bool> outcome;
+    TaskOutcome<bool> outcome;
     capture(rig.hub->canRequestGeneration(), &outcome);
     QTRY_VERIFY(outcome.done);
-    QCOMPARE(outcome.value, allowed);
+    QCOMPARE(*outcome.value, allowed);
 }
 
 void BrivelManagerTest::versionInReview_data()
@@ -293,10 +274,10 @@ void BrivelManagerTest::uploadStopsAtFirstFailure()
     }
     QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
     QTest::ignoreMessage(QtCriticalMsg, "Upload failed.");
-    Outcome<bool> outcome;
+    TaskOutcome<bool> outcome;
     capture(rig.hub->uploadAlbum(builder), &outcome);
     QTRY_VERIFY(outcome.done);
-    QCOMPARE(outcome.value, false);
+    QCOMPARE(*outcome.value, false);
     QCOMPARE(rig.storageClient.puts.size(), 3); // photos 0, 2 and 3, which failed; 4 and 5 never tried
     QCOMPARE(rig.storageClient.objects.size(), 2u);
     QCOMPARE(alerts.count(), 1);
@@ -311,20 +292,20 @@ void BrivelManagerTest::setAlbumWritesNewAlbum()
     builder.albumId = u"A1"_s;
     builder.albumClass = u"human"_s;
     builder.name = u"Rex"_s;
-    Outcome<std::optional<Album>> none;
+    TaskOutcome<std::optional<Album>> none;
     capture(noUser.hub->setAlbum(builder), &none);
     QTRY_VERIFY(none.done);
-    QVERIFY(!none.value);
+    QVERIFY(!(*none.value));
     QCOMPARE(noUser.firestore.savedAlbums.size(), 0);
 
     Rig rig(u"u1"_s, {{u"model_flavor"_s, u"sdxl"_s}});
-    Outcome<std::optional<Album>> outcome;
+    TaskOutcome<std::optional<Album>> outcome;
     capture(rig.hub->setAlbum(builder), &outcome);
     QTRY_VERIFY(outcome.done);
-    QVERIFY(outcome.value);
-    QCOMPARE(toString(outcome.value->status), u"new"_s);
-    QCOMPARE(outcome.value->imageUrls, std::optional(QStringList{}));
-    QCOMPARE(outcome.value->userId, u"u1"_s);
+    QVERIFY(*outcome.value);
+    QCOMPARE(toString((*outcome.value)->status), u"new"_s);
+    QCOMPARE((*outcome.value)->imageUrls, std::optional(QStringList{}));
+    QCOMPARE((*outcome.value)->userId, u"u1"_s);
     QCOMPARE(rig.firestore.savedAlbums.size(), 1);
     QCOMPARE(rig.firestore.savedFlavors.value(0), u"sdxl"_s);
 }
@@ -337,23 +318,23 @@ void BrivelManagerTest::generationWithoutIdIsReported()
     };
     QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
     QTest::ignoreMessage(QtCriticalMsg, qPrintable(BrivelError::cloudFunctionFailed().description()));
-    Outcome<std::optional<Generation>> outcome;
+    TaskOutcome<std::optional<Generation>> outcome;
     capture(rig.hub->requestAlbumGeneration(u"a1"_s, u"t1"_s), &outcome);
     QTRY_VERIFY(outcome.done);
-    QVERIFY(!outcome.value);
+    QVERIFY(!(*outcome.value));
     QCOMPARE(alerts.count(), 1);
 
     rig.functionsClient.respond = [](const QString &, const Cloud::Value &) {
         return Cloud::Value(Cloud::FieldMap{{u"success"_s, true},
                                             {u"data"_s, Cloud::FieldMap{{u"generation_id"_s, u"g9"_s}}}});
     };
-    Outcome<std::optional<Generation>> second;
+    TaskOutcome<std::optional<Generation>> second;
     capture(rig.hub->requestAlbumGeneration(u"a1"_s, u"t1"_s), &second);
     QTRY_VERIFY(second.done);
-    QVERIFY(second.value);
-    QCOMPARE(second.value->id, u"g9"_s);
-    QCOMPARE(toString(second.value->status), u"pending"_s);
-    QCOMPARE(second.value->featured, std::optional(false));
+    QVERIFY(*second.value);
+    QCOMPARE((*second.value)->id, u"g9"_s);
+    QCOMPARE(toString((*second.value)->status), u"pending"_s);
+    QCOMPARE((*second.value)->featured, std::optional(false));
     // Identity travels with the payload as the function expects.
     const auto payload = rig.functionsClient.calls.last().data.toMap();
     QCOMPARE(payload.value(u"userId"_s), Cloud::Value(u"u1"_s));
@@ -365,10 +346,10 @@ void BrivelManagerTest::trainingReportsOutcomeAndClass()
     rig.functionsClient.respond = [](const QString &, const Cloud::Value &) {
         return Cloud::Value(Cloud::FieldMap{{u"success"_s, true}});
     };
-    Outcome<bool> ok;
+    TaskOutcome<bool> ok;
     capture(rig.hub->requestAlbumTraining(u"a1"_s, std::nullopt), &ok);
     QTRY_VERIFY(ok.done);
-    QVERIFY(ok.value);
+    QVERIFY(*ok.value);
     QCOMPARE(rig.functionsClient.calls.last().data.toMap().value(u"albumClass"_s), Cloud::Value(u"human"_s));
 
     rig.hub->setBundle(Bundle(bundlePrefix(Flavour::Brivel) + u".ios"_s));
@@ -376,10 +357,10 @@ void BrivelManagerTest::trainingReportsOutcomeAndClass()
         throw ServiceError(u"Album not found."_s);
     };
     QTest::ignoreMessage(QtCriticalMsg, "Album not found.");
-    Outcome<bool> failed;
+    TaskOutcome<bool> failed;
     capture(rig.hub->requestAlbumTraining(u"a1"_s, std::nullopt), &failed);
     QTRY_VERIFY(failed.done);
-    QVERIFY(!failed.value);
+    QVERIFY(!(*failed.value));
     QCOMPARE(rig.functionsClient.calls.last().data.toMap().value(u"albumClass"_s), Cloud::Value(u"animal"_s));
     QCOMPARE(rig.logger.alertErrorText(), u"Album not found."_s);
 }
@@ -387,10 +368,10 @@ void BrivelManagerTest::trainingReportsOutcomeAndClass()
 void BrivelManagerTest::pushTokenBeforeSignInIsWrittenLater()
 {
     Rig rig(std::nullopt);
-    bool done = false;
-    captureVoid(rig.hub->addUserPushToken(u"tok-1"_s), &done);
-    captureVoid(rig.hub->addUserPushToken(u"tok-2"_s), &done);
-    QTRY_VERIFY(done);
+    TaskOutcome<void> done;
+    capture(rig.hub->addUserPushToken(u"tok-1"_s), &done);
+    capture(rig.hub->addUserPushToken(u"tok-2"_s), &done);
+    QTRY_VERIFY(done.done);
     QCOMPARE(rig.firestore.pushTokens.size(), 0);
     rig.authClient.setCurrentUser(Cloud::AuthUser{u"u1"_s});
     QTRY_COMPARE(rig.firestore.pushTokens.size(), 1);
@@ -403,9 +384,9 @@ void BrivelManagerTest::pushTokenBeforeSignInIsWrittenLater()
 
     rig.firestore.failWrites = true;
     QTest::ignoreMessage(QtCriticalMsg, "Write refused.");
-    done = false;
-    captureVoid(rig.hub->addUserPushToken(u"tok-3"_s), &done);
-    QTRY_VERIFY(done);
+    done = {};
+    capture(rig.hub->addUserPushToken(u"tok-3"_s), &done);
+    QTRY_VERIFY(done.done);
     QCOMPARE(rig.reporter.recorded, 1); // crash reporter and console, no alert
     QVERIFY(!rig.logger.alertError());
 }
@@ -415,20 +396,20 @@ void BrivelManagerTest::filteredThemesKeepLatestRequest()
     Rig rig(u"u1"_s);
     QVERIFY(!rig.hub->filteredThemes());
     rig.firestore.holdThemeReads = true;
-    bool first = false, second = false;
-    captureVoid(rig.hub->updateFilteredThemes(u"c1"_s), &first);
-    captureVoid(rig.hub->updateFilteredThemes(u"c2"_s), &second);
+    TaskOutcome<void> first, second;
+    capture(rig.hub->updateFilteredThemes(u"c1"_s), &first);
+    capture(rig.hub->updateFilteredThemes(u"c2"_s), &second);
     rig.firestore.releaseThemeRead(u"c2"_s);
-    QTRY_VERIFY(second);
+    QTRY_VERIFY(second.done);
     rig.firestore.releaseThemeRead(u"c1"_s);
-    QTRY_VERIFY(first);
+    QTRY_VERIFY(first.done);
     QCOMPARE(rig.hub->filteredThemes()->value(0).collection, u"c2"_s);
 
     rig.firestore.holdThemeReads = false;
     rig.firestore.failReads = true;
-    bool failed = false;
-    captureVoid(rig.hub->updateFilteredThemes(u"c3"_s), &failed);
-    QTRY_VERIFY(failed);
+    TaskOutcome<void> failed;
+    capture(rig.hub->updateFilteredThemes(u"c3"_s), &failed);
+    QTRY_VERIFY(failed.done);
     QVERIFY(rig.hub->filteredThemes() && rig.hub->filteredThemes()->isEmpty()); // empty, not absent
 }
 

@@ -1,6 +1,7 @@
 // The hub over the real local cloud: sign-in, feeds, album write and upload, training,
 // generation, quotas and a relaunch.
 #include "Core/Hub/BrivelManager.h"
+#include "tests/Support/TaskOutcome.h"
 #include "Core/Services/AuthenticationService.h"
 #include "Core/Services/DeviceService.h"
 #include "Core/Services/FirestoreService.h"
@@ -33,20 +34,6 @@ struct NullCrashReporter : CrashReporter
 {
     void recordError(const QString &, int, const QString &) override {}
 };
-
-template<typename T>
-struct Outcome
-{
-    bool done = false;
-    T value{};
-};
-
-template<typename T>
-QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T> *outcome)
-{
-    outcome->value = co_await std::move(task);
-    outcome->done = true;
-}
 
 /// One launch of the app's core over the cloud kept in `folder`.
 struct Launch
@@ -122,10 +109,10 @@ void HubEndToEndTest::albumToGeneration()
         QTRY_VERIFY_WITH_TIMEOUT(app.configFetched, 20000); // the quotas of the back end's template
 
         // First launch: sign in; the feeds go from absent to loaded.
-        Outcome<bool> signedIn;
+        TaskOutcome<bool> signedIn;
         capture(app.hub.prepareUser(), &signedIn);
         QTRY_VERIFY(signedIn.done);
-        QVERIFY(signedIn.value);
+        QVERIFY(*signedIn.value);
         QTRY_VERIFY(app.hub.userAlbums() && app.hub.userGenerations());
         QTRY_VERIFY_WITH_TIMEOUT(app.hub.featuredThemes() && !app.hub.featuredThemes()->isEmpty(), 30000);
         userId = app.auth.userId().value();
@@ -143,14 +130,14 @@ void HubEndToEndTest::albumToGeneration()
             picker.itemIdentifier = u"/photos/%1.jpg"_s.arg(i);
             builder.inputImageItems.append({picker, image, std::nullopt, std::nullopt});
         }
-        Outcome<std::optional<Album>> written;
+        TaskOutcome<std::optional<Album>> written;
         capture(app.hub.setAlbum(builder), &written);
         QTRY_VERIFY(written.done);
-        QVERIFY(written.value);
-        Outcome<bool> uploaded;
+        QVERIFY(*written.value);
+        TaskOutcome<bool> uploaded;
         capture(app.hub.uploadAlbum(builder), &uploaded);
         QTRY_VERIFY_WITH_TIMEOUT(uploaded.done, 20000);
-        QVERIFY(uploaded.value);
+        QVERIFY(*uploaded.value);
         auto findAlbum = [&app, &albumId]() -> std::optional<Album> {
             if (!app.hub.userAlbums())
                 return std::nullopt;
@@ -166,28 +153,28 @@ void HubEndToEndTest::albumToGeneration()
         }
 
         // Training: the quota allows one; the album turns trained; a second is refused.
-        Outcome<bool> mayTrain;
+        TaskOutcome<bool> mayTrain;
         capture(app.hub.canRequestTraining(), &mayTrain);
         QTRY_VERIFY(mayTrain.done);
-        QVERIFY(mayTrain.value);
-        Outcome<bool> trained;
+        QVERIFY(*mayTrain.value);
+        TaskOutcome<bool> trained;
         capture(app.hub.requestAlbumTraining(albumId, std::nullopt), &trained);
         QTRY_VERIFY(trained.done);
-        QVERIFY(trained.value);
+        QVERIFY(*trained.value);
         QTRY_VERIFY_WITH_TIMEOUT(findAlbum() && findAlbum()->status == Album::Status::Trained, 20000);
-        Outcome<bool> mayTrainAgain;
+        TaskOutcome<bool> mayTrainAgain;
         capture(app.hub.canRequestTraining(), &mayTrainAgain);
         QTRY_VERIFY(mayTrainAgain.done);
-        QVERIFY(!mayTrainAgain.value);
+        QVERIFY(!(*mayTrainAgain.value));
 
         // Generation: pending at once, then success with readable images.
         const QString themeId = app.hub.featuredThemes()->first().id;
-        Outcome<std::optional<Generation>> requested;
+        TaskOutcome<std::optional<Generation>> requested;
         capture(app.hub.requestAlbumGeneration(albumId, themeId), &requested);
         QTRY_VERIFY_WITH_TIMEOUT(requested.done, 20000);
-        QVERIFY(requested.value);
-        QVERIFY(requested.value->status == Generation::Status::Pending);
-        const QString generationId = requested.value->id;
+        QVERIFY(*requested.value);
+        QVERIFY((*requested.value)->status == Generation::Status::Pending);
+        const QString generationId = (*requested.value)->id;
         auto findGeneration = [&app, &generationId]() -> std::optional<Generation> {
             if (!app.hub.userGenerations())
                 return std::nullopt;
@@ -202,15 +189,15 @@ void HubEndToEndTest::albumToGeneration()
         QVERIFY(!QImage(images.first().toLocalFile()).isNull());
 
         // The generation quota of one is used up; the server refuses too.
-        Outcome<bool> mayGenerate;
+        TaskOutcome<bool> mayGenerate;
         capture(app.hub.canRequestGeneration(), &mayGenerate);
         QTRY_VERIFY(mayGenerate.done);
-        QVERIFY(!mayGenerate.value);
+        QVERIFY(!(*mayGenerate.value));
         QSignalSpy alerts(&app.logger, &Logger::alertErrorAssigned);
-        Outcome<std::optional<Generation>> refused;
+        TaskOutcome<std::optional<Generation>> refused;
         capture(app.hub.requestAlbumGeneration(albumId, themeId), &refused);
         QTRY_VERIFY_WITH_TIMEOUT(refused.done, 20000);
-        QVERIFY(!refused.value);
+        QVERIFY(!(*refused.value));
         QCOMPARE(alerts.count(), 1);
     }
 
