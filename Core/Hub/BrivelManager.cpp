@@ -9,14 +9,13 @@
 #include "Core/Services/RemoteConfigService.h"
 #include "Core/Services/StorageService.h"
 #include "Orbanix/Logger.h"
+#include "Platform/Console/PlainOutput.h"
 
 #include <QBuffer>
 #include <QPointer>
 #include <QtConcurrent>
 
 #include <QCoro/QCoroFuture>
-
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using Output = Logger::Output;
@@ -26,12 +25,6 @@ namespace {
 const QString initSignature =
     u"init(authenticationService:firestoreService:storageService:functionsService:userDefaultsService:"
     "remoteConfigService:deviceService:tikTokService:snapService:instagramService:logger:)"_s;
-
-void printLine(const QString &text)
-{
-    std::fputs(qPrintable(text + u'\n'), stdout);
-    std::fflush(stdout);
-}
 
 QByteArray encodeJpeg(QImage image)
 {

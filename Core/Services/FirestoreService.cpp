@@ -1,5 +1,7 @@
 #include "Core/Services/FirestoreService.h"
 
+#include "Platform/Console/PlainOutput.h"
+
 #include "Core/Flavour/Flavour.h"
 #include "Orbanix/Logger.h"
 #include "Orbanix/Utilities.h"
@@ -10,7 +12,6 @@
 #include <QtConcurrent>
 
 #include <algorithm>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using Cloud::CollectionPath;
@@ -26,9 +27,7 @@ const QString albumsCollection = u"albums"_s;
 // A plain line on standard output, not through the logger.
 void printDecodingFailure(const QString &documentId, const QString &description)
 {
-    const QByteArray line = (documentId + u' ' + description + u'\n').toUtf8();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
+    printLine(documentId + u' ' + description);
 }
 
 template<typename Record>

@@ -1,20 +1,13 @@
 #include "Core/Services/RemoteConfigService.h"
 
+#include "Platform/Console/PlainOutput.h"
+
 #include "Core/Flavour/Flavour.h"
 #include "Platform/Errors/ServiceError.h"
 
 #include <QPointer>
-#include <QTextStream>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-void printLine(const QString &text)
-{
-    QTextStream out(stdout);
-    out << text << Qt::endl;
-}
-} // namespace
 
 RemoteConfigService::RemoteConfigService(Cloud::RemoteConfigClient &remoteConfig, const Bundle &bundle, QObject *parent)
     : QObject(parent)
