@@ -1,25 +1,45 @@
 import QtQuick
-import QtQuick.Window
+import Brivel.UI
+import Brivel.Look
+import Brivel.App
 
-Window {
-    id: root
-    required property string appName
-    required property bool quovix
-    required property string fontFamily
+/// The app's window: the main view in the flavour's colour scheme, with the window's alerts,
+/// notification banners and the store's rating prompt above everything.
+AppWindow {
+    id: window
 
-    width: 390
-    height: 844
-    visible: true
-    title: root.appName
-    color: root.quovix ? "black" : Qt.rgba(255 / 255, 240 / 255, 227 / 255, 1)
+    /// The app (BrivelApp): alerts, settings, notification centre, store review.
+    required property var app
 
-    Text {
-        objectName: "appNameLabel"
-        anchors.centerIn: parent
-        text: root.appName
-        color: root.quovix ? "white" : Qt.rgba(40 / 255, 18 / 255, 1 / 255, 1)
-        font.family: root.fontFamily
-        font.bold: true
-        font.pixelSize: 31
+    title: window.app.appName
+    colorScheme: Look.colorScheme
+    alerts: window.app.alerts
+    color: Look.backgroundTop
+
+    MainView {
+        id: mainView
+        objectName: "mainView"
+        anchors.fill: parent
+        settings: window.app.standardSettings
+        requestReview: window.app.storeReview
     }
+
+    NotificationBanner {
+        center: window.app.notificationCenter
+        appName: window.title
+        textColor: Look.quovix ? "white" : Qt.rgba(40 / 255, 18 / 255, 1 / 255, 1)
+        fillColor: Look.quovix ? Qt.rgba(0.17, 0.17, 0.18, 0.95) : Qt.rgba(1, 1, 1, 0.95)
+        titleFont: Look.font("SpaceGrotesk-Bold", 16)
+        bodyFont: Look.font("SpaceGrotesk-Regular", 15)
+    }
+
+    RatingPrompt {
+        review: window.app.storeReview
+        appName: window.title
+        dark: Look.quovix
+        titleFont: Look.font("SpaceGrotesk-Bold", 17)
+        bodyFont: Look.font("SpaceGrotesk-Regular", 15)
+    }
+
+    Component.onCompleted: window.app.sceneAppeared()
 }

@@ -1,15 +1,15 @@
 #include "App/AppFonts.h"
+#include "App/BrivelApp.h"
+#include "App/LocalAppPlatform.h"
 #include "App/Look/Look.h"
-#include "App/Look/NavigationBarTheme.h"
-#include "App/Look/TabBarTheme.h"
 #include "Core/Flavour/Flavour.h"
+#include "Platform/Errors/ServiceError.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQuickWindow>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
@@ -48,27 +48,35 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    QGuiApplication app(argc, argv);
+    QGuiApplication application(argc, argv);
     const Bundle bundle = Bundle::main();
     QGuiApplication::setApplicationName(bundleName(bundle));
     QGuiApplication::setOrganizationName(u"Orbanix"_s);
     QGuiApplication::setApplicationVersion(shortVersion(bundle));
     QQuickStyle::setStyle(u"Basic"_s);
     registerAppFonts();
-    NavigationBarTheme::applyAppearance();
-    TabBarTheme::applyAppearance();
+
+    LocalAppPlatform platform(bundle);
+    std::unique_ptr<BrivelApp> app;
+    try {
+        app = std::make_unique<BrivelApp>(platform, bundle);
+    } catch (const ServiceError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
+        return 1;
+    }
+    app->registerQmlSingletons();
+    app->launch();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     Look::installImageProvider(&engine);
-    engine.setInitialProperties({
-        {u"appName"_s, bundleName(bundle)},
-        {u"quovix"_s, isQuovixFlavour(bundle)},
-        {u"fontFamily"_s, registerAppFonts()},
-    });
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+    engine.setInitialProperties({{u"app"_s, QVariant::fromValue(app.get())}});
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(u"qrc:/qt/qml/Brivel/App/Main.qml"_s));
     probeFirstFrame(engine, clock);
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    // The window goes before the app it shows.
+    engine.deleteLater();
+    return status;
 }

@@ -29,6 +29,7 @@ class SnapService;
 class StorageService;
 class TikTokService;
 class UserDefaultsService;
+Q_MOC_INCLUDE("Core/Services/UserDefaultsService.h")
 
 /// The one observable hub: the live lists the screens draw (featured themes, collections, the
 /// signed-in user's generations and albums, the themes of the chosen collection) and the work
@@ -44,6 +45,8 @@ class BrivelManager : public QObject
     Q_PROPERTY(bool filteredThemesLoaded READ filteredThemesLoaded NOTIFY filteredThemesChanged)
     Q_PROPERTY(bool userGenerationsLoaded READ userGenerationsLoaded NOTIFY userGenerationsChanged)
     Q_PROPERTY(bool userAlbumsLoaded READ userAlbumsLoaded NOTIFY userAlbumsChanged)
+    /// The local settings ("isUserOnboarded", "alreadyAskToRate"), for screens.
+    Q_PROPERTY(UserDefaultsService *userDefaultsService READ userDefaultsServiceObject CONSTANT)
 
 public:
     template<typename T>
@@ -65,6 +68,7 @@ public:
     [[nodiscard]] StorageService &storageService() const { return m_storageService; }
     [[nodiscard]] FunctionsService &functionsService() const { return m_functionsService; }
     [[nodiscard]] UserDefaultsService &userDefaultsService() const { return m_userDefaultsService; }
+    [[nodiscard]] UserDefaultsService *userDefaultsServiceObject() const { return &m_userDefaultsService; }
     [[nodiscard]] RemoteConfigService &remoteConfigService() const { return m_remoteConfigService; }
     [[nodiscard]] DeviceService &deviceService() const { return m_deviceService; }
     [[nodiscard]] TikTokService &tikTokService() const { return m_tikTokService; }

@@ -19,9 +19,10 @@ void Messaging::setDelegate(MessagingDelegate *delegate)
         reportToken();
 }
 
-void Messaging::setApnsToken(const QByteArray &deviceToken)
+void Messaging::setApnsToken(const QByteArray &deviceToken, ApnsTokenType type)
 {
     Q_UNUSED(deviceToken)
+    m_apnsTokenType = type;
     if (!m_token) {
         QFile file(m_folder + u"/messaging.json"_s);
         if (file.open(QIODevice::ReadOnly)) {

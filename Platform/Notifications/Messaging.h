@@ -24,9 +24,14 @@ public:
 
     /// Sets the delegate (not owned); a token already issued is reported to it (queued).
     void setDelegate(MessagingDelegate *delegate);
+    /// Which push environment a device token belongs to.
+    enum class ApnsTokenType { Sandbox, Production };
+
     /// The device registered for pushes: issues the token (made once per install) and reports it
     /// to the delegate, on every hand-over.
-    void setApnsToken(const QByteArray &deviceToken);
+    void setApnsToken(const QByteArray &deviceToken, ApnsTokenType type = ApnsTokenType::Production);
+    /// The type of the last device token handed over; absent before the first.
+    [[nodiscard]] std::optional<ApnsTokenType> apnsTokenType() const { return m_apnsTokenType; }
     /// The install's token; absent until the device registered.
     [[nodiscard]] std::optional<QString> fcmToken() const { return m_token; }
     /// A message reached the app; kept for delivery statistics.
@@ -43,5 +48,6 @@ private:
     QString m_folder;
     MessagingDelegate *m_delegate = nullptr;
     std::optional<QString> m_token;
+    std::optional<ApnsTokenType> m_apnsTokenType;
     int m_received = 0;
 };

@@ -1,0 +1,167 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Brivel.UI
+import Brivel.Look
+import Brivel.App
+
+/// The root screen: the three tabs, each a navigation stack made once that keeps its state,
+/// under a floating tab bar. The selection is the shared "selectedTab" setting.
+Item {
+    id: root
+
+    /// The standard settings store.
+    required property var settings
+    /// The store's review request, for onboarding.
+    property var requestReview: null
+    readonly property alias model: vm
+    readonly property alias homeScreen: homeStack.currentItem
+    readonly property alias historyScreen: historyStack.currentItem
+    readonly property alias albumsScreen: albumsStack.currentItem
+
+    readonly property real barHeight: 70
+    readonly property real barBottom: Math.max(root.Presentation.safeAreaBottom, 12)
+
+    MainViewMV {
+        id: vm
+        settings: root.settings
+    }
+
+    Binding {
+        target: root.Presentation.context ? root.Presentation.context.safeArea : null
+        when: root.Presentation.context !== null
+        property: "tabBar"
+        value: root.barHeight + root.barBottom - root.Presentation.safeAreaBottom + 8
+    }
+
+    Item {
+        id: tabs
+        anchors.fill: parent
+
+        NavigationStack {
+            id: homeStack
+            objectName: "homeStack"
+            anchors.fill: parent
+            visible: vm.visibleTab === 0
+            rootComponent: Component {
+                HomeScreen {
+                    objectName: "homeScreen"
+                    requestReview: root.requestReview
+                    tappedTwice: vm.tappedHomeTwice
+                    onTappedTwiceHandled: vm.tappedHomeTwice = false
+                }
+            }
+        }
+        NavigationStack {
+            id: historyStack
+            objectName: "historyStack"
+            anchors.fill: parent
+            visible: vm.visibleTab === 1
+            rootComponent: Component {
+                TabScreen {
+                    objectName: "historyScreen"
+                    title: qsTr("History")
+                    tappedTwice: vm.tappedHistoryTwice
+                    onTappedTwiceHandled: vm.tappedHistoryTwice = false
+                }
+            }
+        }
+        NavigationStack {
+            id: albumsStack
+            objectName: "albumsStack"
+            anchors.fill: parent
+            visible: vm.visibleTab === 2
+            rootComponent: Component {
+                TabScreen {
+                    objectName: "albumsScreen"
+                    title: qsTr("Albums")
+                    tappedTwice: vm.tappedAlbumsTwice
+                    onTappedTwiceHandled: vm.tappedAlbumsTwice = false
+                }
+            }
+        }
+    }
+
+    Item {
+        id: bar
+        objectName: "tabBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.barBottom
+        height: root.barHeight
+
+        // The material: what lies behind the bar, blurred, under a dark or light veil.
+        Item {
+            id: material
+            anchors.fill: parent
+            visible: false
+            ShaderEffectSource {
+                id: behind
+                anchors.fill: parent
+                sourceItem: tabs
+                sourceRect: Qt.rect(bar.x, bar.y, bar.width, bar.height)
+                visible: false
+            }
+            FastBlur {
+                anchors.fill: parent
+                source: behind
+                radius: 40
+            }
+            Rectangle {
+                anchors.fill: parent
+                color: Look.quovix ? Qt.rgba(0.1, 0.1, 0.1, 0.55) : Qt.rgba(1, 1, 1, 0.45)
+            }
+        }
+        Rectangle {
+            id: mask
+            anchors.fill: parent
+            radius: 35
+            visible: false
+        }
+        OpacityMask {
+            anchors.fill: parent
+            source: material
+            maskSource: mask
+        }
+
+        Row {
+            anchors.fill: parent
+            Repeater {
+                model: vm.tabs()
+                Item {
+                    id: slot
+                    required property int modelData
+                    readonly property bool selected: vm.selectedTab === modelData
+                    width: bar.width / 3
+                    height: bar.height
+
+                    Rectangle {
+                        objectName: "tabButton" + slot.modelData
+                        readonly property bool selected: slot.selected
+                        anchors.centerIn: parent
+                        width: 60
+                        height: 60
+                        radius: 30
+                        color: slot.selected ? "white" : "transparent"
+
+                        AppIcon {
+                            objectName: "tabIcon"
+                            anchors.centerIn: parent
+                            name: vm.iconName(slot.modelData)
+                            renderingMode: "template"
+                            color: slot.selected
+                                   ? (Look.quovix ? Qt.rgba(218 / 255, 3 / 255, 71 / 255, 1) : Qt.rgba(1, 156 / 255, 83 / 255, 1))
+                                   : (Look.quovix ? "black" : Qt.rgba(40 / 255, 18 / 255, 1 / 255, 1))
+                        }
+                        TapHandler {
+                            onTapped: vm.tap(slot.modelData)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

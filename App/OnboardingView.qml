@@ -1,0 +1,71 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Brivel.UI
+import Brivel.Look
+import Brivel.Core
+import Brivel.App
+
+/// The first-run pager: its pages and a Continue button that closes it. Showing it marks the
+/// user onboarded and schedules the tracking and rating requests.
+AppScreen {
+    id: root
+
+    enum Page { Welcome }
+
+    /// The pages in order; at least one.
+    required property var pages
+    /// The store's review request.
+    property var requestReview: null
+    property int currentPage: OnboardingView.Welcome
+    readonly property color foreground: Look.quovix ? "white" : Qt.rgba(40 / 255, 18 / 255, 1 / 255, 1)
+
+    title: ""
+    titleDisplayMode: AppScreen.Inline
+    backButtonVisible: false
+    background: AppBackground {}
+
+    OnboardingViewMV {
+        id: vm
+        manager: BrivelManager
+        adManager: AdjustManager
+        requestReview: root.requestReview
+    }
+
+    onAppeared: {
+        vm.appeared()
+        root.currentPage = root.pages[0]
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            Repeater {
+                model: root.pages
+                OnboardingWelcomeView {
+                    required property int modelData
+                    anchors.fill: parent
+                    visible: modelData === root.currentPage
+                    foreground: root.foreground
+                }
+            }
+        }
+
+        PrimaryButton {
+            objectName: "continueButton"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: parent.width - 100
+            Layout.leftMargin: 50
+            Layout.rightMargin: 50
+            Layout.bottomMargin: 50
+            scheme: "tertiary"
+            text: qsTr("Continue")
+            onClicked: root.dismiss()
+        }
+    }
+}

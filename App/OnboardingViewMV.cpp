@@ -1,0 +1,53 @@
+#include "App/OnboardingViewMV.h"
+
+#include "Core/Hub/BrivelManager.h"
+#include "Core/Managers/AdjustManager.h"
+#include "Core/Services/UserDefaultsService.h"
+#include "Platform/Store/StoreReview.h"
+
+#include <QTimer>
+
+OnboardingViewMV::OnboardingViewMV(QObject *parent) : QObject(parent) {}
+
+BrivelManager *OnboardingViewMV::manager() const { return m_manager; }
+AdjustManager *OnboardingViewMV::adManager() const { return m_adManager; }
+StoreReview *OnboardingViewMV::requestReview() const { return m_requestReview; }
+
+void OnboardingViewMV::setManager(BrivelManager *manager)
+{
+    m_manager = manager;
+    Q_EMIT managersChanged();
+}
+
+void OnboardingViewMV::setAdManager(AdjustManager *manager)
+{
+    m_adManager = manager;
+    Q_EMIT managersChanged();
+}
+
+void OnboardingViewMV::setRequestReview(StoreReview *review)
+{
+    m_requestReview = review;
+    Q_EMIT managersChanged();
+}
+
+void OnboardingViewMV::appeared()
+{
+    // The steps keep their own copies: the screen may be gone when they run.
+    if (m_adManager) {
+        const QPointer<AdjustManager> adManager = m_adManager;
+        const QPointer<BrivelManager> hub = m_manager;
+        const QPointer<StoreReview> review = m_requestReview;
+        QTimer::singleShot(stepDelayMs, adManager, [adManager, hub, review] {
+            adManager->requestTrackingAuthorization();
+            QTimer::singleShot(stepDelayMs, adManager, [hub, review] {
+                if (hub && hub->isVersionInReview())
+                    return;
+                if (review)
+                    review->requestReview();
+            });
+        });
+    }
+    if (m_manager)
+        m_manager->userDefaultsService().setUserOnboarded(true);
+}

@@ -1,0 +1,85 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Brivel.Look
+
+/// The welcome page: the title with the flavour's image and the three steps of the app.
+Item {
+    id: root
+
+    property color foreground: Look.textColor
+    readonly property color numberColor: Look.quovix ? Qt.rgba(218 / 255, 3 / 255, 71 / 255, 1)
+                                                     : Qt.rgba(252 / 255, 255 / 255, 97 / 255, 1)
+    readonly property color rowColor: Look.quovix ? Qt.rgba(32 / 255, 31 / 255, 32 / 255, 1) : Qt.rgba(1, 1, 1, 0.3)
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 8
+
+        RowLayout {
+            spacing: 8
+            Text {
+                objectName: "welcomeTitle"
+                text: qsTr("Welcome")
+                font: Look.font("SpaceGrotesk-Bold", 53)
+                color: root.foreground
+            }
+            AppIcon {
+                objectName: "welcomeImage"
+                name: Look.quovix ? "hero" : "paw"
+                renderingMode: "template"
+                color: root.foreground
+            }
+        }
+
+        Repeater {
+            model: [
+                { number: "1", text: qsTr("Choose a theme") },
+                { number: "2", text: qsTr("Create an album with your best pictures") },
+                { number: "3", text: qsTr("Download and share the result") }
+            ]
+            Rectangle {
+                id: row
+                required property var modelData
+                required property int index
+                objectName: "step" + modelData.number
+                Layout.fillWidth: true
+                implicitHeight: Math.max(40, stepText.implicitHeight + 32)
+                radius: 32
+                color: root.rowColor
+
+                Rectangle {
+                    id: circle
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: root.numberColor
+                    Text {
+                        anchors.centerIn: parent
+                        text: row.modelData.number
+                        font: Look.font("SpaceGrotesk-Bold", 17)
+                        color: root.foreground
+                    }
+                }
+                Text {
+                    id: stepText
+                    objectName: "stepText"
+                    anchors.left: circle.right
+                    anchors.leftMargin: 8
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.modelData.text
+                    wrapMode: Text.Wrap
+                    font: Look.font("SpaceGrotesk-Bold", 28)
+                    color: root.foreground
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+    }
+}
