@@ -93,11 +93,20 @@ Item {
         anchors.bottomMargin: root.barBottom
         height: root.barHeight
 
-        // The material: what lies behind the bar, blurred, under a dark or light veil.
+        // The material: what lies behind the bar, blurred in the bar's capsule, under a dark or
+        // light veil.
         Item {
             id: material
+            objectName: "tabBarMaterial"
             anchors.fill: parent
-            visible: false
+            layer.enabled: true
+            layer.effect: OpacityMask {
+                maskSource: Rectangle {
+                    width: material.width
+                    height: material.height
+                    radius: 35
+                }
+            }
             ShaderEffectSource {
                 id: behind
                 anchors.fill: parent
@@ -110,30 +119,23 @@ Item {
                 source: behind
                 radius: 40
             }
-            Rectangle {
-                anchors.fill: parent
-                color: Look.quovix ? Qt.rgba(0.1, 0.1, 0.1, 0.55) : Qt.rgba(1, 1, 1, 0.45)
-            }
         }
+        // Drawn on its own so the bar still shows where effects are not rendered (software).
         Rectangle {
-            id: mask
+            objectName: "tabBarVeil"
             anchors.fill: parent
             radius: 35
-            visible: false
-        }
-        OpacityMask {
-            anchors.fill: parent
-            source: material
-            maskSource: mask
+            color: Look.quovix ? Qt.rgba(0.1, 0.1, 0.1, 0.55) : Qt.rgba(1, 1, 1, 0.45)
         }
 
         Row {
             anchors.fill: parent
             Repeater {
-                model: vm.tabs()
+                model: vm.tabs().length
                 Item {
                     id: slot
-                    required property int modelData
+                    required property int index
+                    readonly property int modelData: vm.tabs()[index]
                     readonly property bool selected: vm.selectedTab === modelData
                     width: bar.width / 3
                     height: bar.height

@@ -21,8 +21,9 @@ AppScreen {
     onTappedTwiceChanged: {
         if (tappedTwice && isOnScreen && scroll.contentY > scroll.originY)
             scrollToTop.restart()
+        // Handed back on the next turn: a second re-tap before then finds the flag still set.
         if (tappedTwice)
-            tappedTwiceHandled()
+            Qt.callLater(root.tappedTwiceHandled)
     }
 
     Flickable {

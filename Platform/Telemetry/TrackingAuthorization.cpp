@@ -24,6 +24,7 @@ TrackingAuthorization::Status TrackingAuthorization::status() const
 
 void TrackingAuthorization::requestAuthorization(std::function<void(Status)> completion)
 {
+    Q_EMIT authorizationRequested();
     const Status current = status();
     if (current != Status::NotDetermined) {
         QTimer::singleShot(0, this, [completion = std::move(completion), current] {

@@ -31,6 +31,8 @@ public:
     Q_INVOKABLE void answer(bool allow);
 
 Q_SIGNALS:
+    /// Every request, answered from the kept decision or not.
+    void authorizationRequested();
     void promptRequested();
     void promptVisibleChanged();
 

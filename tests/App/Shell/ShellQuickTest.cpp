@@ -1,0 +1,149 @@
+#include "App/BrivelApp.h"
+#include "App/Look/FontBook.h"
+#include "App/Look/Look.h"
+#include "Core/Flavour/Flavour.h"
+#include "Core/Hub/BrivelManager.h"
+#include "Core/Services/AuthenticationService.h"
+#include "Core/Services/UserDefaultsService.h"
+#include "RecordingAppPlatform.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest>
+
+Q_IMPORT_QML_PLUGIN(Brivel_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Brivel_LookPlugin)
+Q_IMPORT_QML_PLUGIN(Brivel_AppPlugin)
+
+using namespace Qt::StringLiterals;
+
+/// What the QML tests drive and read beyond the app itself: settings, sign-in failures, the
+/// moments of the onboarding steps, screenshots.
+class ShellFixtures : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString flavour MEMBER m_flavour CONSTANT)
+    /// Milliseconds since markTime() of each tracking and review request; -1 when none yet.
+    Q_PROPERTY(int trackingRequestedAt READ trackingRequestedAt NOTIFY changed)
+    Q_PROPERTY(int reviewRequestedAt READ reviewRequestedAt NOTIFY changed)
+    Q_PROPERTY(int trackingRequests MEMBER m_trackingRequests NOTIFY changed)
+    Q_PROPERTY(int reviewRequests MEMBER m_reviewRequests NOTIFY changed)
+
+public:
+    ShellFixtures(RecordingAppPlatform &platform, BrivelApp &app, QString flavour)
+        : m_platform(platform), m_app(app), m_flavour(std::move(flavour))
+    {
+        connect(&platform.trackingAuthorization, &TrackingAuthorization::authorizationRequested, this, [this] {
+            ++m_trackingRequests;
+            m_trackingAt = m_clock.elapsed();
+            Q_EMIT changed();
+        });
+        connect(&platform.review, &StoreReview::reviewRequested, this, [this] {
+            ++m_reviewRequests;
+            m_reviewAt = m_clock.elapsed();
+            Q_EMIT changed();
+        });
+        m_clock.start();
+    }
+
+    [[nodiscard]] int trackingRequestedAt() const { return m_trackingRequests ? int(m_trackingAt) : -1; }
+    [[nodiscard]] int reviewRequestedAt() const { return m_reviewRequests ? int(m_reviewAt) : -1; }
+
+    /// Starts the clock and forgets the requests seen so far.
+    Q_INVOKABLE void markTime()
+    {
+        m_trackingRequests = m_reviewRequests = 0;
+        m_clock.restart();
+        Q_EMIT changed();
+    }
+    Q_INVOKABLE void setSelectedTab(const QVariant &value) { m_platform.settings.standard().setValue(u"selectedTab"_s, value); }
+    Q_INVOKABLE void clearSelectedTab() { m_platform.settings.standard().remove(u"selectedTab"_s); }
+    Q_INVOKABLE void setUserOnboarded(bool value) { m_app.brivelManager()->userDefaultsService().setUserOnboarded(value); }
+    /// "version_number_in_review": the running version, or another one.
+    Q_INVOKABLE void setVersionInReview(bool inReview)
+    {
+        m_platform.remoteConfigClient.setActiveValues(
+            {{u"version_number_in_review"_s, inReview ? shortVersion(Bundle::main()) : u"0.0.1"_s}});
+    }
+    /// The next sign-in fails with `description`; then asks the hub to sign in.
+    Q_INVOKABLE void failSignIn(const QString &description)
+    {
+        m_platform.authClient.setCurrentUser(std::nullopt);
+        m_app.brivelManager()->authenticationService().setUserId(std::nullopt);
+        m_platform.authClient.failNextSignIn = ServiceError(description);
+        m_app.brivelManager()->prepareUser();
+    }
+    /// Saves the whole window of `item` (popups included) under the screenshot folder.
+    Q_INVOKABLE bool saveScreenshot(QQuickItem *item, const QString &name)
+    {
+        if (!item || !item->window())
+            return false;
+        const QString dir = qEnvironmentVariable("BRIVEL_SCREENSHOT_DIR", QDir::currentPath());
+        QDir().mkpath(dir);
+        return item->window()->grabWindow().save(dir + u'/' + name + u'-' + m_flavour + u".png"_s);
+    }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    RecordingAppPlatform &m_platform;
+    BrivelApp &m_app;
+    QString m_flavour;
+    QElapsedTimer m_clock;
+    qint64 m_trackingAt = 0;
+    qint64 m_reviewAt = 0;
+    int m_trackingRequests = 0;
+    int m_reviewRequests = 0;
+};
+
+// Runs as the flavour named by BRIVEL_TEST_FLAVOUR ("quovix" or "brivel").
+class Setup : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void applicationAvailable()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString name = qEnvironmentVariable("BRIVEL_TEST_FLAVOUR", u"quovix"_s);
+        const Flavour flavour = name == u"brivel" ? Flavour::Brivel : Flavour::Quovix;
+        Bundle::setMain(Bundle(bundlePrefix(flavour) + u".test"_s,
+                               {{u"CFBundleName"_s, flavour == Flavour::Brivel ? u"Brivel"_s : u"Quovix"_s},
+                                {u"CFBundleShortVersionString"_s, u"2.3"_s}}));
+        FontBook::registerFaces();
+        m_platform = std::make_unique<RecordingAppPlatform>();
+        m_app = std::make_unique<BrivelApp>(*m_platform);
+        m_app->registerQmlSingletons();
+        m_app->sceneAppeared();
+        m_fixtures = std::make_unique<ShellFixtures>(*m_platform, *m_app, name);
+    }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(u"qrc:/qt/qml"_s);
+        Look::installImageProvider(engine);
+        engine->rootContext()->setContextProperty(u"app"_s, m_app.get());
+        engine->rootContext()->setContextProperty(u"fixtures"_s, m_fixtures.get());
+    }
+    void cleanupTestCase()
+    {
+        m_fixtures.reset();
+        m_app.reset();
+        m_platform.reset();
+    }
+
+private:
+    std::unique_ptr<RecordingAppPlatform> m_platform;
+    std::unique_ptr<BrivelApp> m_app;
+    std::unique_ptr<ShellFixtures> m_fixtures;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(ShellQuickTest, Setup)
+
+#include "ShellQuickTest.moc"

@@ -1,0 +1,102 @@
+import QtQuick
+import QtTest
+import Brivel.App
+
+TestCase {
+    id: root
+    name: "MainView"
+    width: 390
+    height: 844
+    visible: true
+    when: windowShown
+
+    Component {
+        id: mainView
+        MainView {
+            width: 390
+            height: 844
+            settings: app.standardSettings
+        }
+    }
+    Component {
+        id: model
+        MainViewMV { settings: app.standardSettings }
+    }
+
+    function init() {
+        fixtures.setUserOnboarded(true)
+        fixtures.clearSelectedTab()
+    }
+
+    function button(view, tab) { return findChild(view, "tabButton" + tab) }
+
+    function test_firstLaunchShowsHomeSelected() {
+        const view = createTemporaryObject(mainView, root)
+        compare(view.model.selectedTab, 0)
+        verify(findChild(view, "homeStack").visible)
+        verify(!findChild(view, "historyStack").visible)
+        compare(button(view, 0).color, Qt.color("white"))
+        compare(button(view, 1).color, Qt.color("transparent"))
+        const albumsIcon = findChild(button(view, 2), "tabIcon")
+        verify(String(albumsIcon.source).indexOf(fixtures.flavour === "brivel" ? "petIcon" : "heroIcon") >= 0)
+        wait(100)
+        fixtures.saveScreenshot(view, "main-view")
+    }
+
+    function test_tapOnAnotherTabClearsEveryFlagAndSelectsIt() {
+        const vm = createTemporaryObject(model, root)
+        vm.tappedHomeTwice = true
+        vm.tappedAlbumsTwice = true
+        vm.tap(1)
+        compare(vm.selectedTab, 1)
+        verify(!vm.tappedHomeTwice && !vm.tappedHistoryTwice && !vm.tappedAlbumsTwice)
+        vm.tap(1)
+        vm.tap(1)
+        compare(vm.selectedTab, 1)
+        verify(vm.tappedHistoryTwice)
+        verify(!vm.tappedHomeTwice && !vm.tappedAlbumsTwice)
+    }
+
+    function test_reTapScrollsTheTabToItsTopAndHandsTheFlagBack() {
+        fixtures.setSelectedTab(2)
+        const view = createTemporaryObject(mainView, root)
+        const albums = view.albumsScreen
+        tryVerify(() => albums.isOnScreen)
+        waitForRendering(view)
+        const scroll = albums.scrollView
+        scroll.contentY = 1
+        mouseClick(button(view, 2))
+        compare(view.model.selectedTab, 2)
+        verify(view.model.tappedAlbumsTwice)
+        tryCompare(view.model, "tappedAlbumsTwice", false) // handed back by the screen
+        tryCompare(scroll, "contentY", scroll.originY)
+        // Switching tabs with the bar shows the other stack.
+        mouseClick(button(view, 1))
+        compare(view.model.selectedTab, 1)
+        tryVerify(() => findChild(view, "historyStack").visible && !findChild(view, "albumsStack").visible)
+    }
+
+    function test_outsideWriteSwitchesTheTab() {
+        const view = createTemporaryObject(mainView, root)
+        view.model.tappedHomeTwice = true
+        fixtures.setSelectedTab(2)
+        compare(view.model.selectedTab, 2)
+        verify(findChild(view, "albumsStack").visible)
+        compare(button(view, 2).color, Qt.color("white"))
+        compare(button(view, 0).color, Qt.color("transparent"))
+        verify(view.model.tappedHomeTwice) // flags untouched
+    }
+
+    function test_unknownSelectionHighlightsNothingUntilATap() {
+        fixtures.setSelectedTab(7)
+        const view = createTemporaryObject(mainView, root)
+        waitForRendering(view)
+        for (let tab = 0; tab < 3; ++tab)
+            verify(!button(view, tab).selected)
+        verify(findChild(view, "homeStack").visible)
+        mouseClick(button(view, 0))
+        compare(view.model.selectedTab, 0)
+        verify(button(view, 0).selected)
+        verify(!view.model.tappedHomeTwice)
+    }
+}
