@@ -192,6 +192,15 @@ TestCase {
         verify(findChild(pictures, "emptyState").visible)
         verify(!findChild(pictures, "photoList").visible)
         verify(findChild(pictures, "addButton").visible)
+        // The notice link opens the panel in a sheet of 40% of the height, without a handle.
+        tap(findChild(findChild(pictures, "emptyState"), "noticeLink"))
+        const sheet = findChild(pictures, "noticeSheet")
+        tryVerify(() => sheet.showing && sheet.contentObject !== null)
+        compare(sheet.fraction, 0.4)
+        verify(!sheet.showsHandle)
+        mouseClick(findChild(sheet.contentObject, "okButton"))
+        tryVerify(() => !sheet.isPresented && !findChild(sheet, "sheetPopup").visible)
+
         const url = photoFile(Fixtures.coordinates(300, 200))
         addPhoto(win, url)
         verify(!findChild(pictures, "emptyState").visible)
