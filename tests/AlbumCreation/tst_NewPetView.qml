@@ -254,6 +254,12 @@ TestCase {
         addPhoto(win, photoFile(picture, "early.png"))
         addPhoto(win, photoFile(picture, "late.png"))
         verify(badgeShown(win, 1))
+        // Cancelling the options changes nothing.
+        tap(cell(win, 0))
+        waitForAlert(win, "Options")
+        mouseClick(findChild(alertPopup(win).contentItem, "actionSheetCancel"))
+        tryVerify(() => !alertPopup(win).visible && !page(win).viewModel.isOptionsPresented)
+        compare(album(win).count, 2)
         deletePhoto(win, 1)
         compare(album(win).count, 1)
         verify(!badgeShown(win, 0))
