@@ -1,7 +1,12 @@
 #include "App/Look/FontBook.h"
+#include "App/Look/NavigationBarTheme.h"
+#include "Platform/UI/AlertQueue.h"
+#include "RecordingBrivelManager.h"
 #include "Core/Flavour/Flavour.h"
 
 #include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
@@ -68,6 +73,14 @@ public:
     }
     /// The colour of pixel (x, y) of a grabbed item image.
     Q_INVOKABLE QColor pixel(const QVariant &image, int x, int y) const { return image.value<QImage>().pixelColor(x, y); }
+    /// Writes `image` as a photo file `name` ("a.png", "b.jpg") in a folder of this run; its URL.
+    Q_INVOKABLE QUrl writePhoto(const QVariant &image, const QString &name) const
+    {
+        const QString path = m_photos.filePath(name);
+        if (!image.value<QImage>().save(path))
+            return {};
+        return QUrl::fromLocalFile(path);
+    }
     /// Saves a screenshot (QML's grabToImage result) where the developer can look at it.
     Q_INVOKABLE bool save(const QVariant &image, const QString &name) const
     {
@@ -75,6 +88,9 @@ public:
         QDir().mkpath(folder);
         return image.value<QImage>().save(folder + u'/' + name);
     }
+
+private:
+    QTemporaryDir m_photos;
 };
 
 class Setup : public QObject
@@ -88,12 +104,23 @@ public Q_SLOTS:
         const QString flavour = qEnvironmentVariable("BRIVEL_TEST_FLAVOUR", u"quovix"_s);
         Bundle::setMain(Bundle(bundlePrefix(flavour == u"brivel"_s ? Flavour::Brivel : Flavour::Quovix) + u".tests"_s));
         FontBook::registerFaces();
+        NavigationBarTheme::applyAppearance(); // as at the app's start-up
+        QStandardPaths::setTestModeEnabled(true);
         qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Fixtures", &m_fixtures);
+        m_services = std::make_unique<HubServices>();
+        m_hub = std::make_unique<RecordingBrivelManager>(*m_services);
+        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "BrivelManager", m_hub.get());
+        // The app's scene shows what the logger sends to its alert channel as the "Error" alert.
+        qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "ErrorQueue", &m_errors);
+        QObject::connect(&m_services->logger, &Logger::alertErrorAssigned, &m_errors, &AlertQueue::showError);
     }
     void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(u"qrc:/qt/qml"_s); }
 
 private:
     Fixtures m_fixtures;
+    AlertQueue m_errors;
+    std::unique_ptr<HubServices> m_services;
+    std::unique_ptr<RecordingBrivelManager> m_hub;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(AlbumCreationQuickTest, Setup)

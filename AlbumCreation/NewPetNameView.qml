@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Brivel.AlbumCreation
+import Brivel.Look
+
+/// Step 1 of the new-album flow: the album's name, at most 30 characters, with a live counter.
+Item {
+    id: root
+
+    /// The album being made; the page starts from its name and writes every change into it.
+    required property AlbumBuilderModel album
+
+    NewPetNameViewMV {
+        id: vm
+        album: root.album
+    }
+
+    // The field shows what was kept: a longer paste or a 31st character is cut at once.
+    Connections {
+        target: vm
+        function onPetNameChanged() {
+            if (field.text !== vm.petName)
+                field.text = vm.petName
+        }
+    }
+
+    ColumnLayout {
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
+        spacing: 8
+
+        Text {
+            objectName: "stepTitle"
+            Layout.bottomMargin: 16
+            text: qsTr("Step 1/2")
+            color: Look.highlightColor
+            font: Look.font("SpaceGrotesk-Medium", 17)
+        }
+
+        Rectangle {
+            objectName: "nameRow"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 55
+            radius: 12
+            color: Look.quovix ? "black" : Qt.rgba(40 / 255, 18 / 255, 1 / 255, 1)
+
+            RowLayout {
+                anchors.fill: parent
+                spacing: 20
+
+                Text {
+                    Layout.leftMargin: 16
+                    text: qsTr("Name")
+                    color: "white"
+                    font: Look.font("SpaceGrotesk-Bold", 17)
+                }
+                TextField {
+                    id: field
+                    objectName: "nameField"
+                    Layout.fillWidth: true
+                    Layout.rightMargin: 16
+                    placeholderText: vm.placeholder
+                    placeholderTextColor: Qt.rgba(1, 1, 1, 0.5)
+                    color: "white"
+                    font: Look.font("SpaceGrotesk-Medium", 17)
+                    background: null
+                    leftPadding: 0
+                    rightPadding: 0
+                    Component.onCompleted: field.text = vm.petName
+                    onTextChanged: vm.petName = field.text
+                }
+            }
+        }
+
+        Text {
+            objectName: "counter"
+            text: vm.counterText
+            color: vm.atLimit ? Look.failureColor : "white"
+            font: Look.font("SpaceGrotesk-Medium", 17)
+        }
+    }
+}

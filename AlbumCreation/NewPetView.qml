@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brivel.AlbumCreation
+import Brivel.Core
+import Brivel.Look
+import Brivel.UI
+
+/// The new-album flow, shown as the root screen of a full-screen cover: the name page, then the
+/// pictures page, and Done, which creates the album through the hub. Back on the first page
+/// closes the flow without creating anything.
+AppScreen {
+    id: root
+
+    /// The pages, as NewPetPage values, in order (name, then pictures by default).
+    property alias pages: vm.pages
+    /// The album created by the flow: set once, after the flow asked to close, and only when the
+    /// album was written and its photos uploaded. Null until then.
+    property var createdAlbum: null
+    /// The flow's state (tests reach it).
+    readonly property alias viewModel: vm
+
+    title: vm.title
+    background: AppBackground {}
+
+    NewPetViewMV {
+        id: vm
+        manager: BrivelManager
+        onDismissRequested: root.dismiss()
+        onAlbumCreated: (album) => root.createdAlbum = album
+    }
+
+    Component.onCompleted: {
+        vm.start()
+        pager.show(false)
+    }
+
+    leading: Component {
+        BarButton {
+            objectName: "backButton"
+            enabled: !vm.isUploading
+            onClicked: vm.back()
+            contentItem: AppIcon {
+                name: "arrowLeft"
+                renderingMode: "template"
+                color: Look.textColor
+                opacity: parent.enabled ? 1 : 0.4
+            }
+        }
+    }
+    trailing: Component {
+        Item {
+            implicitWidth: Math.max(done.implicitWidth, busy.implicitWidth)
+            implicitHeight: 44
+            visible: vm.currentPage === NewPetPage.Pictures
+            BusyIndicator {
+                id: busy
+                objectName: "uploadIndicator"
+                anchors.centerIn: parent
+                implicitWidth: 28
+                implicitHeight: 28
+                visible: vm.isUploading
+                running: vm.isUploading
+                palette.dark: Look.textColor
+            }
+            BarButton {
+                id: done
+                objectName: "doneButton"
+                anchors.centerIn: parent
+                visible: !vm.isUploading
+                enabled: vm.canFinish
+                onClicked: vm.done()
+                text: qsTr("Done")
+                color: Look.textColor
+                font: Look.font("SpaceGrotesk-Bold", 17)
+            }
+        }
+    }
+
+    // The page on screen, sliding in from the trailing edge after a step forward and from the
+    // leading edge after a step back.
+    StackView {
+        id: pager
+        objectName: "pager"
+        anchors.fill: parent
+
+        function show(animated) {
+            const page = vm.currentPage === NewPetPage.Name ? namePage : picturesPage
+            if (depth === 0)
+                push(page, {}, StackView.Immediate)
+            else
+                replace(page, {}, animated ? StackView.ReplaceTransition : StackView.Immediate)
+        }
+
+        Connections {
+            target: vm
+            function onCurrentPageChanged() { pager.show(true) }
+        }
+
+        replaceEnter: Transition {
+            XAnimator { from: vm.isBack ? -pager.width : pager.width; to: 0; duration: 350; easing.type: Easing.InOutQuad }
+        }
+        replaceExit: Transition {
+            XAnimator { from: 0; to: vm.isBack ? pager.width : -pager.width; duration: 350; easing.type: Easing.InOutQuad }
+        }
+    }
+
+    Component {
+        id: namePage
+        NewPetNameView { album: vm.album }
+    }
+    Component {
+        id: picturesPage
+        NewPetPicturesView { album: vm.album }
+    }
+
+    PrimaryButton {
+        id: nextButton
+        objectName: "nextButton"
+        visible: vm.currentPage === NewPetPage.Name
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom
+                  leftMargin: 50; rightMargin: 50; bottomMargin: 50 }
+        scheme: "tertiary"
+        text: qsTr("Next step →")
+        font: Look.font("SpaceGrotesk-Bold", 21)
+        onClicked: vm.nextStep()
+    }
+
+    BrivelAlertView {
+        alertState: vm.alertState
+    }
+
+    Alert {
+        id: signInAlert
+        objectName: "signInAlert"
+        title: vm.signInAlertTitle
+        message: vm.signInAlertMessage
+        buttons: [qsTr("Ok")]
+        onIsPresentedChanged: if (!isPresented) vm.signInAlertPresented = false
+    }
+    Binding { target: signInAlert; property: "isPresented"; value: vm.signInAlertPresented }
+}

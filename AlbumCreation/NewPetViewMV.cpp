@@ -1,0 +1,221 @@
+#include "AlbumCreation/NewPetViewMV.h"
+
+#include "AlbumCreation/AlbumBuilderModel.h"
+#include "AlbumCreation/AlbumCreationLog.h"
+#include "App/Look/BrivelAlert.h"
+#include "App/Look/BrivelAlertState.h"
+#include "Core/Hub/BrivelManager.h"
+#include "Core/Services/AuthenticationService.h"
+#include "Core/Services/RemoteConfigService.h"
+
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+QVariantMap albumToVariant(const Album &album)
+{
+    return {{u"id"_s, album.id},
+            {u"name"_s, album.name},
+            {u"albumClass"_s, album.albumClass.value_or(QString())},
+            {u"status"_s, toString(album.status)},
+            {u"userId"_s, album.userId}};
+}
+
+NewPetViewMV::NewPetViewMV(QObject *parent)
+    : QObject(parent)
+    , m_album(new AlbumBuilderModel(this))
+    , m_alertState(new BrivelAlertState(this))
+{
+    connect(m_album, &AlbumBuilderModel::importingChanged, this, &NewPetViewMV::canFinishChanged);
+}
+
+NewPetViewMV::~NewPetViewMV() = default;
+
+void NewPetViewMV::setManager(BrivelManager *manager)
+{
+    if (m_manager == manager)
+        return;
+    m_manager = manager;
+    Q_EMIT managerChanged();
+}
+
+QVariantList NewPetViewMV::pages() const
+{
+    QVariantList list;
+    for (const NewPetPage::Page page : m_pages)
+        list.append(int(page));
+    return list;
+}
+
+void NewPetViewMV::setPages(const QVariantList &pages)
+{
+    QList<NewPetPage::Page> list;
+    for (const QVariant &value : pages) {
+        bool ok = false;
+        const int page = value.toInt(&ok);
+        if (ok && (page == NewPetPage::Name || page == NewPetPage::Pictures))
+            list.append(NewPetPage::Page(page));
+    }
+    if (list.isEmpty() || list == m_pages)
+        return;
+    m_pages = list;
+    Q_EMIT pagesChanged();
+    start();
+}
+
+bool NewPetViewMV::canFinish() const
+{
+    return m_currentPage == NewPetPage::Pictures && !m_isUploading && !m_album->importing();
+}
+
+void NewPetViewMV::setSignInAlertPresented(bool presented)
+{
+    if (m_signInAlertPresented == presented)
+        return;
+    m_signInAlertPresented = presented;
+    Q_EMIT signInAlertPresentedChanged();
+}
+
+QString NewPetViewMV::signInAlertTitle() const
+{
+    return tr("Not signed in");
+}
+
+QString NewPetViewMV::signInAlertMessage() const
+{
+    return tr("Your account is not ready yet, so the album cannot be created. Please try again in a moment.");
+}
+
+void NewPetViewMV::start()
+{
+    setPage(m_pages.first(), false);
+}
+
+int NewPetViewMV::pageIndex() const
+{
+    return int(m_pages.indexOf(NewPetPage::Page(m_currentPage)));
+}
+
+void NewPetViewMV::setPage(int page, bool back)
+{
+    if (m_currentPage == page && m_isBack == back)
+        return;
+    m_isBack = back;
+    m_currentPage = page;
+    Q_EMIT currentPageChanged();
+    Q_EMIT canFinishChanged();
+}
+
+void NewPetViewMV::nextStep()
+{
+    if (m_isUploading)
+        return;
+    if (m_currentPage == NewPetPage::Name && m_album->name().isEmpty()) {
+        m_alertState->raise(BrivelAlert::emptyName());
+        return;
+    }
+    const int index = pageIndex();
+    if (index < 0 || index + 1 >= m_pages.size())
+        return;
+    setPage(m_pages.at(index + 1), false);
+}
+
+void NewPetViewMV::back()
+{
+    if (m_isUploading)
+        return;
+    const int index = pageIndex();
+    if (index > 0) {
+        setPage(m_pages.at(index - 1), true);
+        return;
+    }
+    Q_EMIT dismissRequested();
+}
+
+void NewPetViewMV::done()
+{
+    if (!canFinish() || !m_manager)
+        return;
+    const qint64 minimum =
+        m_manager->remoteConfigService().integer(QString::fromUtf16(RemoteConfigService::albumMinimumImagesKey));
+    if (m_album->count() < minimum) {
+        m_alertState->raise(BrivelAlert::minimumPictures(minimum));
+        return;
+    }
+    // Set before anything is awaited: a second tap finds the flow uploading.
+    setUploading(true);
+    upload();
+}
+
+QCoro::Task<> NewPetViewMV::upload()
+{
+    QPointer self(this);
+    QPointer<BrivelManager> manager = m_manager;
+    try {
+        if (!manager->authenticationService().userId()) {
+            setSignInAlertPresented(true);
+            setUploading(false);
+            co_return;
+        }
+        AlbumBuilder builder = m_album->builder();
+        if (m_writtenAlbum) {
+            builder.albumId = m_writtenAlbum->id;
+            builder.albumClass = m_writtenAlbum->albumClass.value_or(QString());
+        } else {
+            builder.albumId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            builder.albumClass = BrivelManager::flavourAlbumClass(Bundle::main());
+            const std::optional<Album> written = co_await manager->setAlbum(builder);
+            if (!self || !manager)
+                co_return;
+            if (!written) {
+                // The hub has reported the failure (the "Error" alert); the flow stays as it was.
+                setUploading(false);
+                co_return;
+            }
+            m_writtenAlbum = written;
+        }
+        // One photo a hand-over, so that after a failure only the photos not yet stored go again.
+        for (const AlbumPhotoItem &item : std::as_const(builder.inputImageItems)) {
+            const QString identifier = item.photosPickerItem.itemIdentifierText();
+            if (!identifier.isEmpty() && m_uploaded.contains(identifier))
+                continue;
+            AlbumBuilder single = builder;
+            single.inputImageItems = {item};
+            const bool stored = co_await manager->uploadAlbum(single);
+            if (!self || !manager)
+                co_return;
+            if (!stored) {
+                setUploading(false);
+                co_return;
+            }
+            if (!identifier.isEmpty())
+                m_uploaded.insert(identifier);
+        }
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return;
+        qCWarning(lcAlbumCreation).noquote() << u"Creating the album failed:"_s << describeError(error);
+        setUploading(false);
+        co_return;
+    }
+    const Album created = *m_writtenAlbum;
+    setUploading(false);
+    Q_EMIT dismissRequested();
+    if (self)
+        Q_EMIT albumCreated(albumToVariant(created));
+}
+
+void NewPetViewMV::setUploading(bool uploading)
+{
+    if (m_isUploading == uploading)
+        return;
+    m_isUploading = uploading;
+    m_album->setLocked(uploading);
+    Q_EMIT isUploadingChanged();
+    Q_EMIT canFinishChanged();
+}
+
+BrivelManager *NewPetViewMV::manager() const
+{
+    return m_manager;
+}

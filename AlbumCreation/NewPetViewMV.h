@@ -1,0 +1,120 @@
+#pragma once
+
+#include "AlbumCreation/NewPetPage.h"
+#include "Core/Models/Album.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class AlbumBuilderModel;
+class BrivelAlertState;
+class BrivelManager;
+Q_MOC_INCLUDE("AlbumCreation/AlbumBuilderModel.h")
+Q_MOC_INCLUDE("App/Look/BrivelAlertState.h")
+Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
+
+/// Runs the new-album flow: the pages in order (name, then pictures), Next step and Back, and
+/// Done, which checks the minimum number of pictures ("album_minimum_images"), writes the album
+/// document through the hub and then uploads its photos. Only when both went through does the
+/// flow ask to close (`dismissRequested`) and then hand the written album over
+/// (`albumCreated`). When the write or an upload fails, the flow stays as it was; Done again
+/// retries, with the album already written kept, so a retry never makes a second album.
+class NewPetViewMV : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    /// The hub; set once by the screen, from the singleton.
+    Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managerChanged)
+    /// The pages, as NewPetPage values, in the order they are shown; never empty (both pages by default).
+    Q_PROPERTY(QVariantList pages READ pages WRITE setPages NOTIFY pagesChanged)
+    /// The page on screen (a NewPetPage value).
+    Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
+    /// The page's title: "Give a name" or "Upload pictures".
+    Q_PROPERTY(QString title READ title NOTIFY currentPageChanged)
+    /// True after a step back, false after a step forward: the direction of the page transition.
+    Q_PROPERTY(bool isBack READ isBack NOTIFY currentPageChanged)
+    /// True from the first tap on Done until the album is written and uploaded or a step failed.
+    Q_PROPERTY(bool isUploading READ isUploading NOTIFY isUploadingChanged)
+    /// True while Done can be tapped: on the pictures page, not uploading, no photo on its way.
+    Q_PROPERTY(bool canFinish READ canFinish NOTIFY canFinishChanged)
+    /// The album being made, shared with the pages.
+    Q_PROPERTY(AlbumBuilderModel *album READ album CONSTANT)
+    /// The flow's alert ("Missing album name", "More pictures required").
+    Q_PROPERTY(BrivelAlertState *alertState READ alertState CONSTANT)
+    /// True while the "not signed in" alert is to be shown; the alert sets it back to false.
+    Q_PROPERTY(bool signInAlertPresented READ signInAlertPresented WRITE setSignInAlertPresented NOTIFY signInAlertPresentedChanged)
+    Q_PROPERTY(QString signInAlertTitle READ signInAlertTitle CONSTANT)
+    Q_PROPERTY(QString signInAlertMessage READ signInAlertMessage CONSTANT)
+
+public:
+    explicit NewPetViewMV(QObject *parent = nullptr);
+    ~NewPetViewMV() override;
+
+    [[nodiscard]] BrivelManager *manager() const;
+    void setManager(BrivelManager *manager);
+    [[nodiscard]] QVariantList pages() const;
+    void setPages(const QVariantList &pages);
+    [[nodiscard]] int currentPage() const { return m_currentPage; }
+    [[nodiscard]] QString title() const { return NewPetPage::title(NewPetPage::Page(m_currentPage)); }
+    [[nodiscard]] bool isBack() const { return m_isBack; }
+    [[nodiscard]] bool isUploading() const { return m_isUploading; }
+    [[nodiscard]] bool canFinish() const;
+    [[nodiscard]] AlbumBuilderModel *album() const { return m_album; }
+    [[nodiscard]] BrivelAlertState *alertState() const { return m_alertState; }
+    [[nodiscard]] bool signInAlertPresented() const { return m_signInAlertPresented; }
+    void setSignInAlertPresented(bool presented);
+    [[nodiscard]] QString signInAlertTitle() const;
+    [[nodiscard]] QString signInAlertMessage() const;
+    /// The album written, once written; absent before.
+    [[nodiscard]] const std::optional<Album> &writtenAlbum() const { return m_writtenAlbum; }
+
+    /// Shows the first page (the screen's appearance).
+    Q_INVOKABLE void start();
+    /// Next step: on the name page an empty name raises "Missing album name"; else the next page.
+    Q_INVOKABLE void nextStep();
+    /// Back: the page before, or from the first page asks to close (nothing is created).
+    Q_INVOKABLE void back();
+    /// Done: below the minimum raises "More pictures required"; else writes and uploads.
+    Q_INVOKABLE void done();
+
+Q_SIGNALS:
+    void managerChanged();
+    void pagesChanged();
+    void currentPageChanged();
+    void isUploadingChanged();
+    void canFinishChanged();
+    void signInAlertPresentedChanged();
+    /// The flow is to close.
+    void dismissRequested();
+    /// The album was written (and its photos uploaded); follows `dismissRequested`.
+    void albumCreated(const QVariantMap &album);
+
+private:
+    QCoro::Task<> upload();
+    void setUploading(bool uploading);
+    void setPage(int page, bool back);
+    [[nodiscard]] int pageIndex() const;
+
+    QPointer<BrivelManager> m_manager;
+    AlbumBuilderModel *m_album;
+    BrivelAlertState *m_alertState;
+    QList<NewPetPage::Page> m_pages{NewPetPage::Name, NewPetPage::Pictures};
+    int m_currentPage = NewPetPage::Name;
+    bool m_isBack = false;
+    bool m_isUploading = false;
+    bool m_signInAlertPresented = false;
+
+    // Kept after a failed upload, so that Done again finishes the same album.
+    std::optional<Album> m_writtenAlbum;
+    QSet<QString> m_uploaded; // picker identifiers of the photos stored so far
+};
+
+/// The album as QML reads it: id, name, albumClass, status, userId.
+[[nodiscard]] QVariantMap albumToVariant(const Album &album);
