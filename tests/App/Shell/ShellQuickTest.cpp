@@ -64,6 +64,14 @@ public:
         Q_EMIT changed();
     }
     Q_INVOKABLE void setSelectedTab(const QVariant &value) { m_platform.settings.standard().setValue(u"selectedTab"_s, value); }
+    Q_INVOKABLE int selectedTab() const { return int(m_platform.settings.standard().integerValue(u"selectedTab"_s)); }
+    /// A push that arrives while the app is in front.
+    Q_INVOKABLE void deliverInFront(const QString &title, const QString &body, const QString &category)
+    {
+        m_platform.notifications.deliver(UserNotification{u"push-"_s + QString::number(++m_pushes),
+                                                          QDateTime::currentDateTimeUtc(), {title, body, category, {}}},
+                                         true);
+    }
     Q_INVOKABLE void clearSelectedTab() { m_platform.settings.standard().remove(u"selectedTab"_s); }
     Q_INVOKABLE void setUserOnboarded(bool value) { m_app.brivelManager()->userDefaultsService().setUserOnboarded(value); }
     /// "version_number_in_review": the running version, or another one.
@@ -102,6 +110,7 @@ private:
     qint64 m_reviewAt = 0;
     int m_trackingRequests = 0;
     int m_reviewRequests = 0;
+    int m_pushes = 0;
 };
 
 // Runs as the flavour named by BRIVEL_TEST_FLAVOUR ("quovix" or "brivel").

@@ -1,0 +1,49 @@
+import QtQuick
+import QtTest
+import Brivel.UI
+
+TestCase {
+    id: root
+    name: "NotificationBanner"
+    width: 390
+    height: 844
+    visible: true
+    when: windowShown
+
+    Component {
+        id: bannerComponent
+        NotificationBanner {
+            center: app.notificationCenter
+            appName: "App"
+            duration: 400
+        }
+    }
+
+    function init() { fixtures.clearSelectedTab() }
+
+    function test_pushInFrontShowsABannerWhoseTapSelectsItsTab() {
+        const banner = createTemporaryObject(bannerComponent, root)
+        fixtures.deliverInFront("Your images are ready", "Tap to see them", "GENERATION_SUCCESS")
+        const popup = findChild(banner, "notificationBanner")
+        tryVerify(() => popup.visible)
+        compare(findChild(banner, "bannerTitle").text, "Your images are ready")
+        compare(findChild(banner, "bannerBody").text, "Tap to see them")
+        compare(fixtures.selectedTab(), 0)
+        mouseClick(findChild(banner, "bannerTapArea"))
+        tryVerify(() => fixtures.selectedTab() === 1)
+    }
+
+    function test_bannerHidesByItselfAndAnUnknownCategoryKeepsTheTab() {
+        const banner = createTemporaryObject(bannerComponent, root)
+        fixtures.deliverInFront("Hello", "", "SOMETHING_ELSE")
+        const popup = findChild(banner, "notificationBanner")
+        tryVerify(() => popup.visible)
+        tryVerify(() => !app.notificationCenter.bannerVisible, 2000)
+        fixtures.deliverInFront("Again", "", "SOMETHING_ELSE")
+        tryVerify(() => popup.visible)
+        mouseClick(findChild(banner, "bannerTapArea"))
+        tryVerify(() => !app.notificationCenter.bannerVisible)
+        wait(50)
+        compare(fixtures.selectedTab(), 0)
+    }
+}
