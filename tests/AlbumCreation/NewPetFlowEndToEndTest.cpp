@@ -7,22 +7,7 @@
 #include "AlbumCreation/NewPetPicturesViewMV.h"
 #include "AlbumCreation/NewPetViewMV.h"
 #include "Core/Flavour/Flavour.h"
-#include "Core/Hub/BrivelManager.h"
-#include "Core/Services/AuthenticationService.h"
-#include "Core/Services/DeviceService.h"
-#include "Core/Services/FirestoreService.h"
-#include "Core/Services/FunctionsService.h"
-#include "Core/Services/InstagramService.h"
-#include "Core/Services/RemoteConfigService.h"
-#include "Core/Services/SnapService.h"
-#include "Core/Services/StorageService.h"
-#include "Core/Services/TikTokService.h"
-#include "Core/Services/UserDefaultsService.h"
-#include "Orbanix/Logger.h"
-#include "Platform/Cloud/Backend/LocalCloud.h"
-#include "Platform/Device/ApplicationLifecycle.h"
-#include "Platform/Settings/SettingsStores.h"
-#include "Platform/Telemetry/CrashReporter.h"
+#include "tests/Support/LocalCoreGraph.h"
 #include "tests/Support/TaskOutcome.h"
 
 #include <QDirIterator>
@@ -38,11 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct NullCrashReporter : CrashReporter
-{
-    void recordError(const QString &, int, const QString &) override {}
-};
-
 Cloud::BackendOptions backendOptions()
 {
     Cloud::BackendOptions options;
@@ -52,34 +32,12 @@ Cloud::BackendOptions backendOptions()
 }
 
 /// The app's core over the local cloud kept in `folder`.
-struct App
+struct App : LocalCoreGraph
 {
     explicit App(const QString &folder)
-        : cloud(folder, backendOptions())
-        , remoteConfig(cloud.remoteConfig(), Bundle(bundlePrefix(Flavour::Brivel) + u".tests"_s))
+        : LocalCoreGraph(folder, backendOptions(), Bundle(bundlePrefix(Flavour::Brivel) + u".tests"_s))
     {
-        QObject::connect(&remoteConfig, &RemoteConfigService::fetchEnded, [this] { configFetched = true; });
     }
-
-    NullCrashReporter reporter;
-    Logger logger{reporter};
-    Cloud::LocalCloud cloud;
-    bool started = (cloud.start(), true);
-    AuthenticationService auth{cloud.auth()};
-    FirestoreService firestore{cloud.database(), logger};
-    StorageService storage{cloud.storage()};
-    FunctionsService functions{cloud.functions()};
-    FakeSettingsStores stores;
-    UserDefaultsService defaults{stores};
-    RemoteConfigService remoteConfig;
-    ApplicationLifecycle lifecycle;
-    DeviceService device{DeviceInfo{u"Desktop"_s, u"host"_s, u"Linux"_s, u"12"_s}, lifecycle};
-    TikTokService tikTok{std::make_unique<TikTokShareRequest>()};
-    SnapService snap{std::make_unique<SnapchatApi>()};
-    InstagramService instagram;
-    BrivelManager hub{auth, firestore, storage, functions, defaults, remoteConfig, device,
-                      tikTok, snap, instagram, logger};
-    bool configFetched = false;
 };
 
 /// A photo file: `width` x `height`, a diagonal gradient in the hue `hue`.

@@ -1,22 +1,7 @@
 // The hub over the real local cloud: sign-in, feeds, album write and upload, training,
 // generation, quotas and a relaunch.
-#include "Core/Hub/BrivelManager.h"
+#include "tests/Support/LocalCoreGraph.h"
 #include "tests/Support/TaskOutcome.h"
-#include "Core/Services/AuthenticationService.h"
-#include "Core/Services/DeviceService.h"
-#include "Core/Services/FirestoreService.h"
-#include "Core/Services/FunctionsService.h"
-#include "Core/Services/InstagramService.h"
-#include "Core/Services/RemoteConfigService.h"
-#include "Core/Services/SnapService.h"
-#include "Core/Services/StorageService.h"
-#include "Core/Services/TikTokService.h"
-#include "Core/Services/UserDefaultsService.h"
-#include "Orbanix/Logger.h"
-#include "Platform/Cloud/Backend/LocalCloud.h"
-#include "Platform/Device/ApplicationLifecycle.h"
-#include "Platform/Settings/SettingsStores.h"
-#include "Platform/Telemetry/CrashReporter.h"
 
 #include <QFile>
 #include <QImage>
@@ -30,43 +15,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct NullCrashReporter : CrashReporter
-{
-    void recordError(const QString &, int, const QString &) override {}
-};
-
 /// One launch of the app's core over the cloud kept in `folder`.
-struct Launch
+struct Launch : LocalCoreGraph
 {
-    NullCrashReporter reporter;
-    Logger logger{reporter};
-    Cloud::RecordingPushSender pushes;
-    Cloud::LocalCloud cloud;
-    // The back end starts before any service is made, as at the app's start-up.
-    bool cloudStarted = (cloud.start(), true);
-    AuthenticationService auth{cloud.auth()};
-    FirestoreService firestore{cloud.database(), logger};
-    StorageService storage{cloud.storage()};
-    FunctionsService functions{cloud.functions()};
-    FakeSettingsStores stores;
-    UserDefaultsService defaults{stores};
-    RemoteConfigService remoteConfig;
-    ApplicationLifecycle lifecycle;
-    DeviceService device{DeviceInfo{u"Desktop"_s, u"host"_s, u"Linux"_s, u"12"_s}, lifecycle};
-    TikTokService tikTok{std::make_unique<TikTokShareRequest>()};
-    SnapService snap{std::make_unique<SnapchatApi>()};
-    InstagramService instagram;
-    BrivelManager hub{auth, firestore, storage, functions, defaults, remoteConfig, device,
-                      tikTok, snap, instagram, logger};
-
     explicit Launch(const QString &folder)
-        : cloud(folder, options(), {}, &pushes)
-        , remoteConfig(cloud.remoteConfig(), Bundle(bundlePrefixText() + u".ios"_s))
+        : LocalCoreGraph(folder, options(), Bundle(bundlePrefixText() + u".ios"_s))
     {
-        QObject::connect(&remoteConfig, &RemoteConfigService::fetchEnded, [this] { configFetched = true; });
     }
-
-    bool configFetched = false;
 
     static QString bundlePrefixText();
     static Cloud::BackendOptions options()
