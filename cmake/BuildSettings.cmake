@@ -43,6 +43,20 @@ function(brivel_add_test name)
         TIMEOUT 300)
 endfunction()
 
+# A Qt Quick Test executable run once per flavour (tests <name>_quovix and <name>_brivel): the
+# flavour comes in as BRIVEL_TEST_FLAVOUR, screenshots go to BRIVEL_SCREENSHOT_DIR (the test
+# folder's "screenshots" in the build), the QML test files are the source folder's.
+function(brivel_add_flavour_quick_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    qt_add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::QuickTest ${T_LIBS})
+    foreach(flavour quovix brivel)
+        add_test(NAME ${name}_${flavour} COMMAND ${name} -input ${CMAKE_CURRENT_SOURCE_DIR})
+        set_tests_properties(${name}_${flavour} PROPERTIES TIMEOUT 300 ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;BRIVEL_TEST_FLAVOUR=${flavour};BRIVEL_SCREENSHOT_DIR=${CMAKE_CURRENT_BINARY_DIR}/screenshots")
+    endforeach()
+endfunction()
+
 # Includes every sources.cmake and <name>.sources.cmake below `dir`, skipping folders that are
 # QML modules of their own (those that hold a CMakeLists.txt below `dir`).
 function(brivel_include_sources dir)

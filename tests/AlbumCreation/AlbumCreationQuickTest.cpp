@@ -84,7 +84,7 @@ public:
     /// Saves a screenshot (QML's grabToImage result) where the developer can look at it.
     Q_INVOKABLE bool save(const QVariant &image, const QString &name) const
     {
-        const QString folder = QStringLiteral(BRIVEL_SCREENSHOT_DIR);
+        const QString folder = qEnvironmentVariable("BRIVEL_SCREENSHOT_DIR", QDir::currentPath());
         QDir().mkpath(folder);
         return image.value<QImage>().save(folder + u'/' + name);
     }

@@ -34,6 +34,7 @@ public Q_SLOTS:
     {
         engine->addImportPath(u"qrc:/qt/qml"_s);
         const QString dir = qEnvironmentVariable("BRIVEL_SCREENSHOT_DIR", QDir::currentPath());
+        QDir().mkpath(dir);
         engine->rootContext()->setContextProperty(u"screenshotPath"_s, dir + u"/button-styles-"_s + m_flavour + u".png"_s);
     }
 
