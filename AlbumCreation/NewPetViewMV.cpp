@@ -2,8 +2,8 @@
 
 #include "AlbumCreation/AlbumBuilderModel.h"
 #include "AlbumCreation/AlbumCreationLog.h"
-#include "App/Look/BrivelAlert.h"
-#include "App/Look/BrivelAlertState.h"
+#include "Core/Presentation/BrivelAlert.h"
+#include "Look/BrivelAlertState.h"
 #include "Core/Hub/BrivelManager.h"
 #include "Core/Services/AuthenticationService.h"
 #include "Core/Services/RemoteConfigService.h"

@@ -17,7 +17,7 @@ class AlbumBuilderModel;
 class BrivelAlertState;
 class BrivelManager;
 Q_MOC_INCLUDE("AlbumCreation/AlbumBuilderModel.h")
-Q_MOC_INCLUDE("App/Look/BrivelAlertState.h")
+Q_MOC_INCLUDE("Look/BrivelAlertState.h")
 Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
 
 /// Runs the new-album flow: the pages in order (name, then pictures), Next step and Back, and

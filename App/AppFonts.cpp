@@ -1,6 +1,6 @@
 #include "App/AppFonts.h"
 
-#include "App/Look/FontBook.h"
+#include "Look/FontBook.h"
 
 QString registerAppFonts()
 {

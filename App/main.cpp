@@ -1,7 +1,8 @@
 #include "App/AppFonts.h"
 #include "App/BrivelApp.h"
 #include "App/LocalAppPlatform.h"
-#include "App/Look/Look.h"
+#include "BrivelQmlPlugins.h"
+#include "Look/Look.h"
 #include "Core/Flavour/Flavour.h"
 #include "Platform/Errors/ServiceError.h"
 
@@ -10,14 +11,9 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
 
-Q_IMPORT_QML_PLUGIN(Brivel_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Brivel_AlbumCreationPlugin)
-Q_IMPORT_QML_PLUGIN(Brivel_LookPlugin)
-Q_IMPORT_QML_PLUGIN(Brivel_UIPlugin)
 
 using namespace Qt::StringLiterals;
 

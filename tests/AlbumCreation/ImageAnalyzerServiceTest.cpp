@@ -1,6 +1,6 @@
 #include "AlbumCreation/ImageAnalyzerService.h"
-#include "Platform/Vision/FakeAnimalRecognizer.h"
-#include "Platform/Vision/FakeFeaturePrinter.h"
+#include "tests/Support/FakeAnimalRecognizer.h"
+#include "tests/Support/FakeFeaturePrinter.h"
 #include "Platform/Vision/PixelGridFeaturePrinter.h"
 #include "tests/Support/TaskOutcome.h"
 

@@ -1,8 +1,8 @@
 #include "AlbumCreation/AlbumBuilderModel.h"
 #include "AlbumCreation/NewPetPicturesViewMV.h"
 #include "AlbumCreation/NewPetViewMV.h"
-#include "App/Look/BrivelAlertState.h"
-#include "RecordingBrivelManager.h"
+#include "Look/BrivelAlertState.h"
+#include "tests/Support/RecordingBrivelManager.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -66,7 +66,7 @@ void NewPetViewMVTest::pagesAndSteps()
 
 void NewPetViewMVTest::deletedWhileTheAlbumIsWritten()
 {
-    HubServices services;
+    FakeServiceGraph services;
     RecordingBrivelManager hub(services);
     hub.delay = 50;
     auto *flow = new NewPetViewMV;

@@ -104,7 +104,7 @@ TestCase {
         const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(255, 160) })
         const view = makeScreen(page)
         let grabbed = false
-        view.grabToImage(function(result) { grabbed = Fixtures.save(result.image, "CropView.png") })
+        view.grabToImage(function(result) { grabbed = Fixtures.save(result.image, "CropView-" + Fixtures.flavour + ".png") })
         tryVerify(function() { return grabbed })
     }
 

@@ -3,13 +3,13 @@ import QtTest
 import Brivel.AlbumCreation
 import Brivel.Core
 import Brivel.Look
+import Brivel.Testing
 import Brivel.Tests
 import Brivel.UI
 
-TestCase {
+ScreenTestCase {
     id: root
     name: "NewPetView"
-    when: windowShown
 
     Component {
         id: flowWindow
@@ -55,21 +55,6 @@ TestCase {
     }
     function page(win) { return findChild(win.flow, "pager").currentItem }
     function album(win) { return win.flow.viewModel.album }
-    function host(win) { return win.presentationContext.alertHost }
-    function alertPopup(win) { return findChild(host(win), "alertPopup") }
-    function alertText(win, name) { return findChild(alertPopup(win).contentItem, name).text }
-    function waitForAlert(win, title) {
-        tryVerify(() => alertPopup(win).opened && host(win).shown && host(win).shown.title === title)
-    }
-    function answerAlert(win, buttonName) {
-        mouseClick(findChild(alertPopup(win).contentItem, buttonName || "alertButton0"))
-        tryVerify(() => !alertPopup(win).visible)
-    }
-    function tap(item) {
-        verify(item, "item to tap")
-        verify(item.visible && item.enabled, item.objectName + " is not tappable")
-        mouseClick(item)
-    }
 
     function typeName(win, text) {
         findChild(page(win), "nameField").text = text
@@ -436,30 +421,17 @@ TestCase {
     // --- screenshots ---
 
     function test_screenshots() {
-        const flavour = Look.quovix ? "quovix" : "brivel"
         const win = openFlow()
         typeName(win, "Rex the dog")
-        waitForRendering(win.flow)
-        let shot = null
-        win.flow.grabToImage((result) => shot = result.image)
-        tryVerify(() => shot !== null)
-        verify(Fixtures.save(shot, "new-album-name-" + flavour + ".png"))
+        screenshot(win.flow, "new-album-name")
 
-        const pictures = toPictures(win, "Rex the dog")
-        waitForRendering(win.flow)
-        shot = null
-        win.flow.grabToImage((result) => shot = result.image)
-        tryVerify(() => shot !== null)
-        verify(Fixtures.save(shot, "new-album-pictures-empty-" + flavour + ".png"))
+        toPictures(win, "Rex the dog")
+        screenshot(win.flow, "new-album-pictures-empty")
 
         const picture = Fixtures.quadrants(240)
         addPhoto(win, photoFile(picture, "shot-a.png"))
         addPhoto(win, photoFile(Fixtures.bands(300, 200, true)))
         addPhoto(win, photoFile(picture, "shot-b.png"))
-        waitForRendering(win.flow)
-        shot = null
-        win.flow.grabToImage((result) => shot = result.image)
-        tryVerify(() => shot !== null)
-        verify(Fixtures.save(shot, "new-album-pictures-" + flavour + ".png"))
+        screenshot(win.flow, "new-album-pictures")
     }
 }

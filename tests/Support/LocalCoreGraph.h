@@ -16,15 +16,10 @@
 #include "Orbanix/Logger.h"
 #include "Platform/Cloud/Backend/LocalCloud.h"
 #include "Platform/Device/ApplicationLifecycle.h"
-#include "Platform/Settings/SettingsStores.h"
+#include "tests/Support/FakeSettingsStores.h"
 #include "Platform/Share/SnapchatApi.h"
 #include "Platform/Share/TikTokShareRequest.h"
-#include "Platform/Telemetry/CrashReporter.h"
-
-struct NullCrashReporter : CrashReporter
-{
-    void recordError(const QString &, int, const QString &) override {}
-};
+#include "tests/Support/RecordingTelemetry.h"
 
 struct LocalCoreGraph
 {
@@ -38,7 +33,7 @@ struct LocalCoreGraph
     }
 
     bool configFetched = false;
-    NullCrashReporter reporter;
+    RecordingCrashReporter reporter;
     Logger logger{reporter};
     Cloud::LocalCloud cloud;
     // The back end starts before any service is made, as at the app's start-up.

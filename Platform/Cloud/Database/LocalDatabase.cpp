@@ -1,6 +1,7 @@
 #include "Platform/Cloud/Database/LocalDatabase.h"
 
 #include "Platform/Cloud/Database/IndexValue.h"
+#include "Platform/Cloud/Database/SqliteConnection.h"
 #include "Platform/Cloud/Database/StoredFields.h"
 #include "Platform/Errors/ServiceError.h"
 
@@ -30,14 +31,9 @@ namespace Cloud {
 
 namespace {
 
-const QString domain = u"database"_s;
+using detail::SqliteConnection;
 
-[[noreturn]] void fail(sqlite3 *db, const QString &what)
-{
-    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"out of memory"_s;
-    throw ServiceError(u"The database could not %1: %2."_s.arg(what, message), domain, code);
-}
+const QString domain = u"database"_s;
 
 // The mutation of updateDocument runs with the write lock held; a database call from inside it
 // would deadlock, so it is refused.
@@ -85,138 +81,6 @@ void checkFields(const FieldMap &fields)
         checkFieldName(it.key());
 }
 
-/// One prepared statement in use; resets itself when done.
-class Statement
-{
-public:
-    Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
-    ~Statement()
-    {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    void bind(const QString &text) { bindUtf8(text.toUtf8()); }
-    void bindUtf8(const QByteArray &utf8)
-    {
-        check(sqlite3_bind_text(m_stmt, ++m_index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
-    }
-    void bind(qint64 n) { check(sqlite3_bind_int64(m_stmt, ++m_index, n)); }
-    void bindBlob(const QByteArray &bytes)
-    {
-        check(sqlite3_bind_blob(m_stmt, ++m_index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT));
-    }
-    void bind(const IndexValue &v)
-    {
-        bind(qint64(v.rank));
-        if (const auto *n = std::get_if<qint64>(&v.key))
-            bind(*n);
-        else if (const auto *x = std::get_if<double>(&v.key))
-            check(sqlite3_bind_double(m_stmt, ++m_index, *x));
-        else if (const auto *t = std::get_if<IndexValue::Text>(&v.key))
-            bindUtf8(t->utf8);
-        else
-            bindBlob(std::get<IndexValue::Blob>(v.key).bytes);
-        bind(qint64(v.kind));
-    }
-
-    /// Steps once: true for a row, false when done.
-    bool step()
-    {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        fail(m_db, u"run a statement"_s);
-    }
-    void run()
-    {
-        while (step()) {
-        }
-    }
-
-    [[nodiscard]] QString text(int column) const
-    {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
-                                 sqlite3_column_bytes(m_stmt, column));
-    }
-    [[nodiscard]] FieldMap fields(int column) const
-    {
-        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
-        return decodeStoredFields(bytes, sqlite3_column_bytes(m_stmt, column));
-    }
-
-private:
-    void check(int rc)
-    {
-        if (rc != SQLITE_OK)
-            fail(m_db, u"bind a value"_s);
-    }
-
-    sqlite3 *m_db;
-    sqlite3_stmt *m_stmt;
-    int m_index = 0;
-};
-
-/// One SQLite connection with its prepared statements; used by one thread at a time.
-class Connection
-{
-public:
-    Connection(const QString &file, bool reader)
-    {
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-            const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : u"out of memory"_s;
-            sqlite3_close_v2(m_db);
-            throw ServiceError(u"The database could not be opened: %1."_s.arg(message), domain, 1);
-        }
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, 10'000);
-        exec("PRAGMA journal_mode = WAL");
-        exec("PRAGMA synchronous = NORMAL");
-        if (reader)
-            exec("PRAGMA query_only = 1");
-    }
-    ~Connection()
-    {
-        for (auto *stmt : std::as_const(m_statements))
-            sqlite3_finalize(stmt);
-        sqlite3_close_v2(m_db);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-
-    /// Runs SQL text without values (fixed statements only).
-    void exec(const char *sql)
-    {
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(m_db, u"run \"%1\""_s.arg(QString::fromLatin1(sql)));
-    }
-
-    /// The prepared statement for `sql`, kept for reuse.
-    Statement prepare(const QByteArray &sql)
-    {
-        auto it = m_statements.find(sql);
-        if (it == m_statements.end()) {
-            sqlite3_stmt *stmt = nullptr;
-            if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
-                != SQLITE_OK)
-                fail(m_db, u"prepare a statement"_s);
-            it = m_statements.insert(sql, stmt);
-        }
-        return Statement(m_db, *it);
-    }
-
-    [[nodiscard]] sqlite3 *handle() const { return m_db; }
-
-private:
-    sqlite3 *m_db = nullptr;
-    QHash<QByteArray, sqlite3_stmt *> m_statements;
-};
-
 constexpr const char *schema[] = {
     "CREATE TABLE IF NOT EXISTS documents ("
     " collection TEXT NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL,"
@@ -231,7 +95,7 @@ constexpr const char *schema[] = {
     "CREATE UNIQUE INDEX IF NOT EXISTS field_index_by_document ON field_index (collection, id, field)",
 };
 
-std::optional<FieldMap> readStored(Connection &c, const QString &collection, const QString &id)
+std::optional<FieldMap> readStored(SqliteConnection &c, const QString &collection, const QString &id)
 {
     auto stmt = c.prepare("SELECT data FROM documents WHERE collection = ? AND id = ?");
     stmt.bind(collection);
@@ -241,7 +105,7 @@ std::optional<FieldMap> readStored(Connection &c, const QString &collection, con
     return stmt.fields(0);
 }
 
-void removeStored(Connection &c, const QString &collection, const QString &id)
+void removeStored(SqliteConnection &c, const QString &collection, const QString &id)
 {
     {
         auto stmt = c.prepare("DELETE FROM field_index WHERE collection = ? AND id = ?");
@@ -255,7 +119,7 @@ void removeStored(Connection &c, const QString &collection, const QString &id)
     stmt.run();
 }
 
-void store(Connection &c, const QString &collection, const QString &id, const FieldMap &fields)
+void store(SqliteConnection &c, const QString &collection, const QString &id, const FieldMap &fields)
 {
     removeStored(c, collection, id);
     {
@@ -286,7 +150,7 @@ QList<Query::Filter> filtersBySelectivity(QList<Query::Filter> filters)
     return filters;
 }
 
-QuerySnapshot runQuery(Connection &c, const Query &query)
+QuerySnapshot runQuery(SqliteConnection &c, const Query &query)
 {
     const QString collection = query.collection().toString();
     const auto filters = filtersBySelectivity(query.filters());
@@ -413,10 +277,10 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
     QThreadPool pool;                  // background commits of writeDocument
 
     QMutex writeLock;
-    std::unique_ptr<Connection> writer;
+    std::unique_ptr<SqliteConnection> writer;
 
     QMutex readersLock;
-    std::vector<std::unique_ptr<Connection>> readers;
+    std::vector<std::unique_ptr<SqliteConnection>> readers;
 
     QMutex changesLock;
     QList<Change> changes;
@@ -447,15 +311,15 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
     struct Reader
     {
         Private *d;
-        std::unique_ptr<Connection> connection;
+        std::unique_ptr<SqliteConnection> connection;
         ~Reader()
         {
             QMutexLocker lock(&d->readersLock);
             if (d->readers.size() < 8)
                 d->readers.push_back(std::move(connection));
         }
-        Connection *operator->() const { return connection.get(); }
-        Connection &operator*() const { return *connection; }
+        SqliteConnection *operator->() const { return connection.get(); }
+        SqliteConnection &operator*() const { return *connection; }
     };
     Reader reader()
     {
@@ -467,7 +331,7 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
                 return {this, std::move(c)};
             }
         }
-        return {this, std::make_unique<Connection>(file, true)};
+        return {this, std::make_unique<SqliteConnection>(file, true)};
     }
 
     void enqueue(Change change)
@@ -707,7 +571,7 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
     {
         checkNotInsideMutation(this);
         QMutexLocker lock(&writeLock);
-        Connection &c = *writer;
+        SqliteConnection &c = *writer;
         c.exec("BEGIN IMMEDIATE");
         WriteResult result;
         try {
@@ -728,7 +592,7 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
         checkFields(fields);
         const QString collection = path.parent().toString();
         const QString id = path.id();
-        return *writeTransaction([&](Connection &c, Timestamp now) {
+        return *writeTransaction([&](SqliteConnection &c, Timestamp now) {
                     auto before = readStored(c, collection, id);
                     FieldMap stored = resolvedFields(fields, now);
                     store(c, collection, id, stored);
@@ -806,7 +670,7 @@ LocalDatabase::LocalDatabase(const QString &directory) : d(std::make_shared<Priv
     d->thread = QThread::currentThread();
     d->notifier = std::make_unique<QObject>();
     d->pool.setMaxThreadCount(1);
-    d->writer = std::make_unique<Connection>(d->file, false);
+    d->writer = std::make_unique<SqliteConnection>(d->file, false);
     d->writer->exec("BEGIN IMMEDIATE");
     try {
         for (const char *sql : schema)
@@ -862,7 +726,7 @@ void LocalDatabase::setDocuments(const QList<std::pair<DocumentPath, FieldMap>> 
             throw ServiceError(u"The document path is empty."_s, domain, 3);
         checkFields(fields);
     }
-    d->writeTransaction([&](Connection &c, Timestamp now) {
+    d->writeTransaction([&](SqliteConnection &c, Timestamp now) {
         Private::WriteResult result;
         for (const auto &[path, fields] : documents) {
             const QString collection = path.parent().toString();
@@ -881,7 +745,7 @@ void LocalDatabase::deleteDocument(const DocumentPath &path)
         throw ServiceError(u"The document path is empty."_s, domain, 3);
     const QString collection = path.parent().toString();
     const QString id = path.id();
-    d->writeTransaction([&](Connection &c, Timestamp) {
+    d->writeTransaction([&](SqliteConnection &c, Timestamp) {
         auto before = readStored(c, collection, id);
         if (!before)
             return Private::WriteResult{};
@@ -897,7 +761,7 @@ std::optional<FieldMap> LocalDatabase::updateDocument(const DocumentPath &path, 
     const QString collection = path.parent().toString();
     const QString id = path.id();
     const void *owner = d.get();
-    return d->writeTransaction([&](Connection &c, Timestamp now) {
+    return d->writeTransaction([&](SqliteConnection &c, Timestamp now) {
                 auto before = readStored(c, collection, id);
                 std::optional<FieldMap> next;
                 {

@@ -6,7 +6,7 @@
 #include "Core/Managers/NotificationManager.h"
 #include "Core/Services/AuthenticationService.h"
 #include "Platform/UI/AlertQueue.h"
-#include "RecordingAppPlatform.h"
+#include "tests/Support/RecordingAppPlatform.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>

@@ -1,35 +1,24 @@
 #include "App/BrivelApp.h"
-#include "App/Look/FontBook.h"
-#include "App/Look/Look.h"
-#include "Core/Flavour/Flavour.h"
 #include "Core/Hub/BrivelManager.h"
 #include "Core/Services/AuthenticationService.h"
 #include "Core/Services/UserDefaultsService.h"
-#include "RecordingAppPlatform.h"
+#include "tests/Support/QuickTestSetup.h"
+#include "tests/Support/RecordingAppPlatform.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QStandardPaths>
-#include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest>
 
-Q_IMPORT_QML_PLUGIN(Brivel_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Brivel_LookPlugin)
-Q_IMPORT_QML_PLUGIN(Brivel_AppPlugin)
 
 using namespace Qt::StringLiterals;
 
-/// What the QML tests drive and read beyond the app itself: settings, sign-in failures, the
-/// moments of the onboarding steps, screenshots.
+/// What the QML tests drive and read beyond the app itself: settings, sign-in failures, pushes,
+/// the moments of the onboarding steps.
 class ShellFixtures : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString flavour MEMBER m_flavour CONSTANT)
     /// Milliseconds since markTime() of each tracking and review request; -1 when none yet.
     Q_PROPERTY(int trackingRequestedAt READ trackingRequestedAt NOTIFY changed)
     Q_PROPERTY(int reviewRequestedAt READ reviewRequestedAt NOTIFY changed)
@@ -37,8 +26,7 @@ class ShellFixtures : public QObject
     Q_PROPERTY(int reviewRequests MEMBER m_reviewRequests NOTIFY changed)
 
 public:
-    ShellFixtures(RecordingAppPlatform &platform, BrivelApp &app, QString flavour)
-        : m_platform(platform), m_app(app), m_flavour(std::move(flavour))
+    ShellFixtures(RecordingAppPlatform &platform, BrivelApp &app) : m_platform(platform), m_app(app)
     {
         connect(&platform.trackingAuthorization, &TrackingAuthorization::authorizationRequested, this, [this] {
             ++m_trackingRequests;
@@ -88,23 +76,12 @@ public:
         m_platform.authClient.failNextSignIn = ServiceError(description);
         m_app.brivelManager()->prepareUser();
     }
-    /// Saves the whole window of `item` (popups included) under the screenshot folder.
-    Q_INVOKABLE bool saveScreenshot(QQuickItem *item, const QString &name)
-    {
-        if (!item || !item->window())
-            return false;
-        const QString dir = qEnvironmentVariable("BRIVEL_SCREENSHOT_DIR", QDir::currentPath());
-        QDir().mkpath(dir);
-        return item->window()->grabWindow().save(dir + u'/' + name + u'-' + m_flavour + u".png"_s);
-    }
-
 Q_SIGNALS:
     void changed();
 
 private:
     RecordingAppPlatform &m_platform;
     BrivelApp &m_app;
-    QString m_flavour;
     QElapsedTimer m_clock;
     qint64 m_trackingAt = 0;
     qint64 m_reviewAt = 0;
@@ -113,34 +90,24 @@ private:
     int m_pushes = 0;
 };
 
-// Runs as the flavour named by BRIVEL_TEST_FLAVOUR ("quovix" or "brivel").
-class Setup : public QObject
+/// The whole app over the recording platform, in place of the fake service graph.
+class Setup : public QuickTestSetup
 {
-    Q_OBJECT
-public Q_SLOTS:
-    void applicationAvailable()
+protected:
+    void registerServices() override
     {
-        QStandardPaths::setTestModeEnabled(true);
-        const QString name = qEnvironmentVariable("BRIVEL_TEST_FLAVOUR", u"quovix"_s);
-        const Flavour flavour = name == u"brivel" ? Flavour::Brivel : Flavour::Quovix;
-        Bundle::setMain(Bundle(bundlePrefix(flavour) + u".test"_s,
-                               {{u"CFBundleName"_s, flavour == Flavour::Brivel ? u"Brivel"_s : u"Quovix"_s},
-                                {u"CFBundleShortVersionString"_s, u"2.3"_s}}));
-        FontBook::registerFaces();
         m_platform = std::make_unique<RecordingAppPlatform>();
         m_app = std::make_unique<BrivelApp>(*m_platform);
         m_app->registerQmlSingletons();
         m_app->sceneAppeared();
-        m_fixtures = std::make_unique<ShellFixtures>(*m_platform, *m_app, name);
+        m_fixtures = std::make_unique<ShellFixtures>(*m_platform, *m_app);
     }
-    void qmlEngineAvailable(QQmlEngine *engine)
+    void prepareEngine(QQmlEngine *engine) override
     {
-        engine->addImportPath(u"qrc:/qt/qml"_s);
-        Look::installImageProvider(engine);
         engine->rootContext()->setContextProperty(u"app"_s, m_app.get());
         engine->rootContext()->setContextProperty(u"fixtures"_s, m_fixtures.get());
     }
-    void cleanupTestCase()
+    void tearDown() override
     {
         m_fixtures.reset();
         m_app.reset();

@@ -1,8 +1,10 @@
 import QtQuick
 import QtTest
+import Brivel.Testing
+import Brivel.Tests
 import Brivel.App
 
-TestCase {
+ScreenTestCase {
     id: root
     name: "MainView"
     width: 390
@@ -38,9 +40,9 @@ TestCase {
         compare(button(view, 0).color, Qt.color("white"))
         compare(button(view, 1).color, Qt.color("transparent"))
         const albumsIcon = findChild(button(view, 2), "tabIcon")
-        verify(String(albumsIcon.source).indexOf(fixtures.flavour === "brivel" ? "petIcon" : "heroIcon") >= 0)
+        verify(String(albumsIcon.source).indexOf(Fixtures.flavour === "brivel" ? "petIcon" : "heroIcon") >= 0)
         wait(100)
-        fixtures.saveScreenshot(view, "main-view")
+        windowShot(view, "main-view")
     }
 
     function test_tapOnAnotherTabClearsEveryFlagAndSelectsIt() {

@@ -1,9 +1,11 @@
 import QtQuick
 import QtTest
+import Brivel.Testing
+import Brivel.Tests
 import Brivel.App
 import Brivel.UI
 
-TestCase {
+ScreenTestCase {
     id: root
     name: "Onboarding"
     width: 390
@@ -55,7 +57,7 @@ TestCase {
         compare(findChild(screen, "welcomeTitle").text, "Welcome")
         compare(findChild(findChild(screen, "step2"), "stepText").text, "Create an album with your best pictures")
         wait(300)
-        fixtures.saveScreenshot(view, "onboarding")
+        windowShot(view, "onboarding")
         // Continue closes it before the timers fire; they fire anyway.
         mouseClick(findChild(screen, "continueButton"))
         tryVerify(() => !cover(view).isPresented)
@@ -101,7 +103,7 @@ TestCase {
         tryVerify(() => popup.visible)
         verify(popup.z > findChild(cover(view), "coverPopup").z)
         wait(300)
-        fixtures.saveScreenshot(view, "onboarding-error")
+        windowShot(view, "onboarding-error")
         app.alerts.answer(app.alerts.current.id, 0)
     }
 }

@@ -13,14 +13,15 @@
 #include "Core/Services/TikTokService.h"
 #include "Core/Services/UserDefaultsService.h"
 #include "Orbanix/Logger.h"
-#include "Platform/Cloud/Auth/FakeAuthClient.h"
-#include "Platform/Cloud/Functions/FakeFunctionsClient.h"
-#include "Platform/Cloud/RemoteConfig/FakeRemoteConfigClient.h"
-#include "Platform/Cloud/Storage/FakeStorageClient.h"
+#include "tests/Support/FakeAuthClient.h"
+#include "tests/Support/FakeFunctionsClient.h"
+#include "tests/Support/FakeRemoteConfigClient.h"
+#include "tests/Support/FakeStorageClient.h"
 #include "Platform/Device/ApplicationLifecycle.h"
-#include "Platform/Settings/SettingsStores.h"
+#include "tests/Support/FakeSettingsStores.h"
 #include "Platform/Telemetry/CrashReporter.h"
-#include "FakeFirestoreService.h"
+#include "tests/Support/FakeFirestoreService.h"
+#include "tests/Support/RecordingTelemetry.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -30,12 +31,6 @@ using namespace Qt::StringLiterals;
 using Cloud::Timestamp;
 
 namespace {
-
-struct RecordingCrashReporter : CrashReporter
-{
-    int recorded = 0;
-    void recordError(const QString &, int, const QString &) override { ++recorded; }
-};
 
 Album album(const QString &id, Album::Status status, std::optional<Timestamp> createdAt, const QString &user = u"u1"_s)
 {
@@ -387,7 +382,7 @@ void BrivelManagerTest::pushTokenBeforeSignInIsWrittenLater()
     done = {};
     capture(rig.hub->addUserPushToken(u"tok-3"_s), &done);
     QTRY_VERIFY(done.done);
-    QCOMPARE(rig.reporter.recorded, 1); // crash reporter and console, no alert
+    QCOMPARE(int(rig.reporter.errors.size()), 1); // crash reporter and console, no alert
     QVERIFY(!rig.logger.alertError());
 }
 

@@ -2,7 +2,7 @@
 #include "Core/Managers/AdjustManager.h"
 #include "Core/Managers/AnalyticsManager.h"
 #include "Core/Services/AuthenticationService.h"
-#include "Platform/Cloud/Auth/FakeAuthClient.h"
+#include "tests/Support/FakeAuthClient.h"
 #include "Platform/Telemetry/AnalyticsClient.h"
 #include "Platform/Telemetry/TrackingAuthorization.h"
 

@@ -7,6 +7,8 @@
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/Telemetry/CrashReporter.h"
 
+#include "tests/Support/RecordingTelemetry.h"
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,10 +18,6 @@ using Status = NotificationManager::AuthorizationStatus;
 
 namespace {
 
-struct NullCrashReporter : CrashReporter
-{
-    void recordError(const QString &, int, const QString &) override {}
-};
 
 /// A centre whose authorisation can fail, and that counts status reads.
 class FaultyCenter : public NotificationCenter
@@ -94,7 +92,7 @@ private Q_SLOTS:
     void pushForThisInstallShowsBannerAndTapSelectsTab();
 
 private:
-    NullCrashReporter m_reporter;
+    RecordingCrashReporter m_reporter;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ApplicationLifecycle> m_lifecycle;
     std::unique_ptr<DeviceService> m_device;

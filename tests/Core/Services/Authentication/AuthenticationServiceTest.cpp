@@ -1,5 +1,5 @@
 #include "Core/Services/AuthenticationService.h"
-#include "Platform/Cloud/Auth/FakeAuthClient.h"
+#include "tests/Support/FakeAuthClient.h"
 #include "tests/Support/TaskOutcome.h"
 
 #include <QSignalSpy>

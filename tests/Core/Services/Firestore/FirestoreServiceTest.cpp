@@ -2,9 +2,11 @@
 #include "Core/Services/FirestoreService.h"
 #include "Orbanix/Logger.h"
 #include "Orbanix/Utilities.h"
-#include "Platform/Cloud/Database/FakeDatabase.h"
+#include "tests/Support/FakeDatabase.h"
 #include "Platform/Telemetry/CrashReporter.h"
 #include "tests/Support/TaskOutcome.h"
+
+#include "tests/Support/RecordingTelemetry.h"
 
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -18,10 +20,6 @@ using namespace Cloud;
 
 namespace {
 
-struct NullCrashReporter : CrashReporter
-{
-    void recordError(const QString &, int, const QString &) override {}
-};
 
 /// Collects what the process writes to standard output while it lives.
 class StdoutCapture
@@ -95,7 +93,7 @@ class FirestoreServiceTest : public QObject
     Q_OBJECT
 
 private:
-    NullCrashReporter m_reporter;
+    RecordingCrashReporter m_reporter;
     std::unique_ptr<Logger> m_logger;
     std::unique_ptr<FakeDatabase> m_db;
     std::unique_ptr<FirestoreService> m_service;

@@ -1,6 +1,6 @@
 #include "Core/Models/BrivelError.h"
 #include "Core/Services/FunctionsService.h"
-#include "Platform/Cloud/Functions/FakeFunctionsClient.h"
+#include "tests/Support/FakeFunctionsClient.h"
 #include "tests/Support/TaskOutcome.h"
 
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "BuildSettings.h"
 #include "Core/Services/RemoteConfigService.h"
-#include "Platform/Cloud/RemoteConfig/FakeRemoteConfigClient.h"
+#include "tests/Support/FakeRemoteConfigClient.h"
 #include "Platform/Cloud/RemoteConfig/LocalRemoteConfigClient.h"
 
 #include <QFile>

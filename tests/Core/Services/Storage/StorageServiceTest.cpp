@@ -1,5 +1,5 @@
 #include "Core/Services/StorageService.h"
-#include "Platform/Cloud/Storage/FakeStorageClient.h"
+#include "tests/Support/FakeStorageClient.h"
 #include "tests/Support/TaskOutcome.h"
 
 #include <QRegularExpression>

@@ -1,4 +1,5 @@
 #include "Core/Services/UserDefaultsService.h"
+#include "tests/Support/FakeSettingsStores.h"
 
 #include <QFile>
 #include <QSignalSpy>

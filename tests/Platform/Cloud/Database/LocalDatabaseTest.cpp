@@ -1,4 +1,4 @@
-#include "Platform/Cloud/Database/FakeDatabase.h"
+#include "tests/Support/FakeDatabase.h"
 #include "Platform/Cloud/Database/LocalDatabase.h"
 
 #include <QCoroTask>

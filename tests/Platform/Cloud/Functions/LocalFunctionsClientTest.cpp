@@ -1,4 +1,4 @@
-#include "Platform/Cloud/Auth/FakeAuthClient.h"
+#include "tests/Support/FakeAuthClient.h"
 #include "Platform/Cloud/Functions/LocalFunctionsClient.h"
 #include "tests/Support/TaskOutcome.h"
 

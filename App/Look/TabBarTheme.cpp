@@ -1,8 +1,0 @@
-#include "App/Look/TabBarTheme.h"
-
-#include "Platform/UI/BarAppearance.h"
-
-void TabBarTheme::applyAppearance()
-{
-    BarAppearance::tabBar()->setBackgroundColor(Qt::transparent);
-}

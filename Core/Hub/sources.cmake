@@ -1,3 +1,0 @@
-target_sources(brivel_core PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/BrivelManager.h
-    ${CMAKE_CURRENT_LIST_DIR}/BrivelManager.cpp)

@@ -1,0 +1,74 @@
+#pragma once
+
+// The app's services and managers over fakes, for tests of screens and view models: no cloud, no
+// files outside a temporary folder. Build a hub over it (RecordingBrivelManager, or BrivelManager
+// itself) and register the managers as the QML singletons.
+
+#include "Core/Managers/AdjustManager.h"
+#include "Core/Managers/AnalyticsManager.h"
+#include "Core/Managers/NotificationManager.h"
+#include "Core/Services/AuthenticationService.h"
+#include "Core/Services/DeviceService.h"
+#include "Core/Services/FirestoreService.h"
+#include "Core/Services/FunctionsService.h"
+#include "Core/Services/InstagramService.h"
+#include "Core/Services/RemoteConfigService.h"
+#include "Core/Services/SnapService.h"
+#include "Core/Services/StorageService.h"
+#include "Core/Services/TikTokService.h"
+#include "Core/Services/UserDefaultsService.h"
+#include "Orbanix/Logger.h"
+#include "Platform/Device/ApplicationLifecycle.h"
+#include "Platform/Notifications/Messaging.h"
+#include "Platform/Notifications/NotificationCenter.h"
+#include "Platform/Telemetry/AttributionClient.h"
+#include "Platform/Telemetry/TrackingAuthorization.h"
+#include "tests/Support/FakeAuthClient.h"
+#include "tests/Support/FakeDatabase.h"
+#include "tests/Support/FakeFunctionsClient.h"
+#include "tests/Support/FakeRemoteConfigClient.h"
+#include "tests/Support/FakeSettingsStores.h"
+#include "tests/Support/FakeStorageClient.h"
+#include "tests/Support/RecordingTelemetry.h"
+
+#include <QTemporaryDir>
+
+/// Every service the hub and the managers are built over, all fakes; the remote configuration's
+/// fetch fails, so only active values set by the test count.
+struct FakeServiceGraph
+{
+    QTemporaryDir dir;
+    RecordingCrashReporter reporter;
+    Logger logger{reporter};
+    Cloud::FakeAuthClient authClient;
+    AuthenticationService auth{authClient};
+    Cloud::FakeDatabase database;
+    FirestoreService firestore{database, logger};
+    Cloud::FakeStorageClient storageClient;
+    StorageService storage{storageClient};
+    Cloud::FakeFunctionsClient functionsClient;
+    FunctionsService functions{functionsClient};
+    FakeSettingsStores stores;
+    UserDefaultsService defaults{stores};
+    Cloud::FakeRemoteConfigClient remoteConfigClient;
+    RemoteConfigService remoteConfig{(remoteConfigClient.fetchStatus = Cloud::RemoteConfigFetchStatus::Failure,
+                                      remoteConfigClient),
+                                     Bundle(QStringLiteral("app.tests"))};
+    ApplicationLifecycle lifecycle;
+    DeviceService device{DeviceInfo{QStringLiteral("Desktop"), QStringLiteral("host"), QStringLiteral("Linux"),
+                                    QStringLiteral("12")},
+                         lifecycle};
+    TikTokService tikTok{std::make_unique<TikTokShareRequest>()};
+    SnapService snap{std::make_unique<SnapchatApi>()};
+    InstagramService instagram;
+
+    // The managers the screens reach besides the hub.
+    NotificationCenter notificationCenter{dir.filePath(QStringLiteral("notifications.ini"))};
+    Messaging messaging{dir.path()};
+    NotificationManager notificationManager{device, logger, stores.standard(), notificationCenter, messaging};
+    RecordingAnalytics analytics;
+    AnalyticsManager analyticsManager{analytics};
+    LocalAttributionClient attribution{dir.path()};
+    TrackingAuthorization tracking{dir.filePath(QStringLiteral("tracking.ini"))};
+    AdjustManager adjustManager{auth, attribution, tracking};
+};

@@ -1,0 +1,75 @@
+#include "tests/Support/QuickTestSetup.h"
+
+#include "BrivelQmlPlugins.h"
+#include "Look/FontBook.h"
+#include "Look/Look.h"
+#include "Look/NavigationBarTheme.h"
+#include "Look/TabBarTheme.h"
+#include "Platform/Bundle/Bundle.h"
+#include "tests/Support/FakeServiceGraph.h"
+#include "tests/Support/RecordingBrivelManager.h"
+#include "tests/Support/TestFixtures.h"
+
+#include <QQmlEngine>
+#include <QStandardPaths>
+
+Q_IMPORT_QML_PLUGIN(Brivel_TestingPlugin)
+
+using namespace Qt::StringLiterals;
+
+QuickTestSetup::QuickTestSetup() = default;
+QuickTestSetup::~QuickTestSetup() = default;
+
+QString QuickTestSetup::flavourName()
+{
+    return qEnvironmentVariable("BRIVEL_TEST_FLAVOUR") == u"brivel"_s ? u"brivel"_s : u"quovix"_s;
+}
+
+Flavour QuickTestSetup::flavour()
+{
+    return flavourName() == u"brivel"_s ? Flavour::Brivel : Flavour::Quovix;
+}
+
+void QuickTestSetup::applicationAvailable()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const Flavour running = flavour();
+    Bundle::setMain(Bundle(bundlePrefix(running) + u".test"_s,
+                           {{u"CFBundleName"_s, running == Flavour::Brivel ? u"Brivel"_s : u"Quovix"_s},
+                            {u"CFBundleShortVersionString"_s, u"2.3"_s},
+                            {u"CFBundleVersion"_s, u"7"_s}}));
+    FontBook::registerFaces();
+    NavigationBarTheme::applyAppearance();
+    TabBarTheme::applyAppearance();
+    m_fixtures = std::make_unique<TestFixtures>(flavourName());
+    qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Fixtures", m_fixtures.get());
+    qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "ErrorQueue", &m_errors);
+    registerServices();
+}
+
+void QuickTestSetup::registerServices()
+{
+    m_services = std::make_unique<FakeServiceGraph>();
+    m_hub = std::make_unique<RecordingBrivelManager>(*m_services);
+    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "BrivelManager", m_hub.get());
+    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", &m_services->notificationManager);
+    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AdjustManager", &m_services->adjustManager);
+    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", &m_services->analyticsManager);
+    QObject::connect(&m_services->logger, &Logger::alertErrorAssigned, &m_errors, &AlertQueue::showError);
+}
+
+void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)
+{
+    engine->addImportPath(u"qrc:/qt/qml"_s);
+    Look::installImageProvider(engine);
+    prepareEngine(engine);
+}
+
+void QuickTestSetup::prepareEngine(QQmlEngine *) {}
+
+void QuickTestSetup::cleanupTestCase()
+{
+    tearDown();
+    m_hub.reset();
+    m_services.reset();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVariant>
+
+class QQuickItem;
+
+/// What QML tests cannot make themselves: images, photo files, pixel reads, and screenshots.
+/// Reached as the `Fixtures` singleton of Brivel.Tests.
+class TestFixtures : public QObject
+{
+    Q_OBJECT
+    /// "quovix" or "brivel": the flavour this run plays.
+    Q_PROPERTY(QString flavour READ flavour CONSTANT)
+    /// True when screenshots are kept (`./dev screenshots` sets BRIVEL_SCREENSHOT_DIR).
+    Q_PROPERTY(bool keepsScreenshots READ keepsScreenshots CONSTANT)
+
+public:
+    explicit TestFixtures(QString flavour, QObject *parent = nullptr);
+
+    [[nodiscard]] QString flavour() const { return m_flavour; }
+    [[nodiscard]] static bool keepsScreenshots();
+    /// The folder screenshots go to; empty when they are not kept.
+    [[nodiscard]] static QString screenshotFolder();
+
+    /// An image whose pixel (x, y) has red = x and green = y (both modulo 256).
+    Q_INVOKABLE QImage coordinates(int width, int height) const;
+    /// A uniform image.
+    Q_INVOKABLE QImage filled(int width, int height, const QColor &colour) const;
+    /// Three equal bands, red, green and blue: side by side when `across`, else stacked.
+    Q_INVOKABLE QImage bands(int width, int height, bool across) const;
+    /// Four quadrants: red, green (top), blue, white (bottom).
+    Q_INVOKABLE QImage quadrants(int side) const;
+    /// The red and green of pixel (x, y) of `image`, as a point.
+    Q_INVOKABLE QPoint origin(const QVariant &image, int x, int y) const;
+    Q_INVOKABLE QSize size(const QVariant &image) const;
+    Q_INVOKABLE bool isImage(const QVariant &value) const;
+    /// The colour of pixel (x, y) of an image (a grabbed item's, say).
+    Q_INVOKABLE QColor pixel(const QVariant &image, int x, int y) const;
+    /// Writes `image` as a photo file `name` ("a.png", "b.jpg") in a folder of this run; its URL.
+    Q_INVOKABLE QUrl writePhoto(const QVariant &image, const QString &name) const;
+    /// Keeps `image` as the screenshot `name` ("crop-view-quovix.png") when screenshots are kept;
+    /// false only when keeping it failed.
+    Q_INVOKABLE bool save(const QVariant &image, const QString &name) const;
+    /// The whole window of `item` (popups and covers included) as an image.
+    Q_INVOKABLE QImage grabWindow(QQuickItem *item) const;
+
+private:
+    QString m_flavour;
+    QTemporaryDir m_photos;
+};
