@@ -21,6 +21,8 @@ class BrivelAlertState : public QObject
     Q_PROPERTY(QString title READ title NOTIFY alertChanged)
     Q_PROPERTY(QString message READ message NOTIFY alertChanged)
     Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY alertChanged)
+    /// The same text as `buttonTitle`.
+    Q_PROPERTY(QString buttonText READ buttonTitle NOTIFY alertChanged)
 
 public:
     explicit BrivelAlertState(QObject *parent = nullptr);
@@ -37,6 +39,7 @@ public:
     [[nodiscard]] QString title() const { return m_alert ? m_alert->title() : QString(); }
     [[nodiscard]] QString message() const { return m_alert ? m_alert->message() : QString(); }
     [[nodiscard]] QString buttonTitle() const { return m_alert ? m_alert->buttonTitle() : QString(); }
+    [[nodiscard]] QString buttonText() const { return buttonTitle(); }
 
 Q_SIGNALS:
     void isPresentedChanged();

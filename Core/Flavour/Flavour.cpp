@@ -126,3 +126,10 @@ std::optional<QUrl> parseUrlStrictly(const QString &text)
         return std::nullopt;
     return url;
 }
+
+QString localizedString(const QString &key, const Bundle &bundle)
+{
+    if (key == u"app_name"_s)
+        return isQuovixFlavour(bundle) ? u"Quovix"_s : u"Brivel"_s;
+    return key;
+}

@@ -46,5 +46,9 @@ enum class Flavour { Quovix, Brivel };
 /// "CFBundleVersion"; empty when missing.
 [[nodiscard]] QString buildNumber(const Bundle &bundle = Bundle::main());
 
+/// The text of a keyed localisation entry: "app_name" is the flavour's display name ("Brivel"
+/// when the Brivel prefix matches, "Quovix" otherwise); a key without an entry is its own text.
+[[nodiscard]] QString localizedString(const QString &key, const Bundle &bundle = Bundle::main());
+
 /// Parses an address strictly (QUrl::StrictMode): absent for an empty or invalid text.
 [[nodiscard]] std::optional<QUrl> parseUrlStrictly(const QString &text);

@@ -20,7 +20,9 @@ public:
     explicit AnalyticsManager(AnalyticsClient &analytics, QObject *parent = nullptr);
 
     /// Passes the event on unchanged; `parameters` absent means none.
-    virtual void logEvent(const QString &name, const std::optional<QVariantMap> &parameters = std::nullopt);
+    virtual void logEvent(const QString &name, const std::optional<QVariantMap> &parameters);
+    /// The event without parameters (the screens' events other than "share").
+    Q_INVOKABLE void logEvent(const QString &name) { logEvent(name, std::nullopt); }
     /// logEvent for QML: an empty map means no parameters.
     Q_INVOKABLE void logEvent(const QString &name, const QVariantMap &parameters);
     /// The "share" event with its "type".

@@ -55,7 +55,9 @@ public:
 
     /// The "selectedTab" setting; absent when it holds nothing.
     [[nodiscard]] std::optional<qint64> selectedTab() const;
-    void setSelectedTab(qint64 tab);
+    /// Stores `tab` (a TabItems value) in "selectedTab", which switches the main view's tab;
+    /// screens call it to send the user to another tab.
+    Q_INVOKABLE void setSelectedTab(qint64 tab);
 
     /// Asks for permission (alert, badge, sound) and answers whether it was granted. A failure is
     /// logged to the alert channel and answered false; never throws.

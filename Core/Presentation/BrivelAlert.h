@@ -12,7 +12,9 @@ class BrivelAlert
     Q_GADGET
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
+    /// The single dismiss button's text; `buttonText` is the same text under the screens' name.
     Q_PROPERTY(QString buttonTitle READ buttonTitle CONSTANT)
+    Q_PROPERTY(QString buttonText READ buttonText CONSTANT)
 
 public:
     /// The cases, in this order; the first three carry a count.
@@ -35,6 +37,7 @@ public:
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString message() const;
     [[nodiscard]] QString buttonTitle() const;
+    [[nodiscard]] QString buttonText() const { return buttonTitle(); }
 
     [[nodiscard]] static QString toString(Case kind);
     /// The case named `name` ("generationLimit"); `value` is kept by the counting cases only.

@@ -51,6 +51,10 @@ private Q_SLOTS:
         QCOMPARE(alert.title(), title);
         QCOMPARE(alert.message(), message);
         QCOMPARE(alert.buttonTitle(), button);
+        // QML reads the button under both names.
+        const QMetaObject &meta = BrivelAlert::staticMetaObject;
+        QCOMPARE(meta.property(meta.indexOfProperty("buttonText")).readOnGadget(&alert), QVariant(button));
+        QCOMPARE(meta.property(meta.indexOfProperty("buttonTitle")).readOnGadget(&alert), QVariant(button));
         // The name round-trips with its count.
         QVERIFY(BrivelAlert::fromString(BrivelAlert::toString(alert.kind()), alert.value()) == alert);
     }
@@ -86,6 +90,7 @@ private Q_SLOTS:
         QVERIFY(state.alert() == BrivelAlert::minimumPictures(3));
         state.raise(u"generationRequested"_s);
         QCOMPARE(state.buttonTitle(), u"Okay"_s);
+        QCOMPARE(state.property("buttonText").toString(), u"Okay"_s);
         state.raise(u"nothing"_s); // unknown names change nothing
         QVERIFY(state.alert() == BrivelAlert::generationRequested());
     }

@@ -9,6 +9,7 @@
 
 #include "tests/Support/RecordingTelemetry.h"
 
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void requestAuthOutcomes();
     void statusRefreshedAtStartAndOnForeground();
     void pushForThisInstallShowsBannerAndTapSelectsTab();
+    void screensSelectATabFromQml();
 
 private:
     RecordingCrashReporter m_reporter;
@@ -221,6 +223,16 @@ void NotificationManagerTest::pushForThisInstallShowsBannerAndTapSelectsTab()
     delivery.send(push);
     QVERIFY(!m_center->bannerVisible());
     QCOMPARE(m_center->deliveredNotifications().size(), 1u);
+}
+
+void NotificationManagerTest::screensSelectATabFromQml()
+{
+    QJSEngine engine;
+    QJSEngine::setObjectOwnership(m_manager.get(), QJSEngine::CppOwnership);
+    engine.globalObject().setProperty(u"notifications"_s, engine.newQObject(m_manager.get()));
+    const QJSValue result = engine.evaluate(u"notifications.setSelectedTab(2)"_s);
+    QVERIFY2(!result.isError(), qPrintable(result.toString()));
+    QCOMPARE(m_settings->integerValue(u"selectedTab"_s), 2);
 }
 
 QTEST_GUILESS_MAIN(NotificationManagerTest)
