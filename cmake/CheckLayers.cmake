@@ -1,9 +1,12 @@
 # Fails when a source file includes a header of a layer above its own.
 #   cmake -DROOT=<source folder> [-DDOC=<layers document>] -P CheckLayers.cmake
 # The layers are the rows "| <level> | `<folder>/` | ..." of the document's table (by default
-# docs/ARCHITECTURE.md); a file belongs to the row of the longest folder that holds it. Includes
+# docs/ARCHITECTURE.md); a file belongs to the row of the longest folder that holds it. The row
+# `*/` stands for every other top-level folder (the screen folders), except the folders of tests,
+# benchmarks, build files and documents. Includes
 # of headers outside every listed folder (a file's own neighbours, generated headers) are not
 # checked, except that nothing listed may include test code under tests/.
+cmake_policy(VERSION 3.25)
 if(NOT ROOT)
     message(FATAL_ERROR "ROOT not set")
 endif()
@@ -13,11 +16,29 @@ endif()
 
 file(STRINGS ${DOC} rows REGEX "^\\| *[0-9]+ *\\| *`[^`]+/` *\\|")
 set(folders "")
+set(other_level "")
 foreach(row ${rows})
     string(REGEX MATCH "^\\| *([0-9]+) *\\| *`([^`]+/)`" _ "${row}")
-    list(APPEND folders "${CMAKE_MATCH_2}")
-    set(level_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
+    if(CMAKE_MATCH_2 STREQUAL "*/")
+        set(other_level ${CMAKE_MATCH_1})
+    else()
+        list(APPEND folders "${CMAKE_MATCH_2}")
+        set(level_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
+    endif()
 endforeach()
+if(NOT other_level STREQUAL "")
+    set(not_layers tests bench cmake docs build Resources)
+    file(GLOB tops LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/*)
+    foreach(top ${tops})
+        string(SUBSTRING "${top}" 0 1 first)
+        if(NOT IS_DIRECTORY ${ROOT}/${top} OR first STREQUAL "." OR top IN_LIST not_layers
+           OR top MATCHES "^build" OR "${top}/" IN_LIST folders)
+            continue()
+        endif()
+        list(APPEND folders "${top}/")
+        set(level_${top}/ ${other_level})
+    endforeach()
+endif()
 if(NOT folders)
     message(FATAL_ERROR "no layer rows found in ${DOC}")
 endif()

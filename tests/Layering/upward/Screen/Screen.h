@@ -1,0 +1,3 @@
+#pragma once
+#include "High/High.h"
+#include "Top/Top.h"
