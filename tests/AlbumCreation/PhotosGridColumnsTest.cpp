@@ -2,6 +2,11 @@
 
 #include <QTest>
 
+namespace {
+// The pictures grid: two flexible columns of at least 10 points, no maximum.
+const QList<GridColumn> twoFlexible{GridColumn{10, std::nullopt}, GridColumn{10, std::nullopt}};
+} // namespace
+
 class PhotosGridColumnsTest : public QObject
 {
     Q_OBJECT
@@ -14,9 +19,7 @@ private Q_SLOTS:
 
 void PhotosGridColumnsTest::twoFlexibleColumns()
 {
-    const QList<GridColumn> expected{GridColumn{10, std::nullopt}, GridColumn{10, std::nullopt}};
-    QCOMPARE(photosGridColumns(), expected);
-    QCOMPARE(&photosGridColumns(), &photosGridColumns()); // built once
+    QCOMPARE(photosGridColumns(), twoFlexible);
     QCOMPARE(PhotosGrid().columnCount(), 2);
 }
 
@@ -26,14 +29,14 @@ void PhotosGridColumnsTest::widths_data()
     QTest::addColumn<qreal>("width");
     QTest::addColumn<qreal>("spacing");
     QTest::addColumn<QList<qreal>>("expected");
-    const QList<GridColumn> photos = photosGridColumns();
-    QTest::newRow("phone width") << photos << 358.0 << 8.0 << QList<qreal>{175, 175};
-    QTest::newRow("wide window") << photos << 1008.0 << 8.0 << QList<qreal>{500, 500};
-    QTest::newRow("narrow: at least 10 each") << photos << 20.0 << 8.0 << QList<qreal>{10, 10};
-    QTest::newRow("no room") << photos << 0.0 << 8.0 << QList<qreal>{10, 10};
+    QTest::addColumn<bool>("picturesGrid"); // also the pictures grid's layout (spacing 8)
+    QTest::newRow("phone width") << twoFlexible << 358.0 << 8.0 << QList<qreal>{175, 175} << true;
+    QTest::newRow("wide window") << twoFlexible << 1008.0 << 8.0 << QList<qreal>{500, 500} << true;
+    QTest::newRow("narrow: at least 10 each") << twoFlexible << 20.0 << 8.0 << QList<qreal>{10, 10} << true;
+    QTest::newRow("no room") << twoFlexible << 0.0 << 8.0 << QList<qreal>{10, 10} << true;
     QTest::newRow("capped column") << QList<GridColumn>{{10, 50.0}, {10, std::nullopt}} << 208.0 << 8.0
-                                   << QList<qreal>{50, 100};
-    QTest::newRow("none") << QList<GridColumn>{} << 100.0 << 8.0 << QList<qreal>{};
+                                   << QList<qreal>{50, 100} << false;
+    QTest::newRow("none") << QList<GridColumn>{} << 100.0 << 8.0 << QList<qreal>{} << false;
 }
 
 void PhotosGridColumnsTest::widths()
@@ -42,8 +45,9 @@ void PhotosGridColumnsTest::widths()
     QFETCH(qreal, width);
     QFETCH(qreal, spacing);
     QFETCH(QList<qreal>, expected);
+    QFETCH(bool, picturesGrid);
     QCOMPARE(gridColumnWidths(columns, width, spacing), expected);
-    if (columns == photosGridColumns() && spacing == PhotosGrid::DefaultSpacing)
+    if (picturesGrid)
         QCOMPARE(PhotosGrid().columnWidth(width), expected.first());
 }
 

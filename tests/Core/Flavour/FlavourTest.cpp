@@ -1,6 +1,12 @@
 #include "Core/Flavour/Flavour.h"
 
+#include "BuildSettings.h"
+
 #include <QTest>
+
+#include <latch>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +54,8 @@ void FlavourTest::flavourRows()
 
     const Bundle bundle(identifier, {});
     QCOMPARE(isQuovixFlavour(bundle), isQuovix);
+    QCOMPARE(localizedString(u"app_name"_s, bundle), isQuovix ? u"Quovix"_s : u"Brivel"_s);
+    QCOMPARE(localizedString(u"Browse themes"_s, bundle), u"Browse themes"_s); // no entry: the key itself
 
     const QStringList emails = {supportEmail(Bundle(quovix())), supportEmail(Bundle(brivel())), supportEmail(Bundle())};
     QCOMPARE(supportEmail(bundle), emails.at(constants));
@@ -98,11 +106,33 @@ void FlavourTest::prefixIsComparedByCharacters()
 
 void FlavourTest::pagesAreComputedOncePerBundle()
 {
+    // A page read again hands out the kept URL, sharing its parsed data; a new parse would not.
     const Bundle bundle(brivel());
-    const auto first = privacyURL(bundle);
     const Bundle copy = bundle;
-    QCOMPARE(privacyURL(copy), first);
-    QCOMPARE(termsURL(copy), termsURL(bundle));
+    QUrl privacy = *privacyURL(bundle);
+    QUrl terms = *termsURL(copy);
+    QCOMPARE(privacy, QUrl(QString::fromUtf16(BuildSettings::brivelWebsite) + u"/privacy"_s));
+    QCOMPARE(terms, QUrl(QString::fromUtf16(BuildSettings::brivelWebsite) + u"/terms"_s));
+    QUrl privacyAgain = *privacyURL(copy);
+    QUrl termsAgain = *termsURL(Bundle(bundle));
+    QCOMPARE(privacyAgain.data_ptr(), privacy.data_ptr());
+    QCOMPARE(termsAgain.data_ptr(), terms.data_ptr());
+
+    // Concurrent first reads all get the one computed value.
+    const Bundle fresh(brivel());
+    std::latch start(8);
+    std::vector<QUrl> read(8);
+    {
+        std::vector<std::jthread> readers;
+        for (QUrl &url : read)
+            readers.emplace_back([&start, &fresh, &url] {
+                start.arrive_and_wait();
+                url = *privacyURL(fresh);
+            });
+    }
+    for (QUrl &url : read)
+        QCOMPARE(url.data_ptr(), read.front().data_ptr());
+    QCOMPARE(read.front(), privacy);
 }
 
 void FlavourTest::infoGetters()

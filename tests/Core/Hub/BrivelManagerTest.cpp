@@ -42,6 +42,63 @@ Generation generation(const QString &id, Generation::Status status, std::optiona
     return Generation{u"a1"_s, createdAt, id, std::nullopt, status, u"t1"_s, u"Oil"_s, u"u1"_s, std::nullopt};
 }
 
+/// The shared fake database service, whose featured-generation reads also fail with `failReads`.
+class Firestore : public FakeFirestoreService
+{
+public:
+    using FakeFirestoreService::FakeFirestoreService;
+    QCoro::Task<QList<Generation>> featuredGenerations(QString themeId) override
+    {
+        if (failReads)
+            throw ServiceError(u"Read refused."_s);
+        co_return co_await FakeFirestoreService::featuredGenerations(themeId);
+    }
+};
+
+/// Collects the logger's console lines while it lives; every other message goes on to Qt Test.
+class ConsoleLines
+{
+public:
+    ConsoleLines() { s_previous = qInstallMessageHandler(record); }
+    ~ConsoleLines()
+    {
+        qInstallMessageHandler(s_previous);
+        s_lines.clear();
+    }
+    [[nodiscard]] const QStringList &lines() const { return s_lines; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtCriticalMsg && qstrcmp(context.category, lcOrbanix().categoryName()) == 0)
+            s_lines.append(message);
+        else
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_lines;
+};
+
+/// An operation whose service fails: the sign-in, the featured images, the album write.
+enum class Failing { SignIn, FeaturedImages, SetAlbum };
+
+/// Runs the operation whose service fails; true when it answered its empty result.
+QCoro::Task<bool> answersEmpty(BrivelManager *hub, Failing operation)
+{
+    switch (operation) {
+    case Failing::SignIn:
+        co_return !co_await hub->prepareUser();
+    case Failing::FeaturedImages:
+        co_return (co_await hub->getFeaturedGenerationImages(u"t1"_s)).isEmpty();
+    case Failing::SetAlbum: {
+        AlbumBuilder builder;
+        builder.albumId = u"A1"_s;
+        co_return !co_await hub->setAlbum(builder);
+    }
+    }
+    co_return false;
+}
+
 /// Everything the hub needs, over fakes.
 struct Rig
 {
@@ -49,7 +106,7 @@ struct Rig
     Logger logger{reporter};
     Cloud::FakeAuthClient authClient;
     std::unique_ptr<AuthenticationService> auth;
-    FakeFirestoreService firestore{logger};
+    Firestore firestore{logger};
     Cloud::FakeStorageClient storageClient;
     StorageService storage{storageClient};
     Cloud::FakeFunctionsClient functionsClient;
@@ -111,6 +168,8 @@ private Q_SLOTS:
     void trainingReportsOutcomeAndClass();
     void pushTokenBeforeSignInIsWrittenLater();
     void filteredThemesKeepLatestRequest();
+    void failureGoesToItsOutputs_data();
+    void failureGoesToItsOutputs();
 };
 
 void BrivelManagerTest::feedsStartAbsentAndLoadOnSignIn()
@@ -406,6 +465,39 @@ void BrivelManagerTest::filteredThemesKeepLatestRequest()
     capture(rig.hub->updateFilteredThemes(u"c3"_s), &failed);
     QTRY_VERIFY(failed.done);
     QVERIFY(rig.hub->filteredThemes() && rig.hub->filteredThemes()->isEmpty()); // empty, not absent
+}
+
+void BrivelManagerTest::failureGoesToItsOutputs_data()
+{
+    QTest::addColumn<Failing>("operation");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("console");
+    QTest::newRow("sign-in: alert only") << Failing::SignIn << u"Network error."_s << false;
+    QTest::newRow("featured images: alert only") << Failing::FeaturedImages << u"Read refused."_s << false;
+    QTest::newRow("album write: alert and console") << Failing::SetAlbum << u"Write refused."_s << true;
+}
+
+void BrivelManagerTest::failureGoesToItsOutputs()
+{
+    QFETCH(Failing, operation);
+    QFETCH(QString, error);
+    QFETCH(bool, console);
+    Rig rig(operation == Failing::SignIn ? std::nullopt : std::optional(u"u1"_s));
+    // Every service the three use fails; the database fakes fail with their own texts.
+    rig.authClient.failNextSignIn = ServiceError(error);
+    rig.firestore.failReads = true;
+    rig.firestore.failWrites = true;
+    QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
+    ConsoleLines lines;
+    TaskOutcome<bool> outcome;
+    capture(answersEmpty(rig.hub.get(), operation), &outcome);
+    QTRY_VERIFY(outcome.done);
+    QVERIFY(!outcome.error); // never thrown to the caller
+    QVERIFY(*outcome.value);
+    QCOMPARE(alerts.count(), 1);
+    QCOMPARE(alerts.first().first().toString(), error);
+    QCOMPARE(lines.lines(), console ? QStringList{error} : QStringList{});
+    QVERIFY(rig.reporter.errors.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(BrivelManagerTest)

@@ -1,9 +1,10 @@
+#include "BuildSettings.h"
 #include "Core/Flavour/Flavour.h"
 #include "Core/Managers/AdjustManager.h"
 #include "Core/Managers/AnalyticsManager.h"
 #include "Core/Services/AuthenticationService.h"
 #include "tests/Support/FakeAuthClient.h"
-#include "Platform/Telemetry/AnalyticsClient.h"
+#include "tests/Support/RecordingTelemetry.h"
 #include "Platform/Telemetry/TrackingAuthorization.h"
 
 #include <QTemporaryDir>
@@ -41,16 +42,6 @@ struct RecordingAttribution : AttributionClient
     }
 };
 
-struct RecordingAnalytics : AnalyticsClient
-{
-    std::vector<std::pair<QString, std::optional<QVariantMap>>> events;
-    void logEvent(const QString &name, const std::optional<QVariantMap> &parameters) override
-    {
-        events.emplace_back(name, parameters);
-    }
-    void setUserId(const std::optional<QString> &) override {}
-};
-
 } // namespace
 
 class AdjustManagerTest : public QObject
@@ -58,8 +49,8 @@ class AdjustManagerTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void startWithAndWithoutUser_data();
-    void startWithAndWithoutUser();
+    void startsWithFlavourTokenAndUser_data();
+    void startsWithFlavourTokenAndUser();
     void adidKeptWhenAnswerIsEmpty();
     void shareEventCarriesType();
 
@@ -67,16 +58,25 @@ private:
     QTemporaryDir m_dir;
 };
 
-void AdjustManagerTest::startWithAndWithoutUser_data()
+void AdjustManagerTest::startsWithFlavourTokenAndUser_data()
 {
     QTest::addColumn<bool>("signedIn");
-    QTest::newRow("relaunch with a user") << true;
-    QTest::newRow("first launch") << false;
+    QTest::addColumn<std::optional<QString>>("identifier");
+    QTest::addColumn<QString>("token");
+    QTest::newRow("relaunch with a user, Quovix") << true << std::optional(bundlePrefix(Flavour::Quovix) + u".ios"_s)
+                                                  << QString::fromUtf16(BuildSettings::quovixAdjustToken);
+    QTest::newRow("first launch, Brivel") << false << std::optional(bundlePrefix(Flavour::Brivel) + u".ios"_s)
+                                          << QString::fromUtf16(BuildSettings::brivelAdjustToken);
+    // The service is still started; it reports the empty token itself.
+    QTest::newRow("neither prefix: empty token") << false << std::optional(u"org.example.other"_s) << QString();
 }
 
-void AdjustManagerTest::startWithAndWithoutUser()
+void AdjustManagerTest::startsWithFlavourTokenAndUser()
 {
     QFETCH(bool, signedIn);
+    QFETCH(std::optional<QString>, identifier);
+    QFETCH(QString, token);
+    Bundle::setMain(Bundle(identifier));
     Cloud::FakeAuthClient client;
     if (signedIn)
         client.setCurrentUser(Cloud::AuthUser{u"uid-1"_s});
@@ -88,7 +88,7 @@ void AdjustManagerTest::startWithAndWithoutUser()
     const QStringList expected = signedIn ? QStringList{u"param:USER_ID=uid-1"_s, u"start:production"_s, u"adid?"_s}
                                           : QStringList{u"start:production"_s, u"adid?"_s};
     QCOMPARE(attribution.calls, expected);
-    QCOMPARE(attribution.config.appToken, adjustAppToken());
+    QCOMPARE(attribution.config.appToken, token);
     QCOMPARE(attribution.config.delegate, static_cast<AttributionDelegate *>(&manager));
     attribution.answer(u"adid-1"_s);
     QCOMPARE(manager.adjustId(), std::optional(u"adid-1"_s));
@@ -117,10 +117,9 @@ void AdjustManagerTest::shareEventCarriesType()
     AnalyticsManager manager(analytics);
     manager.logShare(AnalyticsManager::ShareType::instagram);
     manager.logEvent(u"menu"_s);
-    QCOMPARE(analytics.events.size(), 2u);
-    QCOMPARE(analytics.events[0].first, u"share"_s);
-    QCOMPARE(analytics.events[0].second, std::optional(QVariantMap{{u"type"_s, u"instagram"_s}}));
-    QCOMPARE(analytics.events[1].second, std::nullopt);
+    QCOMPARE(analytics.events, (QStringList{u"share"_s, u"menu"_s}));
+    QCOMPARE(analytics.eventParameters.at(0), std::optional(QVariantMap{{u"type"_s, u"instagram"_s}}));
+    QCOMPARE(analytics.eventParameters.at(1), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(AdjustManagerTest)

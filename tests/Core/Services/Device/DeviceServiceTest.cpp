@@ -18,7 +18,8 @@ private Q_SLOTS:
         ApplicationLifecycle lifecycle;
         DeviceInfo info{u"Desktop"_s, u"my-box"_s, u"Debian GNU/Linux"_s, u"12"_s};
         DeviceService service(info, lifecycle);
-        info.name = u"renamed"_s;
+        // The device is renamed, and more, while the app runs: the service keeps its own copy.
+        info = DeviceInfo{u"Laptop"_s, u"renamed"_s, u"Fedora"_s, u"40"_s};
         QCOMPARE(service.deviceModel(), u"Desktop"_s);
         QCOMPARE(service.deviceName(), u"my-box"_s);
         QCOMPARE(service.osName(), u"Debian GNU/Linux"_s);
