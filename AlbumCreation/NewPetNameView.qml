@@ -42,7 +42,7 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 55
             radius: 12
-            color: Look.quovix ? "black" : Qt.rgba(40 / 255, 18 / 255, 1 / 255, 1)
+            color: Look.panelColor
 
             RowLayout {
                 anchors.fill: parent

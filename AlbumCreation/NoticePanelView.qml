@@ -15,7 +15,7 @@ Rectangle {
             root.presentation.dismiss()
     }
 
-    color: Look.quovix ? "black" : Qt.rgba(40 / 255, 18 / 255, 1 / 255, 1)
+    color: Look.panelColor
     implicitWidth: 390
     implicitHeight: column.implicitHeight + 32
 

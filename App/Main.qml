@@ -3,8 +3,8 @@ import Brivel.UI
 import Brivel.Look
 import Brivel.App
 
-/// The app's window: the main view in the flavour's colour scheme, with the window's alerts,
-/// notification banners and the store's rating prompt above everything.
+/// The app's window: the main view in the flavour's colour scheme and accent colour, with the
+/// window's alerts, notification banners and the store's rating prompt above everything.
 AppWindow {
     id: window
 
@@ -15,6 +15,10 @@ AppWindow {
     colorScheme: Look.colorScheme
     alerts: window.app.alerts
     color: Look.backgroundTop
+    // The accent of every control that keeps the style's own colours: text selections and focus
+    // frames (highlight), busy indicators, switches and progress bars (dark). Popups inherit it.
+    palette.highlight: Look.accentColor
+    palette.dark: Look.accentColor
 
     MainView {
         id: mainView
@@ -27,8 +31,8 @@ AppWindow {
     NotificationBanner {
         center: window.app.notificationCenter
         appName: window.title
-        textColor: Look.quovix ? "white" : Qt.rgba(40 / 255, 18 / 255, 1 / 255, 1)
-        fillColor: Look.quovix ? Qt.rgba(0.17, 0.17, 0.18, 0.95) : Qt.rgba(1, 1, 1, 0.95)
+        textColor: Look.textColor
+        fillColor: Look.bannerFillColor
         titleFont: Look.font("SpaceGrotesk-Bold", 16)
         bodyFont: Look.font("SpaceGrotesk-Regular", 15)
     }
@@ -36,7 +40,7 @@ AppWindow {
     RatingPrompt {
         review: window.app.storeReview
         appName: window.title
-        dark: Look.quovix
+        dark: Look.colorScheme === "dark"
         titleFont: Look.font("SpaceGrotesk-Bold", 17)
         bodyFont: Look.font("SpaceGrotesk-Regular", 15)
     }

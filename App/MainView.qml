@@ -42,7 +42,7 @@ Item {
             id: homeStack
             objectName: "homeStack"
             anchors.fill: parent
-            visible: vm.visibleTab === 0
+            visible: vm.visibleTab === MainViewMV.Home
             rootComponent: Component {
                 HomeScreen {
                     objectName: "homeScreen"
@@ -56,7 +56,7 @@ Item {
             id: historyStack
             objectName: "historyStack"
             anchors.fill: parent
-            visible: vm.visibleTab === 1
+            visible: vm.visibleTab === MainViewMV.Generations
             rootComponent: Component {
                 TabScreen {
                     objectName: "historyScreen"
@@ -70,7 +70,7 @@ Item {
             id: albumsStack
             objectName: "albumsStack"
             anchors.fill: parent
-            visible: vm.visibleTab === 2
+            visible: vm.visibleTab === MainViewMV.Albums
             rootComponent: Component {
                 TabScreen {
                     objectName: "albumsScreen"
@@ -125,7 +125,7 @@ Item {
             objectName: "tabBarVeil"
             anchors.fill: parent
             radius: 35
-            color: Look.quovix ? Qt.rgba(0.1, 0.1, 0.1, 0.55) : Qt.rgba(1, 1, 1, 0.45)
+            color: Look.tabBarVeilColor
         }
 
         Row {
@@ -154,9 +154,7 @@ Item {
                             anchors.centerIn: parent
                             name: vm.iconName(slot.modelData)
                             renderingMode: "template"
-                            color: slot.selected
-                                   ? (Look.quovix ? Qt.rgba(218 / 255, 3 / 255, 71 / 255, 1) : Qt.rgba(1, 156 / 255, 83 / 255, 1))
-                                   : (Look.quovix ? "black" : Qt.rgba(40 / 255, 18 / 255, 1 / 255, 1))
+                            color: slot.selected ? Look.selectedTabIconColor : Look.tabIconColor
                         }
                         TapHandler {
                             onTapped: vm.tap(slot.modelData)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Managers/TabItems.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -25,6 +27,14 @@ class MainViewMV : public QObject
     Q_PROPERTY(bool tappedAlbumsTwice READ tappedAlbumsTwice WRITE setTappedAlbumsTwice NOTIFY tappedAlbumsTwiceChanged)
 
 public:
+    /// The tabs' raw values for QML (`MainViewMV.Generations`), as TabItems defines them.
+    enum Tab {
+        Home = rawValue(TabItems::home),
+        Generations = rawValue(TabItems::generations),
+        Albums = rawValue(TabItems::albums),
+    };
+    Q_ENUM(Tab)
+
     explicit MainViewMV(QObject *parent = nullptr);
 
     [[nodiscard]] SettingsStore *settings() const;

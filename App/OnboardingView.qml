@@ -6,8 +6,8 @@ import Brivel.Look
 import Brivel.Core
 import Brivel.App
 
-/// The first-run pager: its pages and a Continue button that closes it. Showing it marks the
-/// user onboarded and schedules the tracking and rating requests.
+/// The first-run pager: its pages and a Continue button that closes it. Presenting it marks the
+/// user onboarded and schedules the tracking and rating requests, once a presentation.
 AppScreen {
     id: root
 
@@ -18,7 +18,7 @@ AppScreen {
     /// The store's review request.
     property var requestReview: null
     property int currentPage: OnboardingView.Welcome
-    readonly property color foreground: Look.quovix ? "white" : Qt.rgba(40 / 255, 18 / 255, 1 / 255, 1)
+    readonly property color foreground: Look.textColor
 
     title: ""
     titleDisplayMode: AppScreen.Inline

@@ -33,6 +33,9 @@ void OnboardingViewMV::setRequestReview(StoreReview *review)
 
 void OnboardingViewMV::appeared()
 {
+    if (m_started)
+        return;
+    m_started = true;
     // The steps keep their own copies: the screen may be gone when they run.
     if (m_adManager) {
         const QPointer<AdjustManager> adManager = m_adManager;

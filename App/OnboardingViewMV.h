@@ -11,8 +11,10 @@ Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
 Q_MOC_INCLUDE("Core/Managers/AdjustManager.h")
 Q_MOC_INCLUDE("Platform/Store/StoreReview.h")
 
-/// What showing onboarding does: marks the user onboarded at once, asks for tracking permission
-/// 0.5 s later and for a store rating 0.5 s after that, unless the running version is in review.
+/// What presenting onboarding does: marks the user onboarded at once, asks for tracking
+/// permission 0.5 s later and for a store rating 0.5 s after that, unless the running version is
+/// in review. One presentation does this once: the screen, and this model with it, is made anew
+/// for each, and its later appearances (the window restored, a cover above it closed) do nothing.
 /// The delayed steps run on the attribution manager's timers, so they still run after the
 /// screen has closed.
 class OnboardingViewMV : public QObject
@@ -37,7 +39,7 @@ public:
     [[nodiscard]] StoreReview *requestReview() const;
     void setRequestReview(StoreReview *review);
 
-    /// The screen was shown.
+    /// The screen was shown; only its first appearance starts the steps.
     Q_INVOKABLE void appeared();
 
 Q_SIGNALS:
@@ -47,4 +49,5 @@ private:
     QPointer<BrivelManager> m_manager;
     QPointer<AdjustManager> m_adManager;
     QPointer<StoreReview> m_requestReview;
+    bool m_started = false;
 };

@@ -8,9 +8,8 @@ Item {
     id: root
 
     property color foreground: Look.textColor
-    readonly property color numberColor: Look.quovix ? Qt.rgba(218 / 255, 3 / 255, 71 / 255, 1)
-                                                     : Qt.rgba(252 / 255, 255 / 255, 97 / 255, 1)
-    readonly property color rowColor: Look.quovix ? Qt.rgba(32 / 255, 31 / 255, 32 / 255, 1) : Qt.rgba(1, 1, 1, 0.3)
+    readonly property color numberColor: Look.highlightColor
+    readonly property color rowColor: Look.cardColor
 
     ColumnLayout {
         anchors.fill: parent

@@ -19,6 +19,7 @@ class Look : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    /// True in the Quovix flavour; for what differs by flavour beyond the colours (image names).
     Q_PROPERTY(bool quovix READ quovix CONSTANT)
     /// "dark" in the Quovix flavour, "light" in the Brivel flavour.
     Q_PROPERTY(QString colorScheme READ colorScheme CONSTANT)
@@ -32,10 +33,21 @@ class Look : public QObject
     Q_PROPERTY(QColor accentFill READ accentFill CONSTANT)
     /// Arrow discs, thumbnail outlines, step titles, number circles: 218/3/71, or 252/255/97.
     Q_PROPERTY(QColor highlightColor READ highlightColor CONSTANT)
+    /// Dark panels under white texts (the album-name row, the notice panel): black, or 40/18/1.
+    Q_PROPERTY(QColor panelColor READ panelColor CONSTANT)
+    /// The veil over the tab bar's blur: dark grey at opacity 0.55, or white at opacity 0.45.
+    Q_PROPERTY(QColor tabBarVeilColor READ tabBarVeilColor CONSTANT)
+    /// The icons of the tabs not selected: black, or 40/18/1.
+    Q_PROPERTY(QColor tabIconColor READ tabIconColor CONSTANT)
+    /// The selected tab's icon, on its white disc: 218/3/71, or 255/156/83.
+    Q_PROPERTY(QColor selectedTabIconColor READ selectedTabIconColor CONSTANT)
+    /// The fill of an in-app notification banner: near-black, or white, both at opacity 0.95.
+    Q_PROPERTY(QColor bannerFillColor READ bannerFillColor CONSTANT)
     /// The failure red of both flavours, 212/45/45.
     Q_PROPERTY(QColor failureColor READ failureColor CONSTANT)
-    /// The background gradient's top and bottom colours.
+    /// The background gradient's top colour.
     Q_PROPERTY(QColor backgroundTop READ backgroundTop CONSTANT)
+    /// The background gradient's bottom colour.
     Q_PROPERTY(QColor backgroundBottom READ backgroundBottom CONSTANT)
     /// The family of the app's typeface (Space Grotesk, or the default sans font).
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
@@ -52,6 +64,11 @@ public:
     [[nodiscard]] QColor cardColor() const;
     [[nodiscard]] QColor accentFill() const;
     [[nodiscard]] QColor highlightColor() const;
+    [[nodiscard]] QColor panelColor() const;
+    [[nodiscard]] QColor tabBarVeilColor() const;
+    [[nodiscard]] QColor tabIconColor() const;
+    [[nodiscard]] QColor selectedTabIconColor() const;
+    [[nodiscard]] QColor bannerFillColor() const;
     [[nodiscard]] QColor failureColor() const;
     [[nodiscard]] QColor backgroundTop() const;
     [[nodiscard]] QColor backgroundBottom() const;

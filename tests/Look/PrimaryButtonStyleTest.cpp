@@ -1,7 +1,9 @@
 #include "Look/AppBackgroundGradient.h"
+#include "Look/Look.h"
 #include "Look/NavigationBarTheme.h"
 #include "Look/PrimaryButtonStyle.h"
 
+#include <QMetaProperty>
 #include <QTest>
 
 using Scheme = PrimaryButtonStyle::Scheme;
@@ -66,6 +68,42 @@ private Q_SLOTS:
         // The opacity is kept.
         QCOMPARE(PrimaryButtonStyle::brightened(rgb(255, 255, 255, 0.3), -0.2).alphaF(), rgb(255, 255, 255, 0.3).alphaF());
         QVERIFY(!PrimaryButtonStyle::schemeFromString(QStringLiteral("Primary")));
+    }
+
+    // The shell's colours, read the way QML reads them: as constant properties of Look.
+    void lookColours_data()
+    {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<Flavour>("flavour");
+        QTest::addColumn<QColor>("colour");
+        const QColor red = rgb(218, 3, 71), orange = rgb(255, 156, 83), brown = rgb(40, 18, 1);
+        const QColor white = Qt::white, black = Qt::black;
+        const struct { const char *token; QColor quovix; QColor brivel; } rows[] = {
+            {"accentColor", black, brown},
+            {"textColor", white, brown},
+            {"cardColor", rgb(32, 31, 32), rgb(255, 255, 255, 0.3)},
+            {"highlightColor", red, rgb(252, 255, 97)},
+            {"panelColor", black, brown},
+            {"tabBarVeilColor", QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.55f), QColor::fromRgbF(1, 1, 1, 0.45f)},
+            {"tabIconColor", black, brown},
+            {"selectedTabIconColor", red, orange},
+            {"bannerFillColor", QColor::fromRgbF(0.17f, 0.17f, 0.18f, 0.95f), QColor::fromRgbF(1, 1, 1, 0.95f)},
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("quovix %s", row.token) << QByteArray(row.token) << Flavour::Quovix << row.quovix;
+            QTest::addRow("brivel %s", row.token) << QByteArray(row.token) << Flavour::Brivel << row.brivel;
+        }
+    }
+    void lookColours()
+    {
+        QFETCH(QByteArray, token);
+        QFETCH(Flavour, flavour);
+        QFETCH(QColor, colour);
+        const Look look(flavour);
+        const QMetaProperty property = Look::staticMetaObject.property(Look::staticMetaObject.indexOfProperty(token));
+        QVERIFY2(property.isValid() && property.isConstant(), token.constData());
+        const QColor value = property.read(&look).value<QColor>();
+        QVERIFY2(same(value, colour), qPrintable(value.name(QColor::HexArgb)));
     }
 
     void barAndBackground()

@@ -35,9 +35,9 @@ TestCase {
                             spacing: 12
                             Repeater {
                                 model: ["primary", "secondary", "tertiary", "clear", "alert"]
-                                PrimaryButton { required property string modelData; scheme: modelData; text: modelData }
+                                PrimaryButton { required property string modelData; objectName: modelData; scheme: modelData; text: modelData }
                             }
-                            PrimaryButton { scheme: "primary"; text: "pressed"; down: true }
+                            PrimaryButton { objectName: "pressed"; scheme: "primary"; text: "pressed"; down: true }
                             PrimaryButton { scheme: "tertiary"; text: "Ok, I will add more pictures to this album today" }
                             PrimaryButton { scheme: "secondary"; text: "Go to albums"; expands: true }
                             LinkButton { text: "Read full notice"; height: 44 }
@@ -71,6 +71,14 @@ TestCase {
         }
     }
 
+    function near(a, b) {
+        return Math.abs(a.r - b.r) < 0.02 && Math.abs(a.g - b.g) < 0.02 && Math.abs(a.b - b.b) < 0.02
+            && Math.abs(a.a - b.a) < 0.02
+    }
+    function describe(c) { return "rgba(" + [c.r, c.g, c.b, c.a].map(v => Math.round(v * 255)).join(", ") + ")" }
+
+    // The grabbed page shows each scheme's fill beside the label's rounded end, and its label in
+    // the scheme's label colour somewhere across the label's middle rows.
     function test_pageOfEveryButtonStyle() {
         const page = createTemporaryObject(stylePage, root)
         waitForRendering(page)
@@ -79,6 +87,27 @@ TestCase {
         page.grabToImage(function (result) { shot = result.image })
         tryVerify(() => shot !== null, 5000, "page grabbed")
         verify(Fixtures.save(shot, "button-styles-" + Fixtures.flavour + ".png"))
+
+        const fills = [["primary", false], ["secondary", false], ["tertiary", false], ["alert", false], ["pressed", true]]
+        for (const [name, pressed] of fills) {
+            const button = findChild(page, name)
+            const capsule = findChild(button, "capsule")
+            const at = capsule.mapToItem(page, 10, capsule.height / 2)
+            const fill = Fixtures.pixel(shot, Math.round(at.x), Math.round(at.y))
+            const scheme = pressed ? "primary" : name
+            verify(near(fill, Look.primaryFill(scheme, pressed)), name + " fill " + describe(fill))
+        }
+        for (const name of ["primary", "secondary", "tertiary"]) {
+            const label = findChild(findChild(page, name), "label")
+            const box = label.mapToItem(page, 0, 0)
+            const expected = Look.primaryLabel(name)
+            let found = false
+            for (let y = Math.round(box.y + label.height / 2 - 3); y <= box.y + label.height / 2 + 3 && !found; ++y) {
+                for (let x = Math.round(box.x); x < box.x + label.width && !found; ++x)
+                    found = near(Fixtures.pixel(shot, x, y), expected)
+            }
+            verify(found, name + " label drawn in " + describe(expected))
+        }
     }
 
     Component {
@@ -110,6 +139,27 @@ TestCase {
         compare(card.width, 70)
         mouseRelease(column.square)
         tryCompare(square, "scale", 1.0, 1000)
+    }
+
+    Component {
+        id: filledSquare
+        // The app icon, larger than the button, fills the square to its edges.
+        GrowingSquareButton { image: "appIcon" }
+    }
+
+    // Nothing of the label shows outside the rounded corners; along the straight edges it does.
+    function test_growingSquareClipsItsLabelToTheRoundedShape() {
+        const button = createTemporaryObject(filledSquare, root)
+        waitForRendering(button)
+        let shot = null
+        button.grabToImage((result) => shot = result.image)
+        tryVerify(() => shot !== null, 5000, "button grabbed")
+        for (const [x, y] of [[1, 1], [68, 1], [1, 68], [68, 68]])
+            verify(Fixtures.pixel(shot, x, y).a < 0.1, "corner " + x + "," + y + " " + describe(Fixtures.pixel(shot, x, y)))
+        for (const [x, y] of [[1, 35], [35, 1], [68, 35], [35, 35]]) {
+            const pixel = Fixtures.pixel(shot, x, y)
+            verify(pixel.a > 0.9 && !near(pixel, Qt.color("white")), "label at " + x + "," + y + " " + describe(pixel))
+        }
     }
 
     function test_navigationTitlesReadOverTheBackground() {

@@ -68,6 +68,37 @@ ScreenTestCase {
         verify(fixtures.reviewRequestedAt - fixtures.trackingRequestedAt >= 450, fixtures.reviewRequestedAt)
     }
 
+    function test_leavingAndRestoringTheWindowIsNotANewPresentation_data() {
+        return [
+            { tag: "minimised", leave: (win) => win.showMinimized() },
+            { tag: "hidden", leave: (win) => win.hide() }
+        ]
+    }
+    function test_leavingAndRestoringTheWindowIsNotANewPresentation(data) {
+        fixtures.setUserOnboarded(false)
+        fixtures.markTime()
+        const view = createTemporaryObject(mainView, root)
+        tryVerify(() => cover(view).showing)
+        const screen = cover(view).navigation.currentItem
+        // Shown and announced: the screen has marked the user onboarded.
+        tryVerify(() => app.brivelManager.userDefaultsService.isUserOnboarded)
+        const win = root.Window.window
+        data.leave(win)
+        tryVerify(() => !screen.isOnScreen)
+        win.showNormal()
+        tryVerify(() => screen.isOnScreen)
+        tryCompare(fixtures, "reviewRequests", 1, 2000)
+        wait(1200)
+        compare(fixtures.trackingRequests, 1)
+        compare(fixtures.reviewRequests, 1)
+        // A new presentation asks again.
+        cover(view).dismiss()
+        tryVerify(() => cover(view).navigation === null)
+        cover(view).present()
+        tryCompare(fixtures, "reviewRequests", 2, 3000)
+        compare(fixtures.trackingRequests, 2)
+    }
+
     function test_versionInReviewAsksForTrackingOnly() {
         fixtures.setUserOnboarded(false)
         fixtures.setVersionInReview(true)

@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Brivel.Testing
+import Brivel.Tests
+import Brivel.App
+import Brivel.Look
+
+ScreenTestCase {
+    id: root
+    name: "Main"
+    width: 390
+    height: 844
+    visible: true
+    when: windowShown
+
+    // The app's own window; its `app` property would shadow the context's.
+    readonly property var theApp: app
+    Component {
+        id: mainWindow
+        Main { app: root.theApp }
+    }
+    Component {
+        id: controls
+        Column {
+            property alias field: field
+            property alias busy: busy
+            property alias toggle: toggle
+            TextField { id: field }
+            BusyIndicator { id: busy }
+            Switch { id: toggle; checked: true }
+        }
+    }
+
+    function init() { fixtures.setUserOnboarded(true) }
+
+    // Default controls of the window take the flavour's accent: selections and focus frames
+    // (highlight), and busy indicators, switches and progress bars (dark).
+    function test_windowControlsTakeTheAccentColour() {
+        const win = createTemporaryObject(mainWindow, root)
+        tryVerify(() => win.visible)
+        const made = createTemporaryObject(controls, win.contentItem)
+        for (const control of [made.field, made.busy, made.toggle]) {
+            compare(control.palette.highlight, Look.accentColor)
+            compare(control.palette.dark, Look.accentColor)
+        }
+    }
+}
