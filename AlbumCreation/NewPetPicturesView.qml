@@ -183,9 +183,8 @@ Item {
         objectName: "optionsDialog"
         title: qsTr("Options")
         buttons: [{ text: qsTr("Delete picture"), action: () => vm.deleteChosenPicture() }]
-        onIsPresentedChanged: if (!isPresented) vm.isOptionsPresented = false
     }
-    Binding { target: options; property: "isPresented"; value: vm.isOptionsPresented }
+    PresentationBinding { target: options; presented: vm.isOptionsPresented; onDismissed: vm.isOptionsPresented = false }
 
     Sheet {
         id: noticeSheet
@@ -193,15 +192,13 @@ Item {
         fraction: 0.4
         showsHandle: false
         content: Component { NoticePanelView {} }
-        onIsPresentedChanged: if (!isPresented) vm.showFullNotice = false
     }
-    Binding { target: noticeSheet; property: "isPresented"; value: vm.showFullNotice }
+    PresentationBinding { target: noticeSheet; presented: vm.showFullNotice; onDismissed: vm.showFullNotice = false }
 
     FullScreenCover {
         id: cropCover
         objectName: "cropCover"
         content: Component { CropView { page: vm } }
-        onIsPresentedChanged: if (!isPresented) vm.showCropView = false
     }
-    Binding { target: cropCover; property: "isPresented"; value: vm.showCropView }
+    PresentationBinding { target: cropCover; presented: vm.showCropView; onDismissed: vm.showCropView = false }
 }

@@ -135,7 +135,6 @@ AppScreen {
         title: vm.signInAlertTitle
         message: vm.signInAlertMessage
         buttons: [qsTr("Ok")]
-        onIsPresentedChanged: if (!isPresented) vm.signInAlertPresented = false
     }
-    Binding { target: signInAlert; property: "isPresented"; value: vm.signInAlertPresented }
+    PresentationBinding { target: signInAlert; presented: vm.signInAlertPresented; onDismissed: vm.signInAlertPresented = false }
 }

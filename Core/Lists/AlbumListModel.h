@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Core/Lists/TypedRecordListModel.h"
+#include "Core/Models/Album.h"
+
+/// One row per album, in the list's order (the Albums tab, album selection).
+class AlbumListModel : public TypedRecordListModel<Album>
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        /// QString: the album's id.
+        IdRole = Qt::UserRole + 1,
+        /// QString.
+        NameRole,
+        /// QString: "new", "pending", "trained" or "failed".
+        StatusRole,
+        /// QString: "human" or "animal"; empty when the album has no class.
+        AlbumClassRole,
+        /// QString: the owner's user id.
+        UserIdRole,
+        /// QDateTime (UTC); invalid until the server has set it.
+        CreatedAtRole,
+        /// QVariantList of QUrl: every photo address that parses, in order; empty when none.
+        ImageUrlsRole,
+        /// QUrl: the cover photo; empty when there is none or its address does not parse.
+        FirstImageUrlRole,
+        /// QColor: the status badge's colour in the running flavour.
+        StatusColorRole,
+    };
+    Q_ENUM(Role)
+
+    /// Role names: albumId, name, status, albumClass, userId, createdAt, imageUrls,
+    /// firstImageUrl, statusColor.
+    explicit AlbumListModel(QObject *parent = nullptr);
+
+protected:
+    [[nodiscard]] QString recordId(const Album &album) const override { return album.id; }
+    [[nodiscard]] QVariantList roleValues(const Album &album) const override;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Core/Lists/TypedRecordListModel.h"
+#include "Core/Models/Collection.h"
+
+/// One row per collection, in the list's order (Home's filters).
+class CollectionListModel : public TypedRecordListModel<Collection>
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        /// QString: the collection's id.
+        IdRole = Qt::UserRole + 1,
+        /// QString.
+        NameRole,
+        /// bool.
+        DisabledRole,
+        /// qint64 (a number in QML): its place in a list.
+        OrderRole,
+        /// QDateTime (UTC); invalid when the document has none.
+        CreatedAtRole,
+    };
+    Q_ENUM(Role)
+
+    /// Role names: collectionId, name, disabled, order, createdAt.
+    explicit CollectionListModel(QObject *parent = nullptr);
+
+protected:
+    [[nodiscard]] QString recordId(const Collection &collection) const override { return collection.id; }
+    [[nodiscard]] QVariantList roleValues(const Collection &collection) const override;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Core/Lists/TypedRecordListModel.h"
+#include "Core/Models/Generation.h"
+
+/// One row per generation, in the list's order (the History tab, a theme's examples).
+class GenerationListModel : public TypedRecordListModel<Generation>
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        /// QString: the generation's id.
+        IdRole = Qt::UserRole + 1,
+        /// QString: the album it renders.
+        AlbumIdRole,
+        /// QString.
+        ThemeIdRole,
+        /// QString.
+        ThemeNameRole,
+        /// QString: "new", "pending", "success" or "failed".
+        StatusRole,
+        /// QString: the owner's user id.
+        UserIdRole,
+        /// QDateTime (UTC); invalid until the server has set it.
+        CreatedAtRole,
+        /// QVariantList of QUrl: the rendered images; empty when there are none yet.
+        OutputImageUrlsRole,
+        /// QUrl: the first rendered image; empty when there is none.
+        FirstOutputImageUrlRole,
+        /// bool, or an invalid value (undefined in QML) when the document does not say.
+        FeaturedRole,
+    };
+    Q_ENUM(Role)
+
+    /// Role names: generationId, albumId, themeId, themeName, status, userId, createdAt,
+    /// outputImageUrls, firstOutputImageUrl, featured.
+    explicit GenerationListModel(QObject *parent = nullptr);
+
+protected:
+    [[nodiscard]] QString recordId(const Generation &generation) const override { return generation.id; }
+    [[nodiscard]] QVariantList roleValues(const Generation &generation) const override;
+};
