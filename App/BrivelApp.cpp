@@ -28,6 +28,7 @@
 #include "Platform/Telemetry/AttributionClient.h"
 #include "Platform/Settings/SettingsStores.h"
 #include "Platform/Share/SnapchatApi.h"
+#include "Platform/Share/TikTokOpenSdk.h"
 #include "Platform/Share/TikTokShareRequest.h"
 #include "Platform/Store/StoreReview.h"
 #include "Platform/Telemetry/AnalyticsClient.h"
@@ -70,11 +71,12 @@ BrivelApp::BrivelApp(AppPlatform &platform, Bundle bundle, QObject *parent)
     m_remoteConfigService = std::make_unique<RemoteConfigService>(platform.remoteConfig(), m_bundle);
     const DeviceInfo &device = platform.deviceInfo();
     m_deviceService = std::make_unique<DeviceService>(device, platform.lifecycle());
-    m_tikTokService = std::make_unique<TikTokService>(std::make_unique<TikTokShareRequest>());
-    platform.tikTok().registerAppId(tikTokAppId);
+    TikTokOpenSdk &tikTok = platform.tikTok();
+    m_tikTokService = std::make_unique<TikTokService>(std::make_unique<TikTokShareRequest>(tikTok));
+    tikTok.registerAppId(tikTokAppId);
     platform.initializeSnapKit();
     m_snapService = std::make_unique<SnapService>(std::make_unique<SnapchatApi>());
-    m_instagramService = std::make_unique<InstagramService>();
+    m_instagramService = std::make_unique<InstagramService>(facebookAppId(m_bundle));
     m_brivelManager = std::make_unique<BrivelManager>(*m_authenticationService, *m_firestoreService, *m_storageService,
                                                       *m_functionsService, *m_userDefaultsService,
                                                       *m_remoteConfigService, *m_deviceService, *m_tikTokService,

@@ -1,0 +1,3 @@
+#include "Platform/Images/ImagesLog.h"
+
+Q_LOGGING_CATEGORY(lcImages, "brivel.images")

@@ -1,0 +1,3 @@
+#include "Platform/Share/ShareLog.h"
+
+Q_LOGGING_CATEGORY(lcShare, "brivel.share")
