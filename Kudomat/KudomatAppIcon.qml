@@ -1,0 +1,12 @@
+import QtQuick
+import QtQuick.Layouts
+
+/// The host app's icon, stretched into 60 by 60.
+Image {
+    Layout.preferredWidth: 60
+    Layout.preferredHeight: 60
+    Layout.alignment: Qt.AlignHCenter
+    fillMode: Image.Stretch
+    sourceSize: Qt.size(180, 180)
+    smooth: true
+}

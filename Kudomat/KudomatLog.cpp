@@ -1,0 +1,3 @@
+#include "Kudomat/KudomatLog.h"
+
+Q_LOGGING_CATEGORY(lcKudomat, "brivel.kudomat")

@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Layouts
+
+/// A text of a rate-the-app step: bold, white, centred on every line, as wide as the step.
+Text {
+    /// Point size: 30 for titles, 20 for the thanks step's first line.
+    property int size: 30
+
+    Layout.fillWidth: true
+    font.pixelSize: size
+    font.bold: true
+    color: "white"
+    horizontalAlignment: Text.AlignHCenter
+    wrapMode: Text.Wrap
+}
