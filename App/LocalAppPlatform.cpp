@@ -106,7 +106,8 @@ Cloud::LocalCloud &LocalAppPlatform::cloud()
 }
 
 Cloud::AuthClient &LocalAppPlatform::auth() { return cloud().auth(); }
-Cloud::Database &LocalAppPlatform::database() { return cloud().database(); }
+// The app writes through the handle that applies the hosted rules; the back end keeps its own.
+Cloud::Database &LocalAppPlatform::database() { return cloud().appDatabase(); }
 Cloud::StorageClient &LocalAppPlatform::storage() { return cloud().storage(); }
 Cloud::FunctionsClient &LocalAppPlatform::functions() { return cloud().functions(); }
 Cloud::RemoteConfigClient &LocalAppPlatform::remoteConfig() { return cloud().remoteConfig(); }

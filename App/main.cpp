@@ -5,6 +5,7 @@
 #include "Look/Look.h"
 #include "Core/Flavour/Flavour.h"
 #include "Platform/Errors/ServiceError.h"
+#include "Platform/Photos/PhotoDecoder.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     QGuiApplication application(argc, argv);
+    PhotoDecoder::installAllocationLimit();
     const Bundle bundle = Bundle::main();
     QGuiApplication::setApplicationName(bundleName(bundle));
     QGuiApplication::setOrganizationName(u"Orbanix"_s);

@@ -103,7 +103,12 @@ QJsonValue Value::toTaggedJson() const
     return {};
 }
 
-Value Value::fromTaggedJson(const QJsonValue &json)
+namespace {
+
+FieldMap taggedFields(const QJsonObject &json, int level);
+
+// `level`: how many arrays and maps hold the value; checked before reading further in.
+Value taggedValue(const QJsonValue &json, int level)
 {
     if (!json.isObject())
         malformed(u"not an object"_s);
@@ -140,22 +145,39 @@ Value Value::fromTaggedJson(const QJsonValue &json)
             malformed(u"timestamp"_s);
         return Value(Timestamp{parseInteger(parts.at(0)), qint32(ns)});
     }
-    if (tag == u"a") {
+    if (tag == u"a" || tag == u"m") {
+        if (level >= maxValueDepth)
+            malformed(u"nested more than %1 levels deep"_s.arg(maxValueDepth));
+        if (tag == u"m") {
+            if (!v.isObject())
+                malformed(u"map"_s);
+            return Value(taggedFields(v.toObject(), level + 1));
+        }
         if (!v.isArray())
             malformed(u"array"_s);
         ValueArray items;
         for (const auto &item : v.toArray())
-            items.append(fromTaggedJson(item));
+            items.append(taggedValue(item, level + 1));
         return Value(items);
-    }
-    if (tag == u"m") {
-        if (!v.isObject())
-            malformed(u"map"_s);
-        return Value(fieldsFromTaggedJson(v.toObject()));
     }
     if (tag == u"st")
         return Value(ServerTimestamp{});
     malformed(u"unknown tag"_s);
+}
+
+FieldMap taggedFields(const QJsonObject &json, int level)
+{
+    FieldMap fields;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        fields.insert(it.key(), taggedValue(it.value(), level));
+    return fields;
+}
+
+} // namespace
+
+Value Value::fromTaggedJson(const QJsonValue &json)
+{
+    return taggedValue(json, 0);
 }
 
 QJsonObject fieldsToTaggedJson(const FieldMap &fields)
@@ -168,10 +190,7 @@ QJsonObject fieldsToTaggedJson(const FieldMap &fields)
 
 FieldMap fieldsFromTaggedJson(const QJsonObject &json)
 {
-    FieldMap fields;
-    for (auto it = json.begin(); it != json.end(); ++it)
-        fields.insert(it.key(), Value::fromTaggedJson(it.value()));
-    return fields;
+    return taggedFields(json, 0);
 }
 
 } // namespace Cloud

@@ -87,7 +87,8 @@ public:
     /// Lossless, kind-tagged JSON form: {"t":"i","v":"42"} and so on (integers as text, doubles
     /// bit-exact, timestamps as seconds and nanoseconds).
     [[nodiscard]] QJsonValue toTaggedJson() const;
-    /// Reads the tagged form; throws ServiceError on a malformed input.
+    /// Reads the tagged form; throws ServiceError on a malformed input, one nested deeper than
+    /// maxValueDepth included.
     [[nodiscard]] static Value fromTaggedJson(const QJsonValue &json);
 
 private:
@@ -96,9 +97,15 @@ private:
         m_data;
 };
 
+/// How deeply arrays and maps may nest in a document field: a field holding an array or a map is
+/// one level, a map inside that map two, and so on. Writes refuse deeper values and readers treat
+/// deeper stored values as damaged, so no reader or writer recurses further.
+inline constexpr int maxValueDepth = 100;
+
 /// A map's tagged JSON form (field name to tagged value).
 [[nodiscard]] QJsonObject fieldsToTaggedJson(const FieldMap &fields);
-/// Reads fieldsToTaggedJson's output; throws ServiceError on a malformed input.
+/// Reads fieldsToTaggedJson's output; throws ServiceError on a malformed input (values nested
+/// deeper than maxValueDepth included).
 [[nodiscard]] FieldMap fieldsFromTaggedJson(const QJsonObject &json);
 
 } // namespace Cloud

@@ -18,7 +18,16 @@ struct DecodedPhoto
 
 /// Decodes photos from untrusted bytes. Only raster photo formats are read, and the image's size
 /// is checked from its header before any pixel is decoded, so a corrupt file or a decompression
-/// bomb is refused with an error instead of exhausting memory. Safe on any thread.
+/// bomb is refused with an error instead of exhausting memory. Data that ends before its pixels
+/// do, or that is corrupt, is refused too: a GIF's first frame and a BMP's pixel data are checked
+/// against the bytes there before anything is allocated, and a JPEG's compressed data is checked
+/// to its end first (every block of a sequential JPEG decoded exactly; any other JPEG read by
+/// libjpeg, whose warnings count as errors). Damage that leaves a valid stream (a changed
+/// quantisation table, a coefficient's own bits) cannot be seen and decodes. Safe on any thread.
+///
+/// Qt refuses to allocate images above its process-wide allocation limit (128 MB by default);
+/// the process sets it once with installAllocationLimit() so that photos up to the default limits
+/// decode.
 class PhotoDecoder
 {
 public:
@@ -35,10 +44,18 @@ public:
     PhotoDecoder();
     explicit PhotoDecoder(Limits limits);
 
+    /// Limits for photos that end up as images of `outputSide` pixels a side: at most four times
+    /// that side, and never above the default limits.
+    [[nodiscard]] static Limits limitsFor(int outputSide);
+    /// Sets Qt's process-wide image allocation limit to the default limits' bytes. Call it once at
+    /// start-up, before any image is read.
+    static void installAllocationLimit();
+
     [[nodiscard]] const Limits &limits() const { return m_limits; }
 
-    /// @throws ServiceError when the bytes are not a photo of a supported format, the photo is
-    /// larger than the limits, or its data is corrupt.
+    /// @throws ServiceError (domain "photos") when the bytes are not a photo of a supported format
+    /// (code 1), its size cannot be read (2), it is larger than the limits (3), its data ends early
+    /// or is corrupt (4), or it decodes to another size (5).
     [[nodiscard]] DecodedPhoto decode(const QByteArray &data) const;
 
     /// The formats decode() reads (lower-case QImageReader names) that this Qt build supports.

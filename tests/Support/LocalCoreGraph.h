@@ -39,7 +39,7 @@ struct LocalCoreGraph
     // The back end starts before any service is made, as at the app's start-up.
     bool cloudStarted = (cloud.start(), true);
     AuthenticationService auth{cloud.auth()};
-    FirestoreService firestore{cloud.database(), logger};
+    FirestoreService firestore{cloud.appDatabase(), logger};
     StorageService storage{cloud.storage()};
     FunctionsService functions{cloud.functions()};
     FakeSettingsStores stores;

@@ -4,6 +4,7 @@
 #include "Platform/Cloud/Database/Database.h"
 #include "Platform/Cloud/RemoteConfig/LocalRemoteConfigClient.h"
 #include "Platform/Cloud/Storage/LocalStorageClient.h"
+#include "Platform/Photos/PhotoDecoder.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
@@ -28,6 +29,8 @@ namespace {
 using Code = FunctionsErrorCode;
 
 constexpr qint64 maxPhotoBytes = 32 * 1024 * 1024;
+/// Side of a generated image, in pixels.
+constexpr int outputSide = 1024;
 constexpr qint64 secondsPerWeek = 7 * 24 * 3600;
 
 const QString trainingKind = u"training"_s;
@@ -78,13 +81,26 @@ QString requireText(const Value &data, const QString &key)
     return v.toString();
 }
 
-/// Created in the last week; a record without a creation time counts as created now.
-bool inLastWeek(const FieldMap &fields)
+/// A payload id that names one document: a non-empty text that is a valid document id.
+QString requireId(const Value &data, const QString &key)
 {
-    const Value created = fields.value(u"created_at"_s);
-    if (!created.isTimestamp())
+    const QString id = requireText(data, key);
+    try {
+        checkSegment(id, u"id"_s);
+    } catch (const ServiceError &error) {
+        throw functionsError(Code::InvalidArgument, u"\"%1\" is not a valid id: %2"_s.arg(key, error.description()));
+    }
+    return id;
+}
+
+/// `field`, a time only the back end writes, lies in the last week; a record without it counts as
+/// written now.
+bool inLastWeek(const FieldMap &fields, const QString &field)
+{
+    const Value time = fields.value(field);
+    if (!time.isTimestamp())
         return true;
-    return created.toTimestamp().seconds >= Timestamp::now().seconds - secondsPerWeek;
+    return time.toTimestamp().seconds >= Timestamp::now().seconds - secondsPerWeek;
 }
 
 QString makeDocumentId()
@@ -155,13 +171,20 @@ PendingJobs startUp(Database *db, const LocalStorageClient *storage, bool seedCa
         qCWarning(lcBackend).noquote() << "the catalogue could not be written:" << error.description();
     }
     PendingJobs jobs;
-    for (const auto &doc : db->documents(Query(u"albums"_s).whereEqualTo(u"status"_s, u"pending"_s)).documents)
-        jobs.albums.append(doc.id());
+    // Each list on its own, and each job later read and ended on its own: a damaged document is
+    // left out (the database says so on the console) and never holds up the others.
+    const auto collect = [db](const QString &collection, const QString &status, QStringList *ids) {
+        try {
+            for (const auto &doc : db->documents(Query(collection).whereEqualTo(u"status"_s, status)).documents)
+                ids->append(doc.id());
+        } catch (const ServiceError &error) {
+            qCWarning(lcBackend).noquote() << collection << "still" << status << "could not be listed:" << error.description();
+        }
+    };
+    collect(u"albums"_s, u"pending"_s, &jobs.albums);
     // A generation still "new" was cut off between its two first writes: take it up as well.
-    for (const QString status : {u"new"_s, u"pending"_s}) {
-        for (const auto &doc : db->documents(Query(u"generations"_s).whereEqualTo(u"status"_s, status)).documents)
-            jobs.generations.append(doc.id());
-    }
+    collect(u"generations"_s, u"new"_s, &jobs.generations);
+    collect(u"generations"_s, u"pending"_s, &jobs.generations);
     return jobs;
 }
 
@@ -210,7 +233,8 @@ void startTraining(Database *db, const LocalStorageClient *storage, QString temp
     qint64 used = 0;
     for (const auto &doc : db->documents(Query(u"albums"_s).whereEqualTo(u"user_id"_s, userId)).documents) {
         const QString s = text(*doc.data, u"status"_s);
-        if ((s == u"trained" || s == u"pending") && inLastWeek(*doc.data))
+        // By when training started: the app writes "created_at" itself.
+        if ((s == u"trained" || s == u"pending") && inLastWeek(*doc.data, u"training_started_at"_s))
             ++used;
     }
     if (used >= limits.trainingPerWeek)
@@ -248,7 +272,7 @@ QString startGeneration(Database *db, QString templatePath, QJsonObject template
     qint64 used = 0;
     for (const auto &doc : db->documents(Query(u"generations"_s).whereEqualTo(u"user_id"_s, userId)).documents) {
         const QString s = text(*doc.data, u"status"_s);
-        if ((s == u"success" || s == u"pending" || s == u"new") && inLastWeek(*doc.data))
+        if ((s == u"success" || s == u"pending" || s == u"new") && inLastWeek(*doc.data, u"created_at"_s))
             ++used;
     }
     if (used >= limits.generationPerWeek)
@@ -320,18 +344,18 @@ std::optional<JobEnd> endGeneration(Database *db, const LocalStorageClient *stor
     const QString themeId = text(*generation.data, u"theme_id"_s);
     end.data = {{u"album_id"_s, albumId}, {u"generation_id"_s, generationId}};
 
+    // Photos come from clients: each goes through the photo decoder's checks, with limits for
+    // the size they are rendered at, and one that is not a sound photo fails the generation.
     QList<QImage> photos;
     const DocumentSnapshot album = db->document(DocumentPath({u"albums"_s, albumId}));
     if (album.exists() && text(*album.data, u"user_id"_s) == end.userId) {
-        for (const QString &photoPath : storedPhotos(*album.data, *storage)) {
-            QImage photo;
-            try {
-                photo = QImage::fromData(storage->readObjectNow(photoPath, maxPhotoBytes));
-            } catch (const ServiceError &error) {
-                qCWarning(lcBackend).noquote() << "a photo could not be read:" << error.description();
-            }
-            if (!photo.isNull())
-                photos.append(photo);
+        const PhotoDecoder decoder(PhotoDecoder::limitsFor(outputSide));
+        try {
+            for (const QString &photoPath : storedPhotos(*album.data, *storage))
+                photos.append(decoder.decode(storage->readObjectNow(photoPath, maxPhotoBytes)).oriented());
+        } catch (const ServiceError &error) {
+            qCWarning(lcBackend).noquote() << "a photo of the album is unusable:" << error.description();
+            photos.clear();
         }
     }
     const DocumentSnapshot theme = db->document(DocumentPath({u"themes"_s, themeId}));
@@ -341,7 +365,8 @@ std::optional<JobEnd> endGeneration(Database *db, const LocalStorageClient *stor
     ValueArray outputs;
     try {
         for (int i = 0; !photos.isEmpty() && i < images; ++i) {
-            const QByteArray bytes = PortraitRenderer::jpeg(PortraitRenderer::restyle(photos.at(i % photos.size()), style, i, 1024));
+            const QByteArray bytes =
+                PortraitRenderer::jpeg(PortraitRenderer::restyle(photos.at(i % photos.size()), style, i, outputSide));
             if (bytes.isEmpty())
                 throw ServiceError(u"An image could not be encoded."_s);
             const QString objectPath =
@@ -476,7 +501,7 @@ QCoro::Task<Value> LocalBackend::trainAlbum(CallContext context, Value data)
 {
     QPointer self(this);
     const QString userId = requireCaller(context);
-    const QString albumId = requireText(data, u"albumId"_s);
+    const QString albumId = requireId(data, u"albumId"_s);
     const QString albumClass = requireText(data, u"albumClass"_s);
     if (albumClass != u"human" && albumClass != u"animal")
         throw functionsError(Code::InvalidArgument, u"\"albumClass\" must be \"human\" or \"animal\"."_s);
@@ -494,8 +519,8 @@ QCoro::Task<Value> LocalBackend::generateImagesFromAlbum(CallContext context, Va
 {
     QPointer self(this);
     const QString userId = requireCaller(context);
-    const QString albumId = requireText(data, u"albumId"_s);
-    const QString themeId = requireText(data, u"themeId"_s);
+    const QString albumId = requireId(data, u"albumId"_s);
+    const QString themeId = requireId(data, u"themeId"_s);
     const QString generationId = co_await QtConcurrent::run(&m_worker, &startGeneration, &m_database, templatePath(),
                                                             m_options.remoteConfigSeed, userId, albumId, themeId);
     if (!self)

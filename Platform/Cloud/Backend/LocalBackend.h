@@ -61,7 +61,8 @@ public:
     ~LocalBackend() override;
 
     /// Registers the callables, the storage rule and the photo trigger, then seeds what is missing
-    /// and takes up jobs left pending, on the worker. Returns at once.
+    /// and takes up jobs left pending, on the worker. Returns at once. A pending job whose document
+    /// cannot be read is left out with a console line; the others are taken up.
     void start();
 
     [[nodiscard]] const BackendOptions &options() const { return m_options; }
@@ -73,12 +74,17 @@ public:
     /// Once started, waits for the template to be seeded; then reads it. @throws ServiceError.
     QCoro::Task<QJsonObject> fetchTemplate() override;
 
-    /// "TrainAlbum": {"albumId", "albumClass"} -> {"success": true}.
-    /// @throws ServiceError (domain "functions") when the call is refused.
+    /// "TrainAlbum": {"albumId", "albumClass"} -> {"success": true}. The weekly quota counts the
+    /// user's trainings by when they started ("training_started_at", which only the back end
+    /// writes), not by the albums' own dates.
+    /// @throws ServiceError (domain "functions") when the call is refused: InvalidArgument, with
+    /// the reason, for an id that names no document.
     QCoro::Task<Value> trainAlbum(CallContext context, Value data);
     /// "GenerateImagesFromAlbum": {"albumId", "themeId"} (a "userId" is ignored: the caller is who
-    /// the call says) -> {"success": true, "data": {"generation_id": id}}.
-    /// @throws ServiceError (domain "functions") when the call is refused.
+    /// the call says) -> {"success": true, "data": {"generation_id": id}}. A photo of the album
+    /// that the photo decoder refuses, within limits for the output's size, fails the generation.
+    /// @throws ServiceError (domain "functions") when the call is refused: InvalidArgument, with
+    /// the reason, for an id that names no document.
     QCoro::Task<Value> generateImagesFromAlbum(CallContext context, Value data);
 
 Q_SIGNALS:

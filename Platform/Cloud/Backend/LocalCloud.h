@@ -13,7 +13,8 @@ namespace Cloud {
 
 /// The whole embedded cloud of one install, under one folder: the database, authentication,
 /// storage, callable functions and remote configuration the app's services use, and the back end
-/// that serves them. Built once at start-up on the GUI thread, before the services.
+/// that serves them. Built once at start-up on the GUI thread, before the services. The app's
+/// services take appDatabase(); the back end writes through database().
 ///
 /// Folder layout: "database.sqlite" (the database), "auth/", "storage/", "remote-config/" (the
 /// client's values) and "backend/" (the configuration template "remote_config_template.json"
@@ -38,7 +39,11 @@ public:
     /// Starts the back end (seeding and resumed jobs run in the background).
     void start() { m_backend->start(); }
 
+    /// The database as the back end and an operator use it: no access rule applies.
     [[nodiscard]] LocalDatabase &database() { return *m_database; }
+    /// The same database as the app reaches it: its writes follow the hosted database's rules for
+    /// clients (AccessRules), checked against the user signed in with auth().
+    [[nodiscard]] Database &appDatabase() { return *m_appDatabase; }
     [[nodiscard]] LocalAuthClient &auth() { return *m_auth; }
     [[nodiscard]] LocalStorageClient &storage() { return *m_storage; }
     [[nodiscard]] LocalFunctionsClient &functions() { return *m_functions; }
@@ -47,6 +52,7 @@ public:
 
 private:
     std::unique_ptr<LocalDatabase> m_database;
+    std::unique_ptr<Database> m_appDatabase;
     std::unique_ptr<LocalAuthClient> m_auth;
     std::unique_ptr<LocalStorageClient> m_storage;
     std::unique_ptr<LocalFunctionsClient> m_functions;

@@ -32,6 +32,9 @@ struct QuerySnapshot
     friend bool operator==(const QuerySnapshot &, const QuerySnapshot &) = default;
 };
 
+/// ServiceError::code (domain "database") of a write that the database's access rules refuse.
+inline constexpr int permissionDeniedCode = 7;
+
 /// The document database of the local cloud: documents in collections and sub-collections,
 /// typed values kept exactly, whole-document writes, queries and live listeners.
 ///
@@ -39,6 +42,10 @@ struct QuerySnapshot
 /// and deliver on, the database's own thread (the GUI thread). A write from any thread reaches
 /// the listeners. Every failure is a ServiceError (domain "database"); a bad path never reaches
 /// another document because paths are checked when they are made (DocumentPath, CollectionPath).
+/// Written values are checked before any other work (checkFields): arrays and maps nest at most
+/// maxValueDepth levels and texts are valid UTF-16, so what is stored reads back exactly. A stored
+/// document that cannot be read (damaged bytes, too deep) fails a read of that document and is
+/// left out of query results with a console line.
 ///
 /// Server timestamps: a ServerTimestamp value anywhere in written fields is stored as the
 /// commit time of the write. Until the write is committed, a listener that shows the pending

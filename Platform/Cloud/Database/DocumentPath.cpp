@@ -2,6 +2,8 @@
 
 #include "Platform/Errors/ServiceError.h"
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace Cloud {
@@ -66,6 +68,48 @@ void checkSegment(const QString &segment, const QString &what)
 void checkFieldName(const QString &field)
 {
     checkText(field, u"field name"_s);
+}
+
+void checkFieldValue(const Value &value)
+{
+    struct Item
+    {
+        const Value *value;
+        int level; // arrays and maps around it
+    };
+    std::vector<Item> stack{{&value, 0}};
+    while (!stack.empty()) {
+        const Item item = stack.back();
+        stack.pop_back();
+        const Value &v = *item.value;
+        if (v.isString()) {
+            if (hasLoneSurrogate(v.toString()))
+                refuse(u"A text value is not valid text (it holds a lone surrogate)."_s);
+            continue;
+        }
+        if (!v.isArray() && !v.isMap())
+            continue;
+        if (item.level >= maxValueDepth)
+            refuse(u"A value nests arrays and maps more than %1 levels deep."_s.arg(maxValueDepth));
+        if (v.isArray()) {
+            for (const Value &element : v.toArray())
+                stack.push_back({&element, item.level + 1});
+            continue;
+        }
+        for (auto it = v.toMap().cbegin(); it != v.toMap().cend(); ++it) {
+            if (hasLoneSurrogate(it.key()))
+                refuse(u"A map key is not valid text (it holds a lone surrogate)."_s);
+            stack.push_back({&it.value(), item.level + 1});
+        }
+    }
+}
+
+void checkFields(const FieldMap &fields)
+{
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        checkFieldName(it.key());
+        checkFieldValue(it.value());
+    }
 }
 
 CollectionPath::CollectionPath(const QString &name) : m_segments(checkedSegments({name}, false)) {}

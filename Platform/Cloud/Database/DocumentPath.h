@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Cloud/Value.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -79,5 +81,11 @@ void checkSegment(const QString &segment, const QString &what);
 /// Throws ServiceError unless `field` is usable as a top-level field name: non-empty, at most
 /// maxSegmentBytes in UTF-8, no NUL, valid UTF-16.
 void checkFieldName(const QString &field);
+/// Throws ServiceError unless `value` can be stored exactly as it is: arrays and maps nested at
+/// most maxValueDepth levels, every text in it (strings and map keys) valid UTF-16. Walks the value
+/// without recursion, so a value of any depth is refused safely.
+void checkFieldValue(const Value &value);
+/// checkFieldName for every name of `fields` and checkFieldValue for every value.
+void checkFields(const FieldMap &fields);
 
 } // namespace Cloud

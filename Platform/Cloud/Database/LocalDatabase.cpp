@@ -75,12 +75,6 @@ FieldMap resolvedFields(const FieldMap &fields, const Value &replacement)
     return out;
 }
 
-void checkFields(const FieldMap &fields)
-{
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        checkFieldName(it.key());
-}
-
 constexpr const char *schema[] = {
     "CREATE TABLE IF NOT EXISTS documents ("
     " collection TEXT NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL,"
@@ -105,6 +99,28 @@ std::optional<FieldMap> readStored(SqliteConnection &c, const QString &collectio
     return stmt.fields(0);
 }
 
+/// What a write replaces: nothing, or a stored document with its fields (absent when its bytes
+/// are damaged: no listener ever showed it, so the write may still replace it).
+struct Replaced
+{
+    bool exists = false;
+    std::optional<FieldMap> fields;
+};
+
+Replaced readReplaced(SqliteConnection &c, const QString &collection, const QString &id)
+{
+    auto stmt = c.prepare("SELECT data FROM documents WHERE collection = ? AND id = ?");
+    stmt.bind(collection);
+    stmt.bind(id);
+    if (!stmt.step())
+        return {};
+    try {
+        return {true, stmt.fields(0)};
+    } catch (const ServiceError &) {
+        return {true, std::nullopt};
+    }
+}
+
 void removeStored(SqliteConnection &c, const QString &collection, const QString &id)
 {
     {
@@ -119,6 +135,19 @@ void removeStored(SqliteConnection &c, const QString &collection, const QString 
     stmt.run();
 }
 
+void indexFields(SqliteConnection &c, const QString &collection, const QString &id, const FieldMap &fields)
+{
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        auto stmt = c.prepare(
+            "INSERT INTO field_index (collection, field, rank, value, kind, id) VALUES (?, ?, ?, ?, ?, ?)");
+        stmt.bind(collection);
+        stmt.bind(it.key());
+        stmt.bind(IndexValue::of(it.value()));
+        stmt.bind(id);
+        stmt.run();
+    }
+}
+
 void store(SqliteConnection &c, const QString &collection, const QString &id, const FieldMap &fields)
 {
     removeStored(c, collection, id);
@@ -129,15 +158,37 @@ void store(SqliteConnection &c, const QString &collection, const QString &id, co
         stmt.bindBlob(encodeStoredFields(fields));
         stmt.run();
     }
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        auto stmt = c.prepare(
-            "INSERT INTO field_index (collection, field, rank, value, kind, id) VALUES (?, ?, ?, ?, ?, ?)");
-        stmt.bind(collection);
-        stmt.bind(it.key());
-        stmt.bind(IndexValue::of(it.value()));
-        stmt.bind(id);
-        stmt.run();
+    indexFields(c, collection, id, fields);
+}
+
+/// True when the index has no rows although some document has fields: the index was dropped or
+/// emptied behind the database's back (a rebuilt schema recreates it empty).
+bool indexLost(SqliteConnection &c)
+{
+    // An empty map is stored in two bytes, in either stored form.
+    auto stmt = c.prepare("SELECT NOT EXISTS (SELECT 1 FROM field_index)"
+                          " AND EXISTS (SELECT 1 FROM documents WHERE length(data) > 2)");
+    return stmt.step() && stmt.integer(0) != 0;
+}
+
+/// Writes the index again from the documents; damaged documents get no rows, as in queries.
+void rebuildIndex(SqliteConnection &c)
+{
+    c.exec("DELETE FROM field_index");
+    auto select = c.prepare("SELECT collection, id, data FROM documents");
+    qint64 skipped = 0;
+    while (select.step()) {
+        FieldMap fields;
+        try {
+            fields = select.fields(2);
+        } catch (const ServiceError &) {
+            ++skipped;
+            continue;
+        }
+        indexFields(c, select.text(0), select.text(1), fields);
     }
+    qCWarning(lcDatabase).nospace() << "the field index did not match the documents and was rebuilt ("
+                                    << skipped << " damaged documents left out)";
 }
 
 // Filters on booleans and nulls match many documents; start from a more selective one.
@@ -209,8 +260,14 @@ QuerySnapshot runQuery(SqliteConnection &c, const Query &query)
 
     QuerySnapshot snapshot;
     const auto parent = query.collection();
-    while (stmt.step())
-        snapshot.documents.append({DocumentPath(parent, stmt.text(0)), stmt.fields(1)});
+    while (stmt.step()) {
+        try {
+            snapshot.documents.append({DocumentPath(parent, stmt.text(0)), stmt.fields(1)});
+        } catch (const ServiceError &error) {
+            // One unreadable document must not hide the others.
+            qCWarning(lcDatabase).noquote() << "a document of" << parent.name() << "was skipped:" << error.description();
+        }
+    }
     return snapshot;
 }
 
@@ -239,6 +296,10 @@ struct Change
     std::optional<FieldMap> after;
 };
 
+/// A rule one write must pass, run inside its transaction with the stored document (absent when
+/// none) and what the write leaves (absent for a delete); it throws to refuse. Empty: no rule.
+using WriteCheck = std::function<void(const std::optional<FieldMap> &before, const std::optional<FieldMap> &after)>;
+
 /// A write of writeDocument that listeners already show but that is not committed yet.
 struct PendingWrite
 {
@@ -246,6 +307,7 @@ struct PendingWrite
     DocumentPath path;
     FieldMap fields; // as given, server timestamps included
     FieldMap shown;  // as listeners see it until committed: server timestamps as null
+    WriteCheck check;
 };
 
 /// How a background commit of writeDocument ended.
@@ -548,7 +610,7 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
                 item.promise->start();
                 try {
                     if (auto self = weak.lock())
-                        self->commit(item.write.path, item.write.fields);
+                        self->commit(item.write.path, item.write.fields, item.write.check);
                     else
                         throw ServiceError(u"The database was closed."_s, domain, 6);
                 } catch (const ServiceError &error) {
@@ -587,20 +649,76 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
         return result;
     }
 
-    FieldMap commit(const DocumentPath &path, const FieldMap &fields)
+    FieldMap commit(const DocumentPath &path, const FieldMap &fields, const WriteCheck &check)
     {
         checkFields(fields);
         const QString collection = path.parent().toString();
         const QString id = path.id();
         return *writeTransaction([&](SqliteConnection &c, Timestamp now) {
-                    auto before = readStored(c, collection, id);
                     FieldMap stored = resolvedFields(fields, now);
+                    std::optional<FieldMap> before;
+                    if (check) {
+                        before = readStored(c, collection, id); // a rule must see what it replaces
+                        check(before, stored);
+                    } else {
+                        before = readReplaced(c, collection, id).fields;
+                    }
                     store(c, collection, id, stored);
                     return WriteResult{stored, {Change{collection, id, std::move(before), stored}}};
                 }).stored;
     }
 
-    static QCoro::Task<> writePending(std::weak_ptr<Private> weak, DocumentPath path, FieldMap fields)
+    void remove(const DocumentPath &path, const WriteCheck &check)
+    {
+        const QString collection = path.parent().toString();
+        const QString id = path.id();
+        writeTransaction([&](SqliteConnection &c, Timestamp) {
+            std::optional<FieldMap> before;
+            if (check) {
+                before = readStored(c, collection, id);
+                if (!before)
+                    return WriteResult{};
+                check(before, std::nullopt);
+            } else {
+                Replaced replaced = readReplaced(c, collection, id);
+                if (!replaced.exists)
+                    return WriteResult{};
+                before = std::move(replaced.fields);
+            }
+            removeStored(c, collection, id);
+            return WriteResult{std::nullopt, {Change{collection, id, std::move(before), std::nullopt}}};
+        });
+    }
+
+    std::optional<FieldMap> update(const DocumentPath &path, const Mutation &mutation, const WriteCheck &check)
+    {
+        const QString collection = path.parent().toString();
+        const QString id = path.id();
+        const void *owner = this;
+        return writeTransaction([&](SqliteConnection &c, Timestamp now) {
+                   auto before = readStored(c, collection, id);
+                   std::optional<FieldMap> next;
+                   {
+                       struct Inside
+                       {
+                           explicit Inside(const void *o) { t_insideMutation = o; }
+                           ~Inside() { t_insideMutation = nullptr; }
+                       } inside(owner);
+                       next = mutation(before);
+                   }
+                   if (!next)
+                       return WriteResult{};
+                   checkFields(*next);
+                   FieldMap stored = resolvedFields(*next, now);
+                   if (check)
+                       check(before, stored);
+                   store(c, collection, id, stored);
+                   return WriteResult{stored, {Change{collection, id, std::move(before), stored}}};
+               })
+            .stored;
+    }
+
+    static QCoro::Task<> writePending(std::weak_ptr<Private> weak, DocumentPath path, FieldMap fields, WriteCheck check)
     {
         std::shared_ptr<CommitOutcome> outcome;
         QFuture<void> committed;
@@ -613,8 +731,18 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
             checkNotInsideMutation(d.get());
             checkFields(fields);
             shown = resolvedFields(fields, Value());
-            auto before = d->evaluate(path).data;
-            const PendingWrite write{++d->nextPending, path, fields, shown};
+            std::optional<FieldMap> before;
+            try {
+                before = d->evaluate(path).data;
+            } catch (const ServiceError &) {
+                if (check)
+                    throw;
+                // A damaged document was never shown; the write replaces it.
+            }
+            // Checked again when committed; a write refused now is never shown.
+            if (check)
+                check(before, resolvedFields(fields, Timestamp::now()));
+            const PendingWrite write{++d->nextPending, path, fields, shown, check};
             d->pending.append(write);
             auto promise = std::make_shared<QPromise<void>>();
             committed = promise->future();
@@ -675,6 +803,8 @@ LocalDatabase::LocalDatabase(const QString &directory) : d(std::make_shared<Priv
     try {
         for (const char *sql : schema)
             d->writer->exec(sql);
+        if (indexLost(*d->writer))
+            rebuildIndex(*d->writer);
         d->writer->exec("COMMIT");
     } catch (...) {
         sqlite3_exec(d->writer->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -694,43 +824,54 @@ QString LocalDatabase::defaultDirectory()
 
 QString LocalDatabase::filePath() const { return d->file; }
 
-DocumentSnapshot LocalDatabase::document(const DocumentPath &path)
+namespace {
+
+void checkDocumentPath(const DocumentPath &path)
 {
-    checkNotInsideMutation(d.get());
     if (path.isEmpty())
         throw ServiceError(u"The document path is empty."_s, domain, 3);
-    auto r = d->reader();
+}
+
+DocumentSnapshot readDocument(LocalDatabase::Private &d, const DocumentPath &path)
+{
+    checkNotInsideMutation(&d);
+    checkDocumentPath(path);
+    auto r = d.reader();
     return {path, readStored(*r, path.parent().toString(), path.id())};
 }
 
-QuerySnapshot LocalDatabase::documents(const Query &query)
+QuerySnapshot readDocuments(LocalDatabase::Private &d, const Query &query)
 {
-    checkNotInsideMutation(d.get());
+    checkNotInsideMutation(&d);
     if (query.collection().isEmpty())
         throw ServiceError(u"The collection path is empty."_s, domain, 3);
-    auto r = d->reader();
+    auto r = d.reader();
     return runQuery(*r, query);
 }
 
+} // namespace
+
+DocumentSnapshot LocalDatabase::document(const DocumentPath &path) { return readDocument(*d, path); }
+
+QuerySnapshot LocalDatabase::documents(const Query &query) { return readDocuments(*d, query); }
+
 FieldMap LocalDatabase::setDocument(const DocumentPath &path, const FieldMap &fields)
 {
-    if (path.isEmpty())
-        throw ServiceError(u"The document path is empty."_s, domain, 3);
-    return d->commit(path, fields);
+    checkDocumentPath(path);
+    return d->commit(path, fields, {});
 }
 
 void LocalDatabase::setDocuments(const QList<std::pair<DocumentPath, FieldMap>> &documents)
 {
     for (const auto &[path, fields] : documents) {
-        if (path.isEmpty())
-            throw ServiceError(u"The document path is empty."_s, domain, 3);
+        checkDocumentPath(path);
         checkFields(fields);
     }
     d->writeTransaction([&](SqliteConnection &c, Timestamp now) {
         Private::WriteResult result;
         for (const auto &[path, fields] : documents) {
             const QString collection = path.parent().toString();
-            auto before = readStored(c, collection, path.id());
+            auto before = readReplaced(c, collection, path.id()).fields;
             FieldMap stored = resolvedFields(fields, now);
             store(c, collection, path.id(), stored);
             result.changes.append(Change{collection, path.id(), std::move(before), std::move(stored)});
@@ -741,52 +882,20 @@ void LocalDatabase::setDocuments(const QList<std::pair<DocumentPath, FieldMap>> 
 
 void LocalDatabase::deleteDocument(const DocumentPath &path)
 {
-    if (path.isEmpty())
-        throw ServiceError(u"The document path is empty."_s, domain, 3);
-    const QString collection = path.parent().toString();
-    const QString id = path.id();
-    d->writeTransaction([&](SqliteConnection &c, Timestamp) {
-        auto before = readStored(c, collection, id);
-        if (!before)
-            return Private::WriteResult{};
-        removeStored(c, collection, id);
-        return Private::WriteResult{std::nullopt, {Change{collection, id, std::move(before), std::nullopt}}};
-    });
+    checkDocumentPath(path);
+    d->remove(path, {});
 }
 
 std::optional<FieldMap> LocalDatabase::updateDocument(const DocumentPath &path, const Mutation &mutation)
 {
-    if (path.isEmpty())
-        throw ServiceError(u"The document path is empty."_s, domain, 3);
-    const QString collection = path.parent().toString();
-    const QString id = path.id();
-    const void *owner = d.get();
-    return d->writeTransaction([&](SqliteConnection &c, Timestamp now) {
-                auto before = readStored(c, collection, id);
-                std::optional<FieldMap> next;
-                {
-                    struct Inside
-                    {
-                        explicit Inside(const void *o) { t_insideMutation = o; }
-                        ~Inside() { t_insideMutation = nullptr; }
-                    } inside(owner);
-                    next = mutation(before);
-                }
-                if (!next)
-                    return Private::WriteResult{};
-                checkFields(*next);
-                FieldMap stored = resolvedFields(*next, now);
-                store(c, collection, id, stored);
-                return Private::WriteResult{stored, {Change{collection, id, std::move(before), stored}}};
-            })
-        .stored;
+    checkDocumentPath(path);
+    return d->update(path, mutation, {});
 }
 
 QCoro::Task<> LocalDatabase::writeDocument(DocumentPath path, FieldMap fields)
 {
-    if (path.isEmpty())
-        throw ServiceError(u"The document path is empty."_s, domain, 3);
-    return Private::writePending(d, std::move(path), std::move(fields));
+    checkDocumentPath(path);
+    return Private::writePending(d, std::move(path), std::move(fields), {});
 }
 
 namespace {
@@ -805,9 +914,7 @@ Reactive::Publisher<T> registerListener(const std::shared_ptr<LocalDatabase::Pri
     return made.publisher();
 }
 
-} // namespace
-
-Reactive::Publisher<QuerySnapshot> LocalDatabase::listen(const Query &query)
+Reactive::Publisher<QuerySnapshot> listenTo(const std::shared_ptr<LocalDatabase::Private> &d, const Query &query)
 {
     d->checkThread("listen");
     if (query.collection().isEmpty())
@@ -817,14 +924,81 @@ Reactive::Publisher<QuerySnapshot> LocalDatabase::listen(const Query &query)
     return registerListener(d, std::move(listener), &Listener::querySubject);
 }
 
-Reactive::Publisher<DocumentSnapshot> LocalDatabase::listen(const DocumentPath &path)
+Reactive::Publisher<DocumentSnapshot> listenTo(const std::shared_ptr<LocalDatabase::Private> &d, const DocumentPath &path)
 {
     d->checkThread("listen");
-    if (path.isEmpty())
-        throw ServiceError(u"The document path is empty."_s, domain, 3);
+    checkDocumentPath(path);
     Listener listener;
     listener.path = path;
     return registerListener(d, std::move(listener), &Listener::documentSubject);
+}
+
+/// The database as a client sees it: its own reads and listeners, every write checked by a rule.
+class ClientHandle final : public Database
+{
+public:
+    ClientHandle(std::shared_ptr<LocalDatabase::Private> d, const IdentitySource *identity, LocalDatabase::WriteRule rule)
+        : m_d(std::move(d))
+        , m_identity(identity)
+        , m_rule(std::move(rule))
+    {
+    }
+
+    DocumentSnapshot document(const DocumentPath &path) override { return readDocument(*m_d, path); }
+    QuerySnapshot documents(const Query &query) override { return readDocuments(*m_d, query); }
+
+    FieldMap setDocument(const DocumentPath &path, const FieldMap &fields) override
+    {
+        checkDocumentPath(path);
+        return m_d->commit(path, fields, check(path));
+    }
+    void deleteDocument(const DocumentPath &path) override
+    {
+        checkDocumentPath(path);
+        m_d->remove(path, check(path));
+    }
+    std::optional<FieldMap> updateDocument(const DocumentPath &path, const Mutation &mutation) override
+    {
+        checkDocumentPath(path);
+        return m_d->update(path, mutation, check(path));
+    }
+    QCoro::Task<> writeDocument(DocumentPath path, FieldMap fields) override
+    {
+        checkDocumentPath(path);
+        WriteCheck rule = check(path);
+        return LocalDatabase::Private::writePending(m_d, std::move(path), std::move(fields), std::move(rule));
+    }
+
+    Reactive::Publisher<QuerySnapshot> listen(const Query &query) override { return listenTo(m_d, query); }
+    Reactive::Publisher<DocumentSnapshot> listen(const DocumentPath &path) override { return listenTo(m_d, path); }
+
+private:
+    // The caller is who is signed in when the write is made, not when it commits.
+    WriteCheck check(const DocumentPath &path) const
+    {
+        const CallerIdentity caller = m_identity ? m_identity->currentIdentity() : CallerIdentity{};
+        return [rule = m_rule, caller, path](const std::optional<FieldMap> &before, const std::optional<FieldMap> &after) {
+            const QString problem = rule(caller, path, before, after);
+            if (!problem.isEmpty())
+                throw ServiceError(u"Missing or insufficient permissions: %1"_s.arg(problem), domain,
+                                   permissionDeniedCode);
+        };
+    }
+
+    std::shared_ptr<LocalDatabase::Private> m_d;
+    const IdentitySource *m_identity;
+    LocalDatabase::WriteRule m_rule;
+};
+
+} // namespace
+
+Reactive::Publisher<QuerySnapshot> LocalDatabase::listen(const Query &query) { return listenTo(d, query); }
+
+Reactive::Publisher<DocumentSnapshot> LocalDatabase::listen(const DocumentPath &path) { return listenTo(d, path); }
+
+std::unique_ptr<Database> LocalDatabase::clientHandle(const IdentitySource *identity, WriteRule rule)
+{
+    return std::make_unique<ClientHandle>(d, identity, std::move(rule));
 }
 
 quint64 LocalDatabase::evaluationCount() const { return d->evaluations; }

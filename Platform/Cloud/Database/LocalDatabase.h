@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Cloud/Auth/AuthClient.h"
 #include "Platform/Cloud/Database/Database.h"
 
 #include <QString>
@@ -45,6 +46,22 @@ public:
     void setDocuments(const QList<std::pair<DocumentPath, FieldMap>> &documents);
     [[nodiscard]] Reactive::Publisher<QuerySnapshot> listen(const Query &query) override;
     [[nodiscard]] Reactive::Publisher<DocumentSnapshot> listen(const DocumentPath &path) override;
+
+    /// Decides whether a client may make one write: empty when it may, else why not. Gets who
+    /// writes (as the identity source named them when the write was made), where, the stored
+    /// document (absent when none) and what the write leaves (absent for a delete), server
+    /// timestamps as the commit time.
+    using WriteRule = std::function<QString(const CallerIdentity &caller, const DocumentPath &path,
+                                            const std::optional<FieldMap> &before,
+                                            const std::optional<FieldMap> &after)>;
+
+    /// A handle on this database for a client whose writes the hosted database checks on its
+    /// side: every write through it passes `rule` inside its own transaction (writeDocument also
+    /// before it is shown as pending); a refused write fails with a ServiceError
+    /// (permissionDeniedCode) and writes nothing. Reads and listeners are this database's own.
+    /// `identity` (may be null: nobody signed in) is asked on the calling thread. The handle must
+    /// not outlive this database.
+    [[nodiscard]] std::unique_ptr<Database> clientHandle(const IdentitySource *identity, WriteRule rule);
 
     /// How many times a listener's result was computed since the database was opened (first
     /// snapshots included). Lets tests and benchmarks see that unrelated writes cost nothing.

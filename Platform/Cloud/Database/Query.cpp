@@ -125,6 +125,7 @@ int compareUtf8(const QString &a, const QString &b)
 Query Query::whereEqualTo(const QString &field, const Value &value) const
 {
     checkFieldName(field);
+    checkFieldValue(value);
     if (value.isServerTimestamp())
         throw ServiceError(u"A server timestamp cannot be used in a query."_s, u"database"_s, 3);
     Query q = *this;

@@ -41,7 +41,8 @@ public:
     /// Every document of `collection`, by document id.
     explicit Query(CollectionPath collection) : m_collection(std::move(collection)) {}
 
-    /// Adds `field` == `value`. @throws ServiceError for a bad field name or a server-timestamp value.
+    /// Adds `field` == `value`. @throws ServiceError for a bad field name, a server-timestamp value
+    /// or a value that could not be stored (see checkFieldValue).
     [[nodiscard]] Query whereEqualTo(const QString &field, const Value &value) const;
     /// Orders by `field`. @throws ServiceError for a bad field name or a second ordering.
     [[nodiscard]] Query orderBy(const QString &field, Direction direction = Direction::Ascending) const;

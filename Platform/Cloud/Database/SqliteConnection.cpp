@@ -74,6 +74,8 @@ void SqliteStatement::run()
     }
 }
 
+qint64 SqliteStatement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
 QString SqliteStatement::text(int column) const
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),

@@ -40,6 +40,8 @@ public:
     /// Steps until done, ignoring rows.
     void run();
 
+    /// Column `column` of the current row as an integer.
+    [[nodiscard]] qint64 integer(int column) const;
     /// Column `column` of the current row as text.
     [[nodiscard]] QString text(int column) const;
     /// Column `column` of the current row as stored fields. @throws ServiceError for damaged bytes.

@@ -117,19 +117,19 @@ public:
         m_p += size;
         return s;
     }
-    FieldMap map(int depth)
+    /// A map's entries; `level` counts the arrays and maps that hold them.
+    FieldMap map(int level)
     {
-        if (depth > 100)
-            damaged();
         const quint64 count = varint();
         FieldMap fields;
         for (quint64 i = 0; i < count; ++i) {
             QString key = string();
-            fields.insert(std::move(key), value(depth));
+            fields.insert(std::move(key), value(level));
         }
         return fields;
     }
-    Value value(int depth)
+    /// A value inside `level` arrays and maps; the depth is checked before reading further in.
+    Value value(int level)
     {
         switch (byte()) {
         case Null: return Value();
@@ -146,15 +146,20 @@ public:
             return Value(Timestamp{seconds, nanoseconds});
         }
         case Array: {
+            if (level >= maxValueDepth)
+                damaged();
             const quint64 count = varint();
             need(count); // every item takes at least one byte
             ValueArray items;
             items.reserve(qsizetype(count));
             for (quint64 i = 0; i < count; ++i)
-                items.append(value(depth + 1));
+                items.append(value(level + 1));
             return Value(std::move(items));
         }
-        case Map: return Value(map(depth + 1));
+        case Map:
+            if (level >= maxValueDepth)
+                damaged();
+            return Value(map(level + 1));
         default: damaged();
         }
     }

@@ -10,7 +10,7 @@ namespace Cloud {
 /// every value exactly (integers, doubles bit for bit, timestamps to the nanosecond).
 [[nodiscard]] QByteArray encodeStoredFields(const FieldMap &fields);
 /// Reads encodeStoredFields' output (and the older tagged-JSON form).
-/// @throws ServiceError for damaged bytes.
+/// @throws ServiceError for damaged bytes, values nested deeper than maxValueDepth included.
 [[nodiscard]] FieldMap decodeStoredFields(const char *bytes, qsizetype size);
 
 } // namespace Cloud

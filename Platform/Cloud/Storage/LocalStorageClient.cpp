@@ -13,6 +13,8 @@
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace Cloud {
@@ -35,13 +37,24 @@ QString underFolder(const QString &base, const QStringList &segments, const QStr
     return path;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+/// Longest file name the store writes, in bytes: the limit of the usual file systems.
+constexpr qsizetype maxFileNameBytes = 255;
+
+void checkFileName(const QString &path)
+{
+    if (QFile::encodeName(QFileInfo(path).fileName()).size() > maxFileNameBytes)
+        fail(StorageErrorCode::InvalidPath, u"Invalid storage path: the object's name is too long for this store."_s);
+}
+
+/// `bytes` in a temporary file that replaces `path` when committed.
+std::unique_ptr<QSaveFile> preparedFile(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         fail(StorageErrorCode::Unknown, u"The object's folder could not be made."_s);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        fail(StorageErrorCode::Unknown, u"The object could not be written: %1"_s.arg(file.errorString()));
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size())
+        fail(StorageErrorCode::Unknown, u"The object could not be written: %1"_s.arg(file->errorString()));
+    return file;
 }
 
 QJsonObject metadataToJson(const StorageMetadata &m)
@@ -85,9 +98,18 @@ StorageMetadata writeObject(QString folder, QStringList segments, QByteArray dat
     stored.contentType = metadata.contentType;
     stored.customMetadata = metadata.customMetadata;
     stored.timeCreated = Timestamp::now();
-    // Metadata last: an object whose metadata is missing still reads, with empty labels.
-    writeFile(objectFile, data);
-    writeFile(metadataFile, QJsonDocument(metadataToJson(stored)).toJson(QJsonDocument::Compact));
+    // Every file is checked and written aside before any replaces what is there; the object goes
+    // again when its metadata cannot follow, so a failed put stores nothing.
+    checkFileName(objectFile);
+    checkFileName(metadataFile);
+    const auto object = preparedFile(objectFile, data);
+    const auto labels = preparedFile(metadataFile, QJsonDocument(metadataToJson(stored)).toJson(QJsonDocument::Compact));
+    if (!object->commit())
+        fail(StorageErrorCode::Unknown, u"The object could not be written: %1"_s.arg(object->errorString()));
+    if (!labels->commit()) {
+        QFile::remove(objectFile);
+        fail(StorageErrorCode::Unknown, u"The object's metadata could not be written: %1"_s.arg(labels->errorString()));
+    }
     return stored;
 }
 

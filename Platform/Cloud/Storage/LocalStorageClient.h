@@ -13,6 +13,8 @@ namespace Cloud {
 
 /// The local cloud's file storage: each object is a file under "<folder>/objects/<path>", its
 /// metadata beside it under "<folder>/metadata/<path>.json"; no path reaches outside the folder.
+/// Both files must fit the file system's 255-byte limit on names, so an object's own name (the
+/// path's last segment) takes at most 250 bytes here; a longer one is refused as an invalid path.
 /// Files are read and written on worker threads; the client itself lives on the GUI thread.
 class LocalStorageClient : public QObject, public StorageClient
 {

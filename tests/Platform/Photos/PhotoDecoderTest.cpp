@@ -2,6 +2,7 @@
 #include "Platform/Photos/PhotoDecoder.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QtEndian>
 #include <QTest>
 
@@ -16,6 +17,16 @@ QImage fixture(QSize size = {40, 20})
     for (int y = 0; y < 8; ++y) // marks the stored top-left corner
         for (int x = 0; x < 8; ++x)
             image.setPixel(x, y, qRgb(255, 0, 0));
+    return image;
+}
+
+/// A photo with detail everywhere, so that its compressed data is most of a JPEG file.
+QImage detailed(QSize size = {320, 240})
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
     return image;
 }
 
@@ -41,6 +52,79 @@ QByteArray jpegWithOrientation6(const QImage &image)
     QByteArray segment("\xff\xe1", 2);
     segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff)).append(payload);
     return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+QByteArray progressiveJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
+}
+
+/// A GIF of `image` in two colours (red where it is reddish, else white), its frame filling the
+/// screen. The pixels are coded one by one, with a clear code after every two, as the plainest
+/// LZW coder does.
+QByteArray gifOf(const QImage &image)
+{
+    const auto le16 = [](int n) { return QByteArray(1, char(n & 0xff)) + char(n >> 8); };
+    QByteArray gif = "GIF89a" + le16(image.width()) + le16(image.height()) + QByteArray("\x80\0\0", 3)
+        + QByteArray("\xff\xff\xff\xff\0\0", 6) // colour 0 white, 1 red
+        + ',' + le16(0) + le16(0) + le16(image.width()) + le16(image.height()) + '\0';
+    // Minimum code size 2: codes of 3 bits, clear 4, end 5.
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        count += 3;
+        while (count >= 8) {
+            codes.append(char(bits & 0xff));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (int i = 0; i < image.width() * image.height(); ++i) {
+        if (i % 2 == 0)
+            put(4);
+        put(qRed(image.pixel(i % image.width(), i / image.width())) > 200 && qGreen(image.pixel(i % image.width(), i / image.width())) < 100 ? 1 : 0);
+    }
+    put(5);
+    if (count > 0)
+        codes.append(char(bits & 0xff));
+    gif += '\x02';
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + '\0' + ';';
+}
+
+/// A GIF whose screen and frame are `side` pixels square and whose picture is two bytes of LZW.
+QByteArray gifBomb(int side)
+{
+    const auto le16 = [](int n) { return QByteArray(1, char(n & 0xff)) + char(n >> 8); };
+    return "GIF89a" + le16(side) + le16(side) + QByteArray("\x80\0\0", 3) + QByteArray(6, '\0') + ','
+        + le16(0) + le16(0) + le16(side) + le16(side) + '\0' + QByteArray("\x02\x02\x44\x01\0;", 6);
+}
+
+/// A BMP header for `width` x `height` pixels of 24 bits with no pixel data after it.
+QByteArray bmpHeaderOnly(int width, int height)
+{
+    QByteArray bmp(70, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(70, bmp.data() + 2);
+    qToLittleEndian<quint32>(54, bmp.data() + 10);
+    qToLittleEndian<quint32>(40, bmp.data() + 14);
+    qToLittleEndian<qint32>(width, bmp.data() + 18);
+    qToLittleEndian<qint32>(height, bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);
+    qToLittleEndian<quint16>(24, bmp.data() + 28);
+    return bmp;
 }
 
 quint32 crc32(const QByteArray &data)
@@ -83,11 +167,14 @@ class PhotoDecoderTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { PhotoDecoder::installAllocationLimit(); }
     void decodesPhotos_data();
     void decodesPhotos();
     void keepsTheStoredBitmapAndItsOrientation();
     void refuses_data();
     void refuses();
+    void refusesMostDamagedJpegs();
+    void limitsForAnOutputSize();
     void decodesPhotosLargerThanQtsDefaultLimit();
     void patternsForTheFileDialog();
 };
@@ -99,6 +186,9 @@ void PhotoDecoderTest::decodesPhotos_data()
     QTest::newRow("jpeg") << encoded(fixture(), "jpeg");
     QTest::newRow("bmp") << encoded(fixture(), "bmp");
     QTest::newRow("ppm") << encoded(fixture(), "ppm");
+    QTest::newRow("gif") << gifOf(fixture());
+    QTest::newRow("progressive jpeg") << progressiveJpeg(fixture());
+    QTest::newRow("greyscale jpeg") << encoded(fixture().convertToFormat(QImage::Format_Grayscale8), "jpeg");
 }
 
 void PhotoDecoderTest::decodesPhotos()
@@ -145,6 +235,20 @@ void PhotoDecoderTest::refuses_data()
     QTest::newRow("zero size") << pngBomb(0, 10) << defaults << 2;
     QTest::newRow("over a tighter limit") << png << PhotoDecoder::Limits{1000, 10'000, 1 << 30} << 3;
     QTest::newRow("over a byte limit") << png << PhotoDecoder::Limits{1000, 1'000'000, 1000} << 3;
+
+    // Data that ends before its pixels do.
+    const QImage photo = detailed();
+    const QByteArray jpeg = encoded(photo, "jpeg");
+    const QByteArray bmp = encoded(photo, "bmp");
+    const QByteArray gif = gifOf(photo);
+    QTest::newRow("jpeg cut in half") << jpeg.left(jpeg.size() / 2) << defaults << 4;
+    QTest::newRow("jpeg without its end marker") << jpeg.left(jpeg.size() - 2) << defaults << 4;
+    QTest::newRow("progressive jpeg cut short") << progressiveJpeg(photo).left(progressiveJpeg(photo).size() * 3 / 4) << defaults << 4;
+    QTest::newRow("70-byte bmp of 10,900 x 10,900") << bmpHeaderOnly(10'900, 10'900) << defaults << 4;
+    QTest::newRow("bmp cut short") << bmp.left(bmp.size() - 1) << defaults << 4;
+    QTest::newRow("35-byte gif of 7,000 x 7,000") << gifBomb(7'000) << defaults << 4;
+    QTest::newRow("gif cut short") << gif.left(gif.size() / 2) << defaults << 4;
+    QTest::newRow("gif without its frame") << gif.left(32) << defaults << 4;
 }
 
 void PhotoDecoderTest::refuses()
@@ -160,6 +264,37 @@ void PhotoDecoderTest::refuses()
         QCOMPARE(error.code(), code);
         QVERIFY(!error.description().isEmpty());
     }
+}
+
+void PhotoDecoderTest::refusesMostDamagedJpegs()
+{
+    // One byte inverted at 200 places spread over a photo of one colour, as the app uploads
+    // them. What still decodes to a valid stream cannot be told from a photo: a changed
+    // quantisation table, a table entry the photo never uses, a coefficient's own bits.
+    QImage photo(320, 320, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QByteArray jpeg = encoded(photo, "jpeg");
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        QByteArray damaged = jpeg;
+        const qsizetype at = 2 + (damaged.size() - 4) * i / 200;
+        damaged[at] = char(~damaged[at]);
+        try {
+            (void)PhotoDecoder().decode(damaged);
+        } catch (const ServiceError &) {
+            ++refused;
+        }
+    }
+    QVERIFY2(refused >= 140, qPrintable(u"only %1 of 200 refused"_s.arg(refused)));
+}
+
+void PhotoDecoderTest::limitsForAnOutputSize()
+{
+    const PhotoDecoder::Limits limits = PhotoDecoder::limitsFor(1024);
+    QCOMPARE(limits.maximumSide, 4096);
+    QCOMPARE(limits.maximumPixels, 4096LL * 4096);
+    QVERIFY(limits.maximumBytes <= PhotoDecoder::Limits{}.maximumBytes);
+    QCOMPARE(PhotoDecoder::limitsFor(100'000).maximumSide, PhotoDecoder::Limits{}.maximumSide);
 }
 
 void PhotoDecoderTest::decodesPhotosLargerThanQtsDefaultLimit()

@@ -3,6 +3,7 @@
 #include "tests/Support/TaskOutcome.h"
 #include "tests/Support/TestPhotos.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -51,12 +55,46 @@ FieldMap albumFields(const QString &id, const QString &userId, const QString &st
             {u"model_flavor"_s, u"flux"_s},  {u"image_urls"_s, ValueArray{}}};
 }
 
+/// An album as stored some time ago, the same each time it is made.
+FieldMap storedAlbum(const QString &id, const QString &userId, const QString &status)
+{
+    FieldMap fields = albumFields(id, userId, status);
+    fields.insert(u"created_at"_s, Timestamp{1'700'000'000, 0});
+    if (status == u"trained")
+        fields.insert(u"training_started_at"_s, Timestamp{1'700'000'100, 0});
+    return fields;
+}
+
+FieldMap withField(FieldMap fields, const QString &key, const Value &value)
+{
+    fields.insert(key, value);
+    return fields;
+}
+
+/// `fields` without `key`.
+FieldMap without(FieldMap fields, const QString &key)
+{
+    fields.remove(key);
+    return fields;
+}
+
+/// A client write for the table of access rules: "write" (writeDocument, the app's own path),
+/// "set", "update" (turns the stored document into `fields`) or "delete".
+struct ClientWrite
+{
+    QString how;
+    QStringList path;
+    FieldMap fields;
+};
+
 QImage imageAt(const Value &url)
 {
     return QImage(QUrl(url.toString()).toLocalFile());
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ClientWrite)
 
 /// One install's cloud in a temporary folder, started, with a signed-in user.
 struct Install
@@ -351,6 +389,250 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
         QCOMPARE(relaunched.document(u"albums"_s, u"a1"_s).value(u"status"_s), Value(u"trained"_s));
         QCOMPARE(relaunched.document(u"generations"_s, generationId).value(u"status"_s), Value(u"success"_s));
+    }
+
+    void appWritesFollowTheHostedRules_data()
+    {
+        QTest::addColumn<ClientWrite>("write");
+        QTest::addColumn<bool>("allowed");
+        // Placeholders: "me" is the signed-in user. Stored before each row: the user's album
+        // "mine" (new), the user's trained album "done", another user's album "theirs", and the
+        // user's push token "t1".
+        const FieldMap fresh = albumFields(u"a9"_s, u"me"_s, u"new"_s);
+        const FieldMap mine = storedAlbum(u"mine"_s, u"me"_s, u"new"_s);
+        const QStringList albumA9{u"albums"_s, u"a9"_s};
+        const QStringList albumMine{u"albums"_s, u"mine"_s};
+        const FieldMap token{{u"user_id"_s, u"me"_s}, {u"created_at"_s, ServerTimestamp{}}, {u"app_version"_s, u"1.0"_s}};
+
+        QTest::newRow("a new album") << ClientWrite{u"write"_s, albumA9, fresh} << true;
+        QTest::newRow("a new album, written at once") << ClientWrite{u"set"_s, albumA9, fresh} << true;
+        QTest::newRow("a new album without photo list") << ClientWrite{u"write"_s, albumA9, without(fresh, u"image_urls"_s)} << true;
+        QTest::newRow("an own album renamed") << ClientWrite{u"write"_s, albumMine, withField(mine, u"name"_s, u"Rex"_s)} << true;
+        QTest::newRow("the user's push token") << ClientWrite{u"write"_s, {u"users"_s, u"me"_s, u"push_tokens"_s, u"t2"_s}, token} << true;
+        QTest::newRow("the user's push token again") << ClientWrite{u"write"_s, {u"users"_s, u"me"_s, u"push_tokens"_s, u"t1"_s}, token} << true;
+
+        QTest::newRow("a new album already trained") << ClientWrite{u"write"_s, albumA9, withField(fresh, u"status"_s, u"trained"_s)} << false;
+        QTest::newRow("a new album pending") << ClientWrite{u"set"_s, albumA9, withField(fresh, u"status"_s, u"pending"_s)} << false;
+        QTest::newRow("a new album without status") << ClientWrite{u"write"_s, albumA9, without(fresh, u"status"_s)} << false;
+        QTest::newRow("a new album of another user") << ClientWrite{u"write"_s, albumA9, withField(fresh, u"user_id"_s, u"someone-else"_s)} << false;
+        QTest::newRow("a new album with photos") << ClientWrite{u"write"_s, albumA9, withField(fresh, u"image_urls"_s, ValueArray{u"file:///x.jpeg"_s})} << false;
+        QTest::newRow("a new album with a training time") << ClientWrite{u"write"_s, albumA9, withField(fresh, u"training_started_at"_s, Timestamp::now())} << false;
+        QTest::newRow("own album: status") << ClientWrite{u"write"_s, albumMine, withField(mine, u"status"_s, u"trained"_s)} << false;
+        QTest::newRow("own album: status, in an update") << ClientWrite{u"update"_s, albumMine, withField(mine, u"status"_s, u"trained"_s)} << false;
+        QTest::newRow("own album: user") << ClientWrite{u"write"_s, albumMine, withField(mine, u"user_id"_s, u"someone-else"_s)} << false;
+        QTest::newRow("own album: creation time") << ClientWrite{u"write"_s, albumMine, withField(mine, u"created_at"_s, Timestamp{1, 0})} << false;
+        QTest::newRow("own album: photos") << ClientWrite{u"write"_s, albumMine, withField(mine, u"image_urls"_s, ValueArray{u"file:///x.jpeg"_s})} << false;
+        QTest::newRow("own album: training time dropped") << ClientWrite{u"write"_s, {u"albums"_s, u"done"_s}, without(storedAlbum(u"done"_s, u"me"_s, u"trained"_s), u"training_started_at"_s)} << false;
+        QTest::newRow("own album deleted") << ClientWrite{u"delete"_s, albumMine, {}} << false;
+        QTest::newRow("another user's album taken over") << ClientWrite{u"write"_s, {u"albums"_s, u"theirs"_s}, albumFields(u"theirs"_s, u"me"_s, u"new"_s)} << false;
+        QTest::newRow("a theme") << ClientWrite{u"write"_s, {u"themes"_s, u"astronaut"_s}, FieldMap{{u"name"_s, u"Mine"_s}, {u"user_id"_s, u"me"_s}}} << false;
+        QTest::newRow("a collection") << ClientWrite{u"set"_s, {u"collections"_s, u"c1"_s}, FieldMap{{u"order"_s, 1}}} << false;
+        QTest::newRow("a generation of the user") << ClientWrite{u"write"_s, {u"generations"_s, u"g1"_s}, FieldMap{{u"user_id"_s, u"me"_s}, {u"status"_s, u"failed"_s}}} << false;
+        QTest::newRow("the user's own document") << ClientWrite{u"write"_s, {u"users"_s, u"me"_s}, FieldMap{{u"user_id"_s, u"me"_s}}} << false;
+        QTest::newRow("another user's push token") << ClientWrite{u"write"_s, {u"users"_s, u"someone-else"_s, u"push_tokens"_s, u"t2"_s}, withField(token, u"user_id"_s, u"someone-else"_s)} << false;
+        QTest::newRow("a push token naming another user") << ClientWrite{u"write"_s, {u"users"_s, u"me"_s, u"push_tokens"_s, u"t2"_s}, withField(token, u"user_id"_s, u"someone-else"_s)} << false;
+    }
+    void appWritesFollowTheHostedRules()
+    {
+        QFETCH(ClientWrite, write);
+        QFETCH(bool, allowed);
+        QTemporaryDir dir;
+        Install install(dir.path());
+        const QString uid = install.signIn();
+        const auto me = [&](QString text) { return text == u"me" ? uid : text; };
+        auto &server = install.cloud.database();
+        server.setDocument(DocumentPath({u"albums"_s, u"mine"_s}), storedAlbum(u"mine"_s, uid, u"new"_s));
+        server.setDocument(DocumentPath({u"albums"_s, u"done"_s}), storedAlbum(u"done"_s, uid, u"trained"_s));
+        server.setDocument(DocumentPath({u"albums"_s, u"theirs"_s}), albumFields(u"theirs"_s, u"someone-else"_s, u"new"_s));
+        server.setDocument(DocumentPath({u"users"_s, uid, u"push_tokens"_s, u"t1"_s}), {{u"user_id"_s, uid}});
+        addTheme(server, u"astronaut"_s, u"Astronaut"_s);
+
+        QStringList segments;
+        for (const QString &segment : write.path)
+            segments.append(me(segment));
+        const DocumentPath path(segments);
+        FieldMap fields;
+        for (auto it = write.fields.cbegin(); it != write.fields.cend(); ++it)
+            fields.insert(it.key(), it.value().isString() ? Value(me(it.value().toString())) : it.value());
+        const std::optional<FieldMap> before = server.document(path).data;
+
+        Database &app = install.cloud.appDatabase();
+        std::optional<ServiceError> refusal;
+        try {
+            if (write.how == u"write") {
+                TaskOutcome<void> outcome;
+                capture(app.writeDocument(path, fields), &outcome);
+                QTRY_VERIFY(outcome.done);
+                if (outcome.exception)
+                    refusal = failureAs<ServiceError>(outcome);
+            } else if (write.how == u"set") {
+                app.setDocument(path, fields);
+            } else if (write.how == u"update") {
+                app.updateDocument(path, [&](const std::optional<FieldMap> &) { return std::optional(fields); });
+            } else {
+                app.deleteDocument(path);
+            }
+        } catch (const ServiceError &error) {
+            refusal = error;
+        }
+        const std::optional<FieldMap> after = server.document(path).data;
+        if (allowed) {
+            QVERIFY2(!refusal, qPrintable(refusal ? refusal->description() : QString()));
+            QCOMPARE(after.value_or(FieldMap{}).value(u"user_id"_s), Value(uid));
+        } else {
+            QVERIFY2(refusal, "the write was allowed");
+            QCOMPARE(refusal->domain(), u"database"_s);
+            QCOMPARE(refusal->code(), permissionDeniedCode);
+            QCOMPARE(after, before);
+        }
+    }
+
+    void trainingQuotaCountsTrainingsNotTheAppsDates()
+    {
+        QTemporaryDir dir;
+        Install install(dir.path());
+        const QString uid = install.signIn();
+        // Albums the app back-dates by eight days still count once they are trained.
+        const Timestamp eightDaysAgo{Timestamp::now().seconds - 8 * 24 * 3600, 0};
+        for (const QString id : {u"a1"_s, u"a2"_s, u"a3"_s}) {
+            TaskOutcome<void> saved;
+            capture(install.cloud.appDatabase().writeDocument(
+                        DocumentPath({u"albums"_s, id}), withField(albumFields(id, uid, u"new"_s), u"created_at"_s, eightDaysAgo)),
+                    &saved);
+            QTRY_VERIFY(saved.done);
+            QVERIFY2(!saved.error, qPrintable(saved.error.value_or(QString())));
+            QVERIFY(install.addPhoto(uid, id, u"P1"_s));
+        }
+        for (const QString id : {u"a1"_s, u"a2"_s}) {
+            const auto trained = install.call(u"TrainAlbum"_s, {{u"albumId"_s, id}, {u"albumClass"_s, u"human"_s}});
+            QVERIFY2(!trained.error, qPrintable(trained.error.value_or(QString())));
+        }
+        const auto third = install.call(u"TrainAlbum"_s, {{u"albumId"_s, u"a3"_s}, {u"albumClass"_s, u"human"_s}});
+        QVERIFY2(third.error, "a third training in a week was accepted");
+        QCOMPARE(failureAs<ServiceError>(third)->code(), int(FunctionsErrorCode::ResourceExhausted));
+        QCOMPARE(install.document(u"albums"_s, u"a3"_s).value(u"status"_s), Value(u"new"_s));
+    }
+
+    void refusesHostileIds_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("id");
+        const QString train = u"TrainAlbum"_s;
+        const QString generate = u"GenerateImagesFromAlbum"_s;
+        QTest::newRow("train: climbing id") << train << u"albumId"_s << u".."_s;
+        QTest::newRow("train: id with a slash") << train << u"albumId"_s << u"a/b"_s;
+        QTest::newRow("train: id with NUL") << train << u"albumId"_s << (u"a"_s + QChar(0) + u"b"_s);
+        QTest::newRow("train: 2 KB id") << train << u"albumId"_s << QString(2048, u'x');
+        QTest::newRow("train: lone surrogate") << train << u"albumId"_s << QString(QChar(0xD800));
+        QTest::newRow("generate: climbing album id") << generate << u"albumId"_s << u".."_s;
+        QTest::newRow("generate: album id with a slash") << generate << u"albumId"_s << u"a/b"_s;
+        QTest::newRow("generate: theme id with NUL") << generate << u"themeId"_s << (u"t"_s + QChar(0));
+        QTest::newRow("generate: 2 KB theme id") << generate << u"themeId"_s << QString(2048, u't');
+        QTest::newRow("generate: theme id, lone surrogate") << generate << u"themeId"_s << (u"t"_s + QChar(0xDC00));
+    }
+    void refusesHostileIds()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, key);
+        QFETCH(QString, id);
+        QTemporaryDir dir;
+        Install install(dir.path());
+        install.signIn();
+        FieldMap payload{{u"albumId"_s, u"a1"_s}, {u"albumClass"_s, u"human"_s}, {u"themeId"_s, u"astronaut"_s}};
+        payload.insert(key, id);
+        const auto outcome = install.call(function, payload);
+        QVERIFY(outcome.done);
+        const auto error = failureAs<ServiceError>(outcome);
+        QVERIFY2(error, "the call was accepted");
+        QCOMPARE(error->code(), int(FunctionsErrorCode::InvalidArgument));
+        QVERIFY2(error->description().startsWith(u"\"%1\" is not a valid id: "_s.arg(key)), qPrintable(error->description()));
+    }
+
+    void aDamagedJobDoesNotHoldUpTheOthers()
+    {
+        QTemporaryDir dir;
+        QString uid;
+        QString generationId;
+        {
+            Install install(dir.path(), options(1h));
+            uid = install.signIn();
+            auto &db = install.cloud.database();
+            db.setDocument(DocumentPath({u"albums"_s, u"a1"_s}), albumFields(u"a1"_s, uid, u"new"_s));
+            // Trained long ago, so neither counts against this week's trainings.
+            db.setDocument(DocumentPath({u"albums"_s, u"a2"_s}), storedAlbum(u"a2"_s, uid, u"trained"_s));
+            db.setDocument(DocumentPath({u"albums"_s, u"broken"_s}),
+                           withField(storedAlbum(u"broken"_s, uid, u"pending"_s), u"training_started_at"_s, Timestamp{1'700'000'100, 0}));
+            db.setDocument(DocumentPath({u"generations"_s, u"broken"_s}), {{u"status"_s, u"pending"_s}});
+            addTheme(db, u"winter"_s, u"Winter Wonderland"_s);
+            QVERIFY(install.addPhoto(uid, u"a1"_s, u"P1"_s));
+            QVERIFY(install.addPhoto(uid, u"a2"_s, u"P1"_s));
+            QVERIFY(!install.call(u"TrainAlbum"_s, {{u"albumId"_s, u"a1"_s}, {u"albumClass"_s, u"human"_s}}).error);
+            const auto reply = install.call(u"GenerateImagesFromAlbum"_s, {{u"albumId"_s, u"a2"_s}, {u"themeId"_s, u"winter"_s}});
+            QVERIFY(!reply.error);
+            generationId = reply.value->toMap().value(u"data"_s).toMap().value(u"generation_id"_s).toString();
+        }
+        // Both "broken" documents become unreadable while the app is closed.
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(dir.filePath(u"database.sqlite"_s)).constData(), &raw), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw, "UPDATE documents SET data = x'0107' WHERE id = 'broken'", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_changes(raw), 2);
+        sqlite3_close(raw);
+
+        Install relaunched(dir.path());
+        QSignalSpy ended(&relaunched.cloud.backend(), &LocalBackend::jobEnded);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
+        QCOMPARE(relaunched.document(u"albums"_s, u"a1"_s).value(u"status"_s), Value(u"trained"_s));
+        QCOMPARE(relaunched.document(u"generations"_s, generationId).value(u"status"_s), Value(u"success"_s));
+    }
+
+    void generationFailsCleanlyForABadPhoto_data()
+    {
+        QTest::addColumn<QByteArray>("photo");
+        // A BMP header that announces 10,900 x 10,900 pixels and holds none of them.
+        QByteArray bmp(70, '\0');
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        qToLittleEndian<quint32>(70, bmp.data() + 2);
+        qToLittleEndian<quint32>(54, bmp.data() + 10);
+        qToLittleEndian<quint32>(40, bmp.data() + 14);
+        qToLittleEndian<qint32>(10'900, bmp.data() + 18);
+        qToLittleEndian<qint32>(10'900, bmp.data() + 22);
+        qToLittleEndian<quint16>(1, bmp.data() + 26);
+        qToLittleEndian<quint16>(24, bmp.data() + 28);
+        QTest::newRow("70-byte BMP of 10,900 x 10,900") << bmp;
+        QImage wide(5000, 20, QImage::Format_RGB32);
+        wide.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        wide.save(&buffer, "PNG");
+        QTest::newRow("far larger than the output") << png;
+        QTest::newRow("not an image") << QByteArray("just text");
+        const QByteArray jpeg = photoJpeg(Qt::blue);
+        QTest::newRow("cut-off JPEG") << jpeg.left(jpeg.size() / 2);
+    }
+    void generationFailsCleanlyForABadPhoto()
+    {
+        QFETCH(QByteArray, photo);
+        QTemporaryDir dir;
+        Install install(dir.path(), options(300ms));
+        const QString uid = install.signIn();
+        addTheme(install.cloud.database(), u"astronaut"_s, u"Astronaut"_s);
+        QVERIFY(install.albumWithPhotos(uid, u"a1"_s, u"trained"_s, {Qt::red}));
+        QSignalSpy added(&install.cloud.backend(), &LocalBackend::albumImageAdded);
+        TaskOutcome<StorageMetadata> put;
+        capture(install.cloud.storage().putData(u"users/%1/albums/a1/images/bad.jpeg"_s.arg(uid), photo, {}), &put);
+        QTRY_VERIFY(put.done && !added.isEmpty());
+
+        QSignalSpy ended(&install.cloud.backend(), &LocalBackend::jobEnded);
+        const auto reply = install.call(u"GenerateImagesFromAlbum"_s, {{u"albumId"_s, u"a1"_s}, {u"themeId"_s, u"astronaut"_s}});
+        QVERIFY2(!reply.error, qPrintable(reply.error.value_or(QString())));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        const QString id = reply.value->toMap().value(u"data"_s).toMap().value(u"generation_id"_s).toString();
+        QCOMPARE(install.document(u"generations"_s, id).value(u"status"_s), Value(u"failed"_s));
+        QVERIFY(!install.document(u"generations"_s, id).contains(u"output_image_urls"_s));
+        QCOMPARE(install.push.sent.last().category, u"GENERATION_FAILED"_s);
     }
 
     void operatorSettingsOverrideTheDelays()

@@ -1,4 +1,5 @@
 #include "tests/Support/FakeDatabase.h"
+#include "Platform/Cloud/Database/IndexValue.h"
 #include "Platform/Cloud/Database/LocalDatabase.h"
 
 #include <QCoroTask>
@@ -35,6 +36,64 @@ QCoro::Task<> capture(QCoro::Task<> task, Outcome *outcome)
         outcome->error = error.description();
     }
     outcome->done = true;
+}
+
+/// Arrays and maps nested `depth` levels around a null, as `shape` says: "maps", "arrays", or
+/// "both" (alternating). Built from the inside out, without recursion.
+Value nested(const QString &shape, int depth)
+{
+    Value value;
+    for (int level = 0; level < depth; ++level) {
+        const bool map = shape == u"maps" || (shape == u"both" && level % 2 == 0);
+        value = map ? Value(FieldMap{{u"k"_s, value}}) : Value(ValueArray{value});
+    }
+    return value;
+}
+
+/// Takes a deeply nested value apart one level at a time: destroying it whole recurses once per
+/// level. The caller must hold the only copy.
+void dismantle(Value &value)
+{
+    while (value.isArray() || value.isMap()) {
+        const Value inner = value.isArray() ? value.toArray().value(0) : value.toMap().value(u"k"_s);
+        value = inner;
+    }
+}
+
+/// Runs `sql` on the database file through a connection of its own.
+void runRawSql(const QString &file, const QByteArray &sql)
+{
+    sqlite3 *raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(raw, sql.constData(), nullptr, nullptr, &error);
+    const QByteArray message = error ? QByteArray(error) : QByteArray();
+    sqlite3_free(error);
+    sqlite3_close(raw);
+    QVERIFY2(rc == SQLITE_OK, message.constData());
+}
+
+/// Stores `data` as the bytes of document `id` in "things", listed in the index under kind "x",
+/// as a damaged or foreign writer would leave it.
+void storeRawDocument(const QString &file, const QString &id, const QByteArray &data)
+{
+    sqlite3 *raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO documents (collection, id, data) VALUES ('things', ?, ?)", -1, &stmt, nullptr);
+    const QByteArray utf8 = id.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(stmt, 2, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+    QCOMPARE(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_prepare_v2(raw, "INSERT INTO field_index (collection, field, rank, value, id, kind)"
+                            " VALUES ('things', 'kind', ?, 'x', ?, ?)", -1, &stmt, nullptr);
+    sqlite3_bind_int(stmt, 1, IndexValue::StringRank);
+    sqlite3_bind_text(stmt, 2, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 3, int(Value::Kind::String));
+    QCOMPARE(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
 }
 
 QStringList ids(const QuerySnapshot &snapshot)
@@ -99,6 +158,15 @@ private Q_SLOTS:
     void refusesBadPaths_data();
     void refusesBadPaths();
     void refusesBadFieldNames();
+    void refusesValuesNestedTooDeep_data();
+    void refusesValuesNestedTooDeep();
+    void refusesTextItCannotKeep_data();
+    void refusesTextItCannotKeep();
+    void skipsStoredDocumentsItCannotRead_data();
+    void skipsStoredDocumentsItCannotRead();
+    void rebuildsALostIndexAtOpen_data();
+    void rebuildsALostIndexAtOpen();
+    void clientHandleWritesOnlyWhatItsRuleAllows();
     void subCollectionsAreSeparate();
     void filtersAreTypeExact_data();
     void filtersAreTypeExact();
@@ -187,6 +255,207 @@ void LocalDatabaseTest::refusesBadFieldNames()
     QVERIFY_THROWS_EXCEPTION(ServiceError, Query(CollectionPath(u"c"_s)).whereEqualTo(QString(), true));
     QVERIFY_THROWS_EXCEPTION(ServiceError, Query(CollectionPath(u"c"_s)).whereEqualTo(u"f"_s, ServerTimestamp{}));
     QVERIFY(!m_db->document(path).exists());
+}
+
+void LocalDatabaseTest::refusesValuesNestedTooDeep_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("100 maps") << u"maps"_s << 100 << true;
+    QTest::newRow("100 arrays and maps") << u"both"_s << 100 << true;
+    QTest::newRow("101 maps") << u"maps"_s << 101 << false;
+    QTest::newRow("101 arrays") << u"arrays"_s << 101 << false;
+    QTest::newRow("101 arrays and maps") << u"both"_s << 101 << false;
+    QTest::newRow("10,000 maps") << u"maps"_s << 10'000 << false;
+    QTest::newRow("100,000 arrays") << u"arrays"_s << 100'000 << false;
+}
+
+void LocalDatabaseTest::refusesValuesNestedTooDeep()
+{
+    QFETCH(QString, shape);
+    QFETCH(int, depth);
+    QFETCH(bool, kept);
+    const CollectionPath things(u"things"_s);
+    Value deep = nested(shape, depth);
+    {
+        const FieldMap fields{{u"deep"_s, deep}, {u"at"_s, ServerTimestamp{}}, {u"kind"_s, u"x"_s}};
+        const auto update = [&](const std::optional<FieldMap> &) { return std::optional(fields); };
+        if (kept) {
+            m_db->setDocument(things.document(u"set"_s), fields);
+            QCOMPARE(m_db->document(things.document(u"set"_s)).data->value(u"deep"_s), deep);
+            QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"kind"_s, u"x"_s))), QStringList{u"set"_s});
+        } else {
+            QVERIFY_THROWS_EXCEPTION(ServiceError, m_db->setDocument(things.document(u"set"_s), fields));
+            QVERIFY_THROWS_EXCEPTION(ServiceError, m_db->updateDocument(things.document(u"update"_s), update));
+            QVERIFY_THROWS_EXCEPTION(ServiceError, m_db->setDocuments({{things.document(u"batch"_s), fields}}));
+            QVERIFY_THROWS_EXCEPTION(ServiceError, (void)Query(things).whereEqualTo(u"deep"_s, deep));
+            Outcome pending;
+            capture(m_db->writeDocument(things.document(u"write"_s), fields), &pending);
+            QTRY_VERIFY(pending.done);
+            QVERIFY(pending.error);
+            QCOMPARE(m_db->documents(Query(things)).documents.size(), 0);
+        }
+    }
+    dismantle(deep);
+}
+
+void LocalDatabaseTest::refusesTextItCannotKeep_data()
+{
+    QTest::addColumn<Value>("value");
+    const QString lone = u"a"_s + QChar(0xD800) + u"b"_s;
+    QTest::newRow("lone high surrogate") << Value(lone);
+    QTest::newRow("lone low surrogate") << Value(u"a"_s + QChar(0xDC00));
+    QTest::newRow("pair the wrong way round") << Value(QString(QChar(0xDC00)) + QChar(0xD800));
+    QTest::newRow("in an array") << Value(ValueArray{u"fine"_s, lone});
+    QTest::newRow("as a map key") << Value(FieldMap{{lone, true}});
+}
+
+void LocalDatabaseTest::refusesTextItCannotKeep()
+{
+    QFETCH(Value, value);
+    const auto path = CollectionPath(u"things"_s).document(u"t"_s);
+    QVERIFY_THROWS_EXCEPTION(ServiceError, m_db->setDocument(path, {{u"text"_s, value}}));
+    Outcome pending;
+    capture(m_db->writeDocument(path, {{u"text"_s, value}}), &pending);
+    QTRY_VERIFY(pending.done);
+    QVERIFY(pending.error);
+    QVERIFY(!m_db->document(path).exists());
+}
+
+void LocalDatabaseTest::skipsStoredDocumentsItCannotRead_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    // The stored form: format 1, one field "deep", then the value's tags (7 array, 8 map).
+    const QByteArray head("\x01\x01\x04" "deep", 7);
+    QTest::newRow("200 KB of nested arrays") << head + QByteArray("\x07\x01").repeated(100'000) + '\0';
+    QTest::newRow("101 nested maps") << head + QByteArray("\x08\x01\x01k", 4).repeated(101) + '\0';
+    QTest::newRow("101 nested arrays") << head + QByteArray("\x07\x01").repeated(101) + '\0';
+    QTest::newRow("cut short") << head + QByteArray("\x05\x09" "abc", 5);
+    QTest::newRow("unknown tag") << head + QByteArray("\x2a");
+    QByteArray json = R"({"v":)" + QByteArray(R"({"t":"a","v":[)").repeated(101) + R"({"t":"n","v":null})"
+        + QByteArray("]}").repeated(101) + "}";
+    QTest::newRow("early tagged JSON nested 101 deep") << json;
+}
+
+void LocalDatabaseTest::skipsStoredDocumentsItCannotRead()
+{
+    QFETCH(QByteArray, data);
+    const CollectionPath things(u"things"_s);
+    m_db->setDocument(things.document(u"a-good"_s), {{u"kind"_s, u"x"_s}});
+    m_db->setDocument(things.document(u"z-good"_s), {{u"kind"_s, u"x"_s}});
+    storeRawDocument(m_db->filePath(), u"m-damaged"_s, data);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY_THROWS_EXCEPTION(ServiceError, m_db->document(things.document(u"m-damaged"_s)));
+    const QStringList good{u"a-good"_s, u"z-good"_s};
+    QCOMPARE(ids(m_db->documents(Query(things))), good);
+    QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"kind"_s, u"x"_s))), good);
+    Reactive::Recorder live(m_db->listen(Query(things).whereEqualTo(u"kind"_s, u"x"_s)));
+    QTRY_COMPARE(live.values.size(), 1);
+    QCOMPARE(ids(live.values.at(0)), good);
+    QVERIFY(!live.completion);
+
+    // The damaged document can still be replaced, or removed.
+    m_db->setDocument(things.document(u"m-damaged"_s), {{u"kind"_s, u"y"_s}});
+    QCOMPARE(m_db->document(things.document(u"m-damaged"_s)).data->value(u"kind"_s), Value(u"y"_s));
+    storeRawDocument(m_db->filePath(), u"n-damaged"_s, data);
+    m_db->deleteDocument(things.document(u"n-damaged"_s));
+    QVERIFY(!m_db->document(things.document(u"n-damaged"_s)).exists());
+    storeRawDocument(m_db->filePath(), u"o-damaged"_s, data);
+    Outcome pending;
+    capture(m_db->writeDocument(things.document(u"o-damaged"_s), {{u"kind"_s, u"y"_s}}), &pending);
+    QTRY_VERIFY(pending.done);
+    QVERIFY2(!pending.error, qPrintable(pending.error.value_or(QString())));
+    QVERIFY(m_db->document(things.document(u"o-damaged"_s)).exists());
+}
+
+void LocalDatabaseTest::rebuildsALostIndexAtOpen_data()
+{
+    QTest::addColumn<QByteArray>("sql");
+    QTest::newRow("dropped") << QByteArray("DROP TABLE field_index");
+    QTest::newRow("emptied") << QByteArray("DELETE FROM field_index");
+}
+
+void LocalDatabaseTest::rebuildsALostIndexAtOpen()
+{
+    QFETCH(QByteArray, sql);
+    const CollectionPath things(u"things"_s);
+    m_db->setDocument(things.document(u"a"_s), {{u"kind"_s, u"x"_s}, {u"n"_s, qint64(2)}});
+    m_db->setDocument(things.document(u"b"_s), {{u"kind"_s, u"y"_s}, {u"n"_s, qint64(1)}});
+    m_db->setDocument(things.document(u"c"_s), {{u"kind"_s, u"x"_s}, {u"n"_s, qint64(1)}});
+    m_db->setDocument(things.document(u"empty"_s), {});
+    m_db.reset();
+    storeRawDocument(m_dir.filePath(u"database.sqlite"_s), u"damaged"_s, "\x01\x2a");
+    runRawSql(m_dir.filePath(u"database.sqlite"_s), sql);
+
+    m_db = std::make_unique<LocalDatabase>(m_dir.path());
+    QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"kind"_s, u"x"_s))), (QStringList{u"a"_s, u"c"_s}));
+    QCOMPARE(ids(m_db->documents(Query(things).orderBy(u"n"_s))), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+    QCOMPARE(ids(m_db->documents(Query(things))), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"empty"_s}));
+}
+
+void LocalDatabaseTest::clientHandleWritesOnlyWhatItsRuleAllows()
+{
+    // The rule lets a client write only documents carrying its own "user_id".
+    struct Identity : IdentitySource
+    {
+        CallerIdentity caller;
+        CallerIdentity currentIdentity() const override { return caller; }
+    } identity;
+    identity.caller.uid = u"u1"_s;
+    QList<std::optional<FieldMap>> seenBefore;
+    const auto client = m_db->clientHandle(&identity, [&](const CallerIdentity &caller, const DocumentPath &,
+                                                         const std::optional<FieldMap> &before,
+                                                         const std::optional<FieldMap> &after) {
+        seenBefore.append(before);
+        const auto owner = [](const std::optional<FieldMap> &d) { return d ? d->value(u"user_id"_s) : Value(); };
+        return (!before || owner(before) == Value(*caller.uid)) && (!after || owner(after) == Value(*caller.uid))
+            ? QString()
+            : u"not the caller's"_s;
+    });
+    const CollectionPath docs(u"docs"_s);
+    m_db->setDocument(docs.document(u"theirs"_s), {{u"user_id"_s, u"u2"_s}});
+
+    const auto refused = [&](auto &&write) {
+        try {
+            write();
+        } catch (const ServiceError &error) {
+            return error.domain() == u"database" && error.code() == permissionDeniedCode;
+        }
+        return false;
+    };
+    QVERIFY(refused([&] { client->setDocument(docs.document(u"theirs"_s), {{u"user_id"_s, u"u1"_s}}); }));
+    QVERIFY(refused([&] { client->setDocument(docs.document(u"new"_s), {{u"user_id"_s, u"u2"_s}}); }));
+    QVERIFY(refused([&] { client->deleteDocument(docs.document(u"theirs"_s)); }));
+    QVERIFY(refused([&] {
+        client->updateDocument(docs.document(u"theirs"_s), [](const std::optional<FieldMap> &) {
+            return std::optional(FieldMap{{u"user_id"_s, u"u1"_s}});
+        });
+    }));
+    client->setDocument(docs.document(u"mine"_s), {{u"user_id"_s, u"u1"_s}, {u"at"_s, ServerTimestamp{}}});
+    QVERIFY(seenBefore.last() == std::nullopt);
+
+    // A pending write that the rule refuses is never shown, and fails.
+    Reactive::Recorder live(client->listen(docs.document(u"theirs"_s)));
+    QTRY_COMPARE(live.values.size(), 1);
+    Outcome pending;
+    capture(client->writeDocument(docs.document(u"theirs"_s), {{u"user_id"_s, u"u1"_s}}), &pending);
+    QTRY_VERIFY(pending.done);
+    QVERIFY(pending.error);
+    QTest::qWait(20);
+    QCOMPARE(live.values.size(), 1);
+    QCOMPARE(m_db->document(docs.document(u"theirs"_s)).data->value(u"user_id"_s), Value(u"u2"_s));
+
+    // The caller is who was signed in when the write was made.
+    Outcome mine;
+    capture(client->writeDocument(docs.document(u"later"_s), {{u"user_id"_s, u"u1"_s}}), &mine);
+    identity.caller.uid = u"u2"_s;
+    QTRY_VERIFY(mine.done);
+    QVERIFY2(!mine.error, qPrintable(mine.error.value_or(QString())));
+    QVERIFY(m_db->document(docs.document(u"later"_s)).exists());
+    QCOMPARE(m_db->document(docs.document(u"mine"_s)).data->value(u"at"_s).kind(), Value::Kind::Timestamp);
 }
 
 void LocalDatabaseTest::subCollectionsAreSeparate()

@@ -2,6 +2,7 @@
 #include "Platform/Cloud/Storage/LocalStorageClient.h"
 #include "tests/Support/TaskOutcome.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
@@ -78,6 +79,10 @@ private Q_SLOTS:
         QTest::newRow("NUL") << u"users/a\u0000b.jpeg"_s;
         QTest::newRow("line feed") << u"users/a\nb.jpeg"_s;
         QTest::newRow("long segment") << u"users/"_s + QString(256, u'x');
+        // The metadata file's name adds ".json", beyond the file system's 255 bytes.
+        QTest::newRow("name of 251 bytes") << u"users/"_s + QString(246, u'x') + u".jpeg"_s;
+        QTest::newRow("name of 255 bytes") << u"users/"_s + QString(250, u'x') + u".jpeg"_s;
+        QTest::newRow("name of 254 bytes in 127 letters") << u"users/"_s + QString(127, QChar(0xe9));
         QTest::newRow("long path") << QStringList(200, u"abcdef"_s).join(u'/');
     }
     void refusesPathsThatAreNotPlainSegments()
@@ -101,6 +106,38 @@ private Q_SLOTS:
         capture(storage.putData(u"a/b..c.jpeg"_s, "x", {}), &put);
         QTRY_VERIFY(put.done);
         QVERIFY(!put.error);
+    }
+
+    void storesTheLongestName()
+    {
+        QTemporaryDir dir;
+        LocalStorageClient storage(dir.path());
+        const QString path = u"users/"_s + QString(245, u'x') + u".jpeg"_s; // 250 bytes
+        TaskOutcome<StorageMetadata> put;
+        capture(storage.putData(path, "x", {}), &put);
+        QTRY_VERIFY(put.done);
+        QVERIFY2(!put.error, qPrintable(put.error.value_or(QString())));
+        TaskOutcome<StorageMetadata> read;
+        capture(storage.metadata(path), &read);
+        QTRY_VERIFY(read.done);
+        QCOMPARE(read.value->name.size(), 250);
+    }
+
+    void aPutWhoseMetadataFailsStoresNothing()
+    {
+        QTemporaryDir dir;
+        LocalStorageClient storage(dir.path());
+        // A file where the object's metadata folder would go.
+        QVERIFY(QDir().mkpath(dir.filePath(u"metadata"_s)));
+        QFile blocker(dir.filePath(u"metadata/users"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        TaskOutcome<StorageMetadata> put;
+        capture(storage.putData(u"users/u1/p.jpeg"_s, "x", {}), &put);
+        QTRY_VERIFY(put.done);
+        QVERIFY(put.error);
+        QVERIFY(!QFile::exists(storage.filePath(u"users/u1/p.jpeg"_s)));
+        QCOMPARE(filesUnder(dir.filePath(u"objects"_s)), 0);
     }
 
     void addressesMapBackOnlyInsideTheStore()
