@@ -5,6 +5,7 @@
 #include "Platform/Vision/GreyImage.h"
 #include "tests/Support/FakeFaceDetector.h"
 #include "tests/Support/TaskOutcome.h"
+#include "tests/Support/TestPhotos.h"
 
 #include <QBuffer>
 #include <QSet>
@@ -69,15 +70,6 @@ QByteArray withExifOrientation(const QByteArray &jpeg, quint8 orientation)
     const int length = int(payload.size()) + 2;
     const QByteArray segment = QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + payload;
     return jpeg.left(2) + segment + jpeg.mid(2);
-}
-
-QByteArray jpegBytes(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 95);
-    return bytes;
 }
 
 /// The mean difference of two images' channels, 0 to 255.
@@ -382,7 +374,7 @@ void FaceVerificationManagerTest::phonePortraitIsSearchedUpright()
 
     // Stored a quarter turn to the left with EXIF orientation 6 ("turn right to show"), as a
     // phone held upright stores its sensor's picture.
-    const QByteArray phoneFile = withExifOrientation(jpegBytes(upright.transformed(QTransform().rotate(-90))), 6);
+    const QByteArray phoneFile = withExifOrientation(encoded(upright.transformed(QTransform().rotate(-90)), "JPEG", 95), 6);
     const DecodedPhoto phonePhoto = PhotoDecoder().decode(phoneFile);
     QCOMPARE(phonePhoto.transformation, QImageIOHandler::TransformationRotate90);
     QCOMPARE(phonePhoto.bitmap.size(), upright.size().transposed());

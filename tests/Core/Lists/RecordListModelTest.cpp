@@ -20,12 +20,12 @@ using Cloud::Timestamp;
 namespace {
 
 /// "a b:Max c": albums a, b and c, named Rex unless a name follows the id; "~": absent.
-std::optional<QList<Album>> albums(const QString &spec)
+std::optional<QList<Album>> albums(const QString &layout)
 {
-    if (spec == u"~"_s)
+    if (layout == u"~"_s)
         return std::nullopt;
     QList<Album> list;
-    for (const QString &token : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &token : layout.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = token.split(u':');
         list.append(Album{std::nullopt, std::nullopt, parts.at(0), parts.value(1, u"Rex"_s), Album::Status::New,
                           u"u1"_s, std::nullopt});
@@ -33,12 +33,12 @@ std::optional<QList<Album>> albums(const QString &spec)
     return list;
 }
 
-/// How many tokens of a spec repeat an earlier id.
-int repeatedIds(const QString &spec)
+/// How many tokens of a layout repeat an earlier id.
+int repeatedIds(const QString &layout)
 {
     QSet<QString> seen;
     int repeats = 0;
-    for (const Album &album : albums(spec).value_or(QList<Album>())) {
+    for (const Album &album : albums(layout).value_or(QList<Album>())) {
         repeats += seen.contains(album.id) ? 1 : 0;
         seen.insert(album.id);
     }
@@ -56,11 +56,11 @@ QStringList rowsOf(const QAbstractItemModel &model)
     return rows;
 }
 
-/// A spec as rowsOf shows it.
-QStringList expanded(const QString &spec)
+/// A layout as rowsOf shows it.
+QStringList expanded(const QString &layout)
 {
     QStringList rows;
-    for (const Album &album : albums(spec).value_or(QList<Album>()))
+    for (const Album &album : albums(layout).value_or(QList<Album>()))
         rows.append(album.id + u':' + album.name);
     return rows;
 }
@@ -237,11 +237,11 @@ void RecordListModelTest::updatesInPlace()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ViewMirror view(model);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    const auto apply = [&model](const QString &spec) {
-        if (const int repeats = repeatedIds(spec); repeats > 0)
+    const auto apply = [&model](const QString &layout) {
+        if (const int repeats = repeatedIds(layout); repeats > 0)
             QTest::ignoreMessage(QtWarningMsg,
                                  qPrintable(u"A list repeats record ids; dropped %1 later rows"_s.arg(repeats)));
-        model.setRecords(albums(spec));
+        model.setRecords(albums(layout));
     };
     for (qsizetype i = 0; i + 1 < steps.size(); ++i) {
         apply(steps.at(i));

@@ -4,6 +4,7 @@
 #include "Platform/Images/ImagePipeline.h"
 #include "tests/Platform/Images/LocalImageServer.h"
 #include "tests/Support/TaskOutcome.h"
+#include "tests/Support/TestPhotos.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -18,15 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qint64 encodedLimit = 64 * 1024;
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 QImage picture(QColor colour, QSize size = {64, 48})
 {

@@ -1,5 +1,6 @@
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Photos/PhotoDecoder.h"
+#include "tests/Support/TestPhotos.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -28,15 +29,6 @@ QImage detailed(QSize size = {320, 240})
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
     return image;
-}
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 /// A JPEG whose EXIF data says "turn a quarter clockwise to show upright" (orientation 6), as a
