@@ -49,6 +49,9 @@ public:
     [[nodiscard]] Q_INVOKABLE QString idAt(int row) const;
     /// The row showing the record with `id`, or -1.
     [[nodiscard]] Q_INVOKABLE int rowOf(const QString &id) const;
+    /// The record shown at `row` as a value QML reads (an Album, Generation, Theme...); null
+    /// when out of range.
+    [[nodiscard]] Q_INVOKABLE QVariant record(int row) const { return recordValue(row); }
 
 Q_SIGNALS:
     void loadedChanged();
@@ -61,6 +64,8 @@ protected:
 
     /// Brings the rows to `rows` (absent: no rows, not loaded) in place; see the class.
     void applyRows(std::optional<QList<Row>> rows);
+
+    [[nodiscard]] virtual QVariant recordValue(int row) const = 0;
 
     /// A record's time for QML: UTC, milliseconds; invalid when absent.
     [[nodiscard]] static QDateTime dateTimeValue(const std::optional<Cloud::Timestamp> &time);

@@ -85,6 +85,12 @@ public:
 protected:
     using RecordListModel::RecordListModel;
 
+    [[nodiscard]] QVariant recordValue(int row) const override
+    {
+        const std::optional<T> record = recordAt(row);
+        return record ? QVariant::fromValue(*record) : QVariant();
+    }
+
     /// The id that matches a record to its row across updates.
     [[nodiscard]] virtual QString recordId(const T &record) const = 0;
     /// One value a role, in the order of the role names given to the constructor.

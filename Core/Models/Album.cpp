@@ -75,3 +75,13 @@ QColor Album::statusColor(const Bundle &bundle) const
         return QColor::fromRgb(32, 31, 32);
     return QColor::fromRgbF(1, 1, 1, 0.3f);
 }
+
+QString Album::statusText() const
+{
+    return toString(status);
+}
+
+QDateTime Album::createdAtTime() const
+{
+    return createdAt ? createdAt->toDateTime() : QDateTime();
+}

@@ -4,6 +4,8 @@
 #include "Platform/Cloud/Value.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QObject>
 #include <QStringList>
 #include <QUrl>
 
@@ -12,6 +14,20 @@
 /// A user's named set of photos to train on (collection "albums").
 struct Album
 {
+    Q_GADGET
+    // Read by screens (a record handed to QML as a value).
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString status READ statusText)
+    Q_PROPERTY(QString albumClass READ albumClassText)
+    Q_PROPERTY(QString userId MEMBER userId)
+    Q_PROPERTY(QDateTime createdAt READ createdAtTime)
+    Q_PROPERTY(bool hasImageUrls READ hasImageUrls)
+    Q_PROPERTY(QList<QUrl> imageUrls READ imageURLs)
+    Q_PROPERTY(QUrl firstImageUrl READ firstImageUrl)
+    Q_PROPERTY(QColor statusColor READ statusColorValue)
+
+public:
     enum class Status { New, Pending, Trained, Failed };
     /// The record's keys, in field order; each key's text is the field name.
     enum class CodingKeys { createdAt, albumClass, id, name, status, userId, imageUrls };
@@ -42,6 +58,17 @@ struct Album
     [[nodiscard]] QList<QUrl> imageURLs() const;
     /// The status badge's colour in the running flavour: failure red, otherwise the card colour.
     [[nodiscard]] QColor statusColor(const Bundle &bundle = Bundle::main()) const;
+
+    [[nodiscard]] QString statusText() const;
+    /// Empty when absent.
+    [[nodiscard]] QString albumClassText() const { return albumClass.value_or(QString()); }
+    /// Invalid until the server has set it.
+    [[nodiscard]] QDateTime createdAtTime() const;
+    /// False when the document has no "image_urls" (an empty list is present).
+    [[nodiscard]] bool hasImageUrls() const { return imageUrls.has_value(); }
+    /// Empty when there is none.
+    [[nodiscard]] QUrl firstImageUrl() const { return firstImageURL().value_or(QUrl()); }
+    [[nodiscard]] QColor statusColorValue() const { return statusColor(); }
 };
 
 [[nodiscard]] QString toString(Album::Status status);

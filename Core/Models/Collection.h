@@ -2,11 +2,21 @@
 
 #include "Platform/Cloud/Value.h"
 
+#include <QObject>
+
 #include <optional>
 
 /// A group of themes shown as a filter (collection "collections").
 struct Collection
 {
+    Q_GADGET
+    // Read by screens (a record handed to QML as a value).
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(bool disabled MEMBER disabled)
+    Q_PROPERTY(qint64 order MEMBER order)
+
+public:
     /// The record's keys, in field order; each key's text is the field name.
     enum class CodingKeys { createdAt, id, name, disabled, order };
 

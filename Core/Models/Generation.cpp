@@ -50,3 +50,13 @@ Cloud::FieldMap Generation::toFields() const
         {keyText(CodingKeys::featured), Cloud::fromOptional(featured)},
     };
 }
+
+QDateTime Generation::createdAtTime() const
+{
+    return createdAt ? createdAt->toDateTime() : QDateTime();
+}
+
+QString Generation::statusText() const
+{
+    return toString(status);
+}

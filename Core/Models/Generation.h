@@ -2,7 +2,9 @@
 
 #include "Platform/Cloud/Value.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QUrl>
 
 #include <optional>
@@ -10,6 +12,20 @@
 /// One request to render a theme from a trained album, with its output (collection "generations").
 struct Generation
 {
+    Q_GADGET
+    // Read by screens (a record handed to QML as a value).
+    Q_PROPERTY(QString albumId MEMBER albumId)
+    Q_PROPERTY(QDateTime createdAt READ createdAtTime)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(bool hasOutputImageUrls READ hasOutputImageUrls)
+    Q_PROPERTY(QList<QUrl> outputImageUrls READ outputImageUrlList)
+    Q_PROPERTY(QString status READ statusText)
+    Q_PROPERTY(QString themeId MEMBER themeId)
+    Q_PROPERTY(QString themeName MEMBER themeName)
+    Q_PROPERTY(QString userId MEMBER userId)
+    Q_PROPERTY(bool featured READ isFeatured)
+
+public:
     enum class Status { New, Pending, Success, Failed };
     /// The record's keys, in field order; each key's text is the field name.
     enum class CodingKeys { albumId, createdAt, id, outputImageUrls, status, themeId, themeName, userId, featured };
@@ -32,6 +48,15 @@ struct Generation
     [[nodiscard]] static Generation fromFields(const Cloud::FieldMap &fields);
     [[nodiscard]] Cloud::FieldMap toFields() const;
     [[nodiscard]] static QString keyText(CodingKeys key);
+
+    /// Invalid when absent.
+    [[nodiscard]] QDateTime createdAtTime() const;
+    /// False when the document has no output list (an empty list is present).
+    [[nodiscard]] bool hasOutputImageUrls() const { return outputImageUrls.has_value(); }
+    [[nodiscard]] QList<QUrl> outputImageUrlList() const { return outputImageUrls.value_or(QList<QUrl>()); }
+    [[nodiscard]] QString statusText() const;
+    /// Absent reads as false.
+    [[nodiscard]] bool isFeatured() const { return featured.value_or(false); }
 };
 
 [[nodiscard]] QString toString(Generation::Status status);

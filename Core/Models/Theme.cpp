@@ -41,3 +41,13 @@ Cloud::FieldMap Theme::toFields() const
         {keyText(CodingKeys::sampleImageUrls), Cloud::fromOptional(sampleImageUrls)},
     };
 }
+
+QDateTime Theme::createdAtTime() const
+{
+    return createdAt ? createdAt->toDateTime() : QDateTime();
+}
+
+QUrl Theme::firstSampleImageUrl() const
+{
+    return sampleImageUrls && !sampleImageUrls->isEmpty() ? sampleImageUrls->first() : QUrl();
+}

@@ -2,7 +2,9 @@
 
 #include "Platform/Cloud/Value.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QUrl>
 
 #include <optional>
@@ -10,6 +12,21 @@
 /// Something that can be rendered (collection "themes").
 struct Theme
 {
+    Q_GADGET
+    // Read by screens (a record handed to QML as a value).
+    Q_PROPERTY(QDateTime createdAt READ createdAtTime)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString description MEMBER description)
+    Q_PROPERTY(QString collection MEMBER collection)
+    Q_PROPERTY(bool disabled MEMBER disabled)
+    Q_PROPERTY(bool featured MEMBER featured)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(qint64 order MEMBER order)
+    Q_PROPERTY(bool hasSampleImageUrls READ hasSampleImageUrls)
+    Q_PROPERTY(QList<QUrl> sampleImageUrls READ sampleImageUrlList)
+    Q_PROPERTY(QUrl firstSampleImageUrl READ firstSampleImageUrl)
+
+public:
     /// The record's keys, in field order; each key's text is the field name.
     enum class CodingKeys { createdAt, id, description, collection, disabled, featured, name, order, sampleImageUrls };
 
@@ -31,4 +48,12 @@ struct Theme
     [[nodiscard]] static Theme fromFields(const Cloud::FieldMap &fields);
     [[nodiscard]] Cloud::FieldMap toFields() const;
     [[nodiscard]] static QString keyText(CodingKeys key);
+
+    /// Invalid when absent.
+    [[nodiscard]] QDateTime createdAtTime() const;
+    /// False when the document has no sample list (an empty list is present).
+    [[nodiscard]] bool hasSampleImageUrls() const { return sampleImageUrls.has_value(); }
+    [[nodiscard]] QList<QUrl> sampleImageUrlList() const { return sampleImageUrls.value_or(QList<QUrl>()); }
+    /// Empty when there is none.
+    [[nodiscard]] QUrl firstSampleImageUrl() const;
 };

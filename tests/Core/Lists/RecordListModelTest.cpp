@@ -8,6 +8,8 @@
 #include "tests/Support/FakeServiceGraph.h"
 
 #include <QAbstractItemModelTester>
+#include <QJSValue>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -188,6 +190,8 @@ private Q_SLOTS:
     void roleValues_data();
     void roleValues();
     void followsAHubList();
+    void recordReadsInQml_data();
+    void recordReadsInQml();
 };
 
 void RecordListModelTest::updatesInPlace_data()
@@ -446,6 +450,42 @@ void RecordListModelTest::followsAHubList()
     QVERIFY(!themes.loaded());
     QCOMPARE(themes.count(), 0);
     QCOMPARE(themes.source(), nullptr);
+}
+
+void RecordListModelTest::recordReadsInQml_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("album name") << u"album"_s << u"r.name"_s << QVariant(u"Rex"_s);
+    QTest::newRow("album status") << u"album"_s << u"r.status"_s << QVariant(u"trained"_s);
+    QTest::newRow("album photos") << u"album"_s << u"r.imageUrls.length"_s << QVariant(2);
+    QTest::newRow("album without class") << u"bare album"_s << u"r.albumClass"_s << QVariant(u""_s);
+    QTest::newRow("album without date") << u"bare album"_s << u"isNaN(r.createdAt.getTime())"_s << QVariant(true);
+    QTest::newRow("generation absent outputs") << u"bare generation"_s << u"r.hasOutputImageUrls"_s << QVariant(false);
+    QTest::newRow("generation outputs") << u"generation"_s << u"r.outputImageUrls[1].toString()"_s
+                                       << QVariant(u"https://x.test/o2.jpg"_s);
+    QTest::newRow("theme first sample") << u"theme"_s << u"r.firstSampleImageUrl.toString()"_s
+                                        << QVariant(u"https://x.test/s.jpg"_s);
+    QTest::newRow("collection") << u"collection"_s << u"r.disabled && r.name === 'Classics'"_s << QVariant(true);
+    QTest::newRow("out of range") << u"album"_s << u"m.record(1) === undefined || m.record(1) === null"_s
+                                  << QVariant(true);
+}
+
+// Screens hand records to each other and to their view models as QML values.
+void RecordListModelTest::recordReadsInQml()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, expression);
+    QFETCH(QVariant, expected);
+
+    const std::unique_ptr<RecordListModel> model = modelWith(fixture);
+    QQmlEngine engine;
+    engine.globalObject().setProperty(u"m"_s, engine.newQObject(model.get()));
+    QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
+    const QJSValue result = engine.evaluate(u"(function() { const r = m.record(0); return "_s + expression + u"; })()"_s);
+    QVERIFY2(!result.isError(), qPrintable(result.toString()));
+    QCOMPARE(result.toVariant(), expected);
 }
 
 QTEST_GUILESS_MAIN(RecordListModelTest)
