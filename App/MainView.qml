@@ -4,6 +4,7 @@ import Qt5Compat.GraphicalEffects
 import Brivel.UI
 import Brivel.Look
 import Brivel.App
+import Brivel.Results
 
 /// The root screen: the three tabs, each a navigation stack made once that keeps its state,
 /// under a floating tab bar. The selection is the shared "selectedTab" setting.
@@ -58,9 +59,8 @@ Item {
             anchors.fill: parent
             visible: vm.visibleTab === MainViewMV.Generations
             rootComponent: Component {
-                TabScreen {
+                HistoryView {
                     objectName: "historyScreen"
-                    title: qsTr("History")
                     tappedTwice: vm.tappedHistoryTwice
                     onTappedTwiceHandled: vm.tappedHistoryTwice = false
                 }
@@ -72,9 +72,8 @@ Item {
             anchors.fill: parent
             visible: vm.visibleTab === MainViewMV.Albums
             rootComponent: Component {
-                TabScreen {
+                AlbumsView {
                     objectName: "albumsScreen"
-                    title: qsTr("Albums")
                     tappedTwice: vm.tappedAlbumsTwice
                     onTappedTwiceHandled: vm.tappedAlbumsTwice = false
                 }

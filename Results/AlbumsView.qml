@@ -1,0 +1,8 @@
+import QtQuick
+import Brivel.UI
+import Brivel.Look
+
+/// The Albums tab.
+TabScreen {
+    title: qsTr("Albums")
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Brivel.UI
+import Brivel.Look
+
+/// The History tab.
+TabScreen {
+    title: qsTr("History")
+}
