@@ -1,5 +1,6 @@
 #include "Core/Flavour/Flavour.h"
 #include "Core/Hub/BrivelManager.h"
+#include "Core/Hub/QuotaCheck.h"
 #include "tests/Support/TaskOutcome.h"
 #include "Core/Models/BrivelError.h"
 #include "Core/Services/AuthenticationService.h"
@@ -160,6 +161,8 @@ private Q_SLOTS:
     void trainingQuota();
     void generationQuota_data();
     void generationQuota();
+    void quotaCheckWaitsForTheList_data();
+    void quotaCheckWaitsForTheList();
     void versionInReview_data();
     void versionInReview();
     void uploadStopsAtFirstFailure();
@@ -288,6 +291,38 @@ void BrivelManagerTest::generationQuota()
     capture(rig.hub->canRequestGeneration(), &outcome);
     QTRY_VERIFY(outcome.done);
     QCOMPARE(*outcome.value, allowed);
+}
+
+void BrivelManagerTest::quotaCheckWaitsForTheList_data()
+{
+    QTest::addColumn<bool>("arrives");
+    QTest::addColumn<int>("pendingCount");
+    QTest::addColumn<QuotaAnswer>("expected");
+    QTest::newRow("list arrives under the limit") << true << 1 << QuotaAnswer::Allowed;
+    QTest::newRow("list arrives over the limit") << true << 2 << QuotaAnswer::OverLimit;
+    QTest::newRow("list never arrives") << false << 0 << QuotaAnswer::Unknown;
+}
+
+// Asked before the user's generations loaded, the check answers from the list once it arrives,
+// never "over the limit" from an absent list.
+void BrivelManagerTest::quotaCheckWaitsForTheList()
+{
+    QFETCH(bool, arrives);
+    QFETCH(int, pendingCount);
+    QFETCH(QuotaAnswer, expected);
+    Rig rig(u"u1"_s, {{u"request_generation_per_week"_s, u"2"_s}});
+    TaskOutcome<QuotaAnswer> outcome;
+    capture(checkGenerationQuota(rig.hub.get(), std::chrono::milliseconds(300)), &outcome);
+    QTest::qWait(50);
+    QVERIFY(!outcome.done);
+    if (arrives) {
+        QList<Generation> list;
+        for (int i = 0; i < pendingCount; ++i)
+            list.append(generation(QString::number(i), Generation::Status::Pending, daysBefore(1)));
+        rig.firestore.generations.send(list);
+    }
+    QTRY_VERIFY(outcome.done);
+    QCOMPARE(*outcome.value, expected);
 }
 
 void BrivelManagerTest::versionInReview_data()
