@@ -14,6 +14,7 @@ class SettingsStores;
 class StoreReview;
 class TikTokOpenSdk;
 class TrackingAuthorization;
+class UrlOpener;
 struct DeviceInfo;
 namespace Cloud {
 class AuthClient;
@@ -59,4 +60,6 @@ public:
     [[nodiscard]] virtual TrackingAuthorization &tracking() = 0;
     [[nodiscard]] virtual AnalyticsClient &analytics() = 0;
     [[nodiscard]] virtual StoreReview &storeReview() = 0;
+    /// Opens addresses in other apps (pages, mail).
+    [[nodiscard]] virtual std::shared_ptr<UrlOpener> urlOpener() = 0;
 };

@@ -15,6 +15,7 @@
 #include "Core/Services/FirestoreService.h"
 #include "Core/Services/FunctionsService.h"
 #include "Core/Services/InstagramService.h"
+#include "Core/Managers/LinkOpener.h"
 #include "Core/Services/RemoteConfigService.h"
 #include "Core/Services/SnapService.h"
 #include "Core/Services/StorageService.h"
@@ -92,6 +93,7 @@ BrivelApp::BrivelApp(AppPlatform &platform, Bundle bundle, QObject *parent)
     TrackingAuthorization &tracking = platform.tracking();
     m_adjustManager = std::make_unique<AdjustManager>(*m_authenticationService, attribution, tracking);
     m_analyticsManager = std::make_unique<AnalyticsManager>(platform.analytics());
+    m_linkOpener = std::make_unique<LinkOpener>(platform.urlOpener(), *m_authenticationService);
     NavigationBarTheme::applyAppearance();
     TabBarTheme::applyAppearance();
 
@@ -158,6 +160,7 @@ void BrivelApp::registerQmlSingletons()
     qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AdjustManager", m_adjustManager.get());
     qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", m_analyticsManager.get());
     qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", m_notificationManager.get());
+    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "LinkOpener", m_linkOpener.get());
 }
 
 SettingsStore *BrivelApp::standardSettings() const

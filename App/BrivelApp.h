@@ -17,6 +17,7 @@ class BrivelManager;
 class DeviceService;
 class FirestoreService;
 class FunctionsService;
+class LinkOpener;
 class InstagramService;
 class Logger;
 class NotificationCenter;
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<NotificationManager> m_notificationManager;
     std::unique_ptr<AdjustManager> m_adjustManager;
     std::unique_ptr<AnalyticsManager> m_analyticsManager;
+    std::unique_ptr<LinkOpener> m_linkOpener;
     std::unique_ptr<AlertQueue> m_alerts;
     Reactive::CancellableSet m_sceneSubscriptions;
     bool m_sceneStarted = false;

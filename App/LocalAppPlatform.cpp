@@ -11,6 +11,7 @@
 #include "Platform/Notifications/NotificationCenter.h"
 #include "Platform/Notifications/PushRegistration.h"
 #include "Platform/Settings/SettingsStores.h"
+#include "Platform/Share/DesktopUrlOpener.h"
 #include "Platform/Share/SnapchatApi.h"
 #include "Platform/Share/TikTokOpenSdk.h"
 #include "Platform/Store/StoreReview.h"
@@ -54,6 +55,7 @@ struct LocalAppPlatform::Parts
     TrackingAuthorization tracking;
     JsonLinesAnalyticsClient analytics;
     StoreReview storeReview;
+    std::shared_ptr<UrlOpener> urlOpener = std::make_shared<DesktopUrlOpener>();
 };
 
 LocalAppPlatform::LocalAppPlatform(Bundle bundle, QString dataFolder, QString settingsFolder)
@@ -123,3 +125,4 @@ AttributionClient &LocalAppPlatform::attribution() { return m_parts->attribution
 TrackingAuthorization &LocalAppPlatform::tracking() { return m_parts->tracking; }
 AnalyticsClient &LocalAppPlatform::analytics() { return m_parts->analytics; }
 StoreReview &LocalAppPlatform::storeReview() { return m_parts->storeReview; }
+std::shared_ptr<UrlOpener> LocalAppPlatform::urlOpener() { return m_parts->urlOpener; }

@@ -55,6 +55,7 @@ public:
     [[nodiscard]] TrackingAuthorization &tracking() override;
     [[nodiscard]] AnalyticsClient &analytics() override;
     [[nodiscard]] StoreReview &storeReview() override;
+    [[nodiscard]] std::shared_ptr<UrlOpener> urlOpener() override;
 
     /// The attestation of the configured cloud app.
     [[nodiscard]] AppCheck &appCheck() { return *m_appCheck; }

@@ -6,6 +6,7 @@
 
 #include "Core/Managers/AdjustManager.h"
 #include "Core/Managers/AnalyticsManager.h"
+#include "Core/Managers/LinkOpener.h"
 #include "Core/Managers/NotificationManager.h"
 #include "Core/Services/AuthenticationService.h"
 #include "Core/Services/DeviceService.h"
@@ -30,6 +31,7 @@
 #include "tests/Support/FakeSettingsStores.h"
 #include "tests/Support/FakeStorageClient.h"
 #include "tests/Support/RecordingTelemetry.h"
+#include "tests/Support/RecordingUrlOpener.h"
 
 #include <QTemporaryDir>
 
@@ -71,4 +73,7 @@ struct FakeServiceGraph
     LocalAttributionClient attribution{dir.path()};
     TrackingAuthorization tracking{dir.filePath(QStringLiteral("tracking.ini"))};
     AdjustManager adjustManager{auth, attribution, tracking};
+    /// Records every address handed to other apps; no app takes one unless `installed` is set.
+    std::shared_ptr<RecordingUrlOpener> urlOpener = std::make_shared<RecordingUrlOpener>();
+    LinkOpener linkOpener{urlOpener, auth};
 };

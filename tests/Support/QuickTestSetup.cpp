@@ -55,6 +55,7 @@ void QuickTestSetup::registerServices()
     qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", &m_services->notificationManager);
     qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AdjustManager", &m_services->adjustManager);
     qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", &m_services->analyticsManager);
+    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "LinkOpener", &m_services->linkOpener);
     QObject::connect(&m_services->logger, &Logger::alertErrorAssigned, &m_errors, &AlertQueue::showError);
 }
 

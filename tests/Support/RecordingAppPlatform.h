@@ -18,6 +18,7 @@
 #include "Platform/Telemetry/AttributionClient.h"
 #include "Platform/Telemetry/TrackingAuthorization.h"
 #include "tests/Support/RecordingTelemetry.h"
+#include "tests/Support/RecordingUrlOpener.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -71,6 +72,7 @@ public:
     TrackingAuthorization &tracking() override { return record(u"tracking", trackingAuthorization); }
     AnalyticsClient &analytics() override { return record(u"analytics", analyticsClient); }
     StoreReview &storeReview() override { return record(u"storeReview", review); }
+    std::shared_ptr<UrlOpener> urlOpener() override { return opener; }
 
     QTemporaryDir dir;
     QStringList calls;
@@ -95,6 +97,7 @@ public:
     TrackingAuthorization trackingAuthorization;
     RecordingAnalytics analyticsClient;
     StoreReview review;
+    std::shared_ptr<RecordingUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
 
 private:
     template<typename T>

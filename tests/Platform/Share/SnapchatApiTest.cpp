@@ -1,7 +1,7 @@
 #include "Platform/Images/PngData.h"
 #include "Platform/Share/SnapchatApi.h"
 #include "tests/Platform/Share/RecordingPasteboard.h"
-#include "tests/Platform/Share/RecordingUrlOpener.h"
+#include "tests/Support/RecordingUrlOpener.h"
 
 #include <QCoreApplication>
 #include <QTest>

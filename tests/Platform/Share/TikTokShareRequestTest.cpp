@@ -1,6 +1,6 @@
 #include "Platform/Share/TikTokOpenSdk.h"
 #include "Platform/Share/TikTokShareRequest.h"
-#include "tests/Platform/Share/RecordingUrlOpener.h"
+#include "tests/Support/RecordingUrlOpener.h"
 
 #include <QTest>
 #include <QUrlQuery>

@@ -1,6 +1,6 @@
 #include "Core/Services/SnapService.h"
 #include "tests/Platform/Share/RecordingPasteboard.h"
-#include "tests/Platform/Share/RecordingUrlOpener.h"
+#include "tests/Support/RecordingUrlOpener.h"
 #include "tests/Support/TaskOutcome.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "Core/Models/BrivelError.h"
 #include "Core/Services/TikTokService.h"
 #include "Platform/Share/TikTokOpenSdk.h"
-#include "tests/Platform/Share/RecordingUrlOpener.h"
+#include "tests/Support/RecordingUrlOpener.h"
 #include "tests/Support/FakePhotoLibrary.h"
 #include "tests/Support/TaskOutcome.h"
 
