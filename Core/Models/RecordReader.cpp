@@ -188,8 +188,9 @@ Value fromOptional(const std::optional<QList<QUrl>> &value)
         return {};
     ValueArray items;
     items.reserve(value->size());
+    // Fully encoded: the readable form decodes "%20" to a space, which a strict read refuses.
     for (const QUrl &url : *value)
-        items.append(Value(url.toString()));
+        items.append(Value(url.toString(QUrl::FullyEncoded)));
     return Value(items);
 }
 

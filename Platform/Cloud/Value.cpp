@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QtNumeric>
 
 #include <bit>
 #include <chrono>
@@ -35,7 +36,11 @@ Timestamp Timestamp::fromDateTime(const QDateTime &time)
 
 QDateTime Timestamp::toDateTime() const
 {
-    return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + nanoseconds / 1'000'000, Qt::UTC);
+    // A document may hold any seconds; past what 64-bit milliseconds hold there is no time.
+    qint64 ms = 0;
+    if (qMulOverflow(seconds, qint64(1000), &ms) || qAddOverflow(ms, qint64(nanoseconds / 1'000'000), &ms))
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
 QString Value::kindName(Kind kind)

@@ -23,7 +23,8 @@ struct Timestamp
     /// The current time with the clock's full precision.
     [[nodiscard]] static Timestamp now();
     [[nodiscard]] static Timestamp fromDateTime(const QDateTime &time);
-    /// Millisecond precision; nanoseconds below that are dropped.
+    /// Millisecond precision; nanoseconds below that are dropped. Invalid when the time does not
+    /// fit in 64-bit milliseconds since 1970.
     [[nodiscard]] QDateTime toDateTime() const;
 };
 

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -176,6 +177,21 @@ private:
     const char *m_end;
 };
 
+/// True when a server-timestamp sentinel is somewhere in `value`: a placeholder of a write, never
+/// a stored value (the binary form has no tag for it). The reader has bounded the depth.
+bool holdsServerTimestamp(const Value &value)
+{
+    if (value.isServerTimestamp())
+        return true;
+    if (value.isArray())
+        return std::any_of(value.toArray().cbegin(), value.toArray().cend(),
+                           [](const Value &item) { return holdsServerTimestamp(item); });
+    if (value.isMap())
+        return std::any_of(value.toMap().cbegin(), value.toMap().cend(),
+                           [](const Value &item) { return holdsServerTimestamp(item); });
+    return false;
+}
+
 } // namespace
 
 QByteArray encodeStoredFields(const FieldMap &fields)
@@ -195,7 +211,10 @@ FieldMap decodeStoredFields(const char *bytes, qsizetype size)
         const auto json = QJsonDocument::fromJson(QByteArray::fromRawData(bytes, size), &error);
         if (error.error != QJsonParseError::NoError || !json.isObject())
             throw ServiceError(u"A stored document is damaged."_s, u"database"_s, 5);
-        return fieldsFromTaggedJson(json.object());
+        FieldMap fields = fieldsFromTaggedJson(json.object());
+        if (holdsServerTimestamp(Value(fields)))
+            throw ServiceError(u"A stored document is damaged."_s, u"database"_s, 5);
+        return fields;
     }
     Reader r(bytes, size);
     if (r.atEnd() || r.byte() != formatVersion)

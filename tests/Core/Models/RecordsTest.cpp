@@ -95,6 +95,8 @@ private Q_SLOTS:
     void readingRules_data();
     void readingRules();
     void readsEveryField();
+    void writtenAddressesReadBack_data();
+    void writtenAddressesReadBack();
     void optionalFieldsAbsentWhenMissingOrNull();
     void equalityIsFieldByField();
     void albumDerivedValues_data();
@@ -197,6 +199,32 @@ void RecordsTest::readsEveryField()
     QCOMPARE(Album::fromFields(album.toFields()), album);
     const Collection collection = decoder.decode<Collection>(collectionDocument());
     QCOMPARE(Collection::fromFields(collection.toFields()), collection);
+}
+
+void RecordsTest::writtenAddressesReadBack_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("plain") << u"https://x.test/a.jpg"_s;
+    QTest::newRow("encoded space") << u"https://x.test/a%20b.jpg"_s;
+    QTest::newRow("file in a folder with a space") << u"file:///home/me/My%20Pictures/a.png"_s;
+    QTest::newRow("encoded non-ASCII") << u"https://x.test/%E2%82%AC.png"_s;
+    QTest::newRow("encoded percent and query") << u"http://127.0.0.1:8080/a%25b?x=%26#f"_s;
+}
+
+void RecordsTest::writtenAddressesReadBack()
+{
+    QFETCH(QString, address);
+    const Theme theme = decoder.decode<Theme>(with(themeDocument(), u"sample_image_urls"_s, ValueArray{address}));
+    const Generation generation =
+        decoder.decode<Generation>(with(generationDocument(), u"output_image_urls"_s, ValueArray{address}));
+
+    // A record written back keeps the address as stored, so it reads back instead of failing.
+    const FieldMap themeFields = theme.toFields();
+    QCOMPARE(themeFields.value(u"sampleImageUrls"_s), Value(ValueArray{address}));
+    QCOMPARE(Theme::fromFields(themeFields), theme);
+    const FieldMap generationFields = generation.toFields();
+    QCOMPARE(generationFields.value(u"outputImageUrls"_s), Value(ValueArray{address}));
+    QCOMPARE(Generation::fromFields(generationFields), generation);
 }
 
 void RecordsTest::optionalFieldsAbsentWhenMissingOrNull()

@@ -19,6 +19,8 @@ class ValueTest : public QObject
 
 private Q_SLOTS:
     void kindsNeverConfused();
+    void timestampAsTime_data();
+    void timestampAsTime();
     void taggedJsonRoundTrip_data();
     void taggedJsonRoundTrip();
     void malformedTaggedJsonRefused();
@@ -36,6 +38,35 @@ void ValueTest::kindsNeverConfused()
     QVERIFY(Value() != Value(u""_s));
     QCOMPARE(Value(qint64(7)), Value(7));
     QVERIFY(Value(Timestamp{1, 1}) != Value(Timestamp{1, 2}));
+}
+
+void ValueTest::timestampAsTime_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<qint32>("nanoseconds");
+    QTest::addColumn<QDateTime>("expected");
+    const auto utc = [](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); };
+    QTest::newRow("epoch") << qint64(0) << 0 << utc(0);
+    QTest::newRow("milliseconds kept, the rest dropped") << qint64(1'718'000'000) << 123'999'999
+                                                         << utc(1'718'000'000'123);
+    QTest::newRow("before 1970") << qint64(-5) << 999'999'999 << utc(-4'001);
+    // Seconds that no 64-bit millisecond count holds: no time, not a wrapped-around one.
+    QTest::newRow("largest seconds") << std::numeric_limits<qint64>::max() << 0 << QDateTime();
+    QTest::newRow("smallest seconds") << std::numeric_limits<qint64>::min() << 0 << QDateTime();
+    QTest::newRow("just past the limit") << std::numeric_limits<qint64>::max() / 1000 + 1 << 0 << QDateTime();
+    QTest::newRow("milliseconds past the limit") << std::numeric_limits<qint64>::max() / 1000 << 999'000'000
+                                                 << QDateTime();
+}
+
+void ValueTest::timestampAsTime()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(qint32, nanoseconds);
+    QFETCH(QDateTime, expected);
+    const QDateTime time = Timestamp{seconds, nanoseconds}.toDateTime();
+    QCOMPARE(time.isValid(), expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(time, expected);
 }
 
 void ValueTest::taggedJsonRoundTrip_data()

@@ -336,6 +336,10 @@ void LocalDatabaseTest::skipsStoredDocumentsItCannotRead_data()
     QByteArray json = R"({"v":)" + QByteArray(R"({"t":"a","v":[)").repeated(101) + R"({"t":"n","v":null})"
         + QByteArray("]}").repeated(101) + "}";
     QTest::newRow("early tagged JSON nested 101 deep") << json;
+    // A write's placeholder for the commit time is never a stored value.
+    QTest::newRow("early tagged JSON with a server timestamp") << QByteArray(R"({"at":{"t":"st","v":null}})");
+    QTest::newRow("early tagged JSON with a server timestamp inside")
+        << QByteArray(R"({"kind":{"t":"s","v":"x"},"l":{"t":"a","v":[{"t":"m","v":{"at":{"t":"st","v":null}}}]}})");
 }
 
 void LocalDatabaseTest::skipsStoredDocumentsItCannotRead()
@@ -374,20 +378,24 @@ void LocalDatabaseTest::skipsStoredDocumentsItCannotRead()
 void LocalDatabaseTest::rebuildsALostIndexAtOpen_data()
 {
     QTest::addColumn<QByteArray>("sql");
-    QTest::newRow("dropped") << QByteArray("DROP TABLE field_index");
-    QTest::newRow("emptied") << QByteArray("DELETE FROM field_index");
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::newRow("dropped") << QByteArray("DROP TABLE field_index") << QByteArray("\x01\x2a");
+    QTest::newRow("emptied") << QByteArray("DELETE FROM field_index") << QByteArray("\x01\x2a");
+    QTest::newRow("emptied, early JSON with a server timestamp")
+        << QByteArray("DELETE FROM field_index") << QByteArray(R"({"at":{"t":"st","v":null}})");
 }
 
 void LocalDatabaseTest::rebuildsALostIndexAtOpen()
 {
     QFETCH(QByteArray, sql);
+    QFETCH(QByteArray, damaged);
     const CollectionPath things(u"things"_s);
     m_db->setDocument(things.document(u"a"_s), {{u"kind"_s, u"x"_s}, {u"n"_s, qint64(2)}});
     m_db->setDocument(things.document(u"b"_s), {{u"kind"_s, u"y"_s}, {u"n"_s, qint64(1)}});
     m_db->setDocument(things.document(u"c"_s), {{u"kind"_s, u"x"_s}, {u"n"_s, qint64(1)}});
     m_db->setDocument(things.document(u"empty"_s), {});
     m_db.reset();
-    storeRawDocument(m_dir.filePath(u"database.sqlite"_s), u"damaged"_s, "\x01\x2a");
+    storeRawDocument(m_dir.filePath(u"database.sqlite"_s), u"damaged"_s, damaged);
     runRawSql(m_dir.filePath(u"database.sqlite"_s), sql);
 
     m_db = std::make_unique<LocalDatabase>(m_dir.path());
