@@ -19,6 +19,8 @@ QVariant AlbumBuilderModel::data(const QModelIndex &index, int role) const
         return item.uiImage.value_or(QImage());
     case TooSimilarRole:
         return m_builder.isPictureAlreadyUsed(item);
+    case StoredRole:
+        return isStored(item.photosPickerItem.itemIdentifierText());
     default:
         return {};
     }
@@ -26,12 +28,12 @@ QVariant AlbumBuilderModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> AlbumBuilderModel::roleNames() const
 {
-    return {{ItemIdentifierRole, "itemIdentifier"}, {UiImageRole, "uiImage"}, {TooSimilarRole, "tooSimilar"}};
+    return {{ItemIdentifierRole, "itemIdentifier"}, {UiImageRole, "uiImage"}, {TooSimilarRole, "tooSimilar"}, {StoredRole, "stored"}};
 }
 
 void AlbumBuilderModel::setName(const QString &name)
 {
-    if (m_builder.name == name)
+    if (m_builder.name == name || m_saved)
         return;
     m_builder.name = name;
     Q_EMIT nameChanged();
@@ -51,6 +53,26 @@ void AlbumBuilderModel::setLocked(bool locked)
         return;
     m_locked = locked;
     Q_EMIT lockedChanged();
+}
+
+void AlbumBuilderModel::setSaved()
+{
+    if (m_saved)
+        return;
+    m_saved = true;
+    Q_EMIT savedChanged();
+}
+
+void AlbumBuilderModel::markStored(const QString &identifier)
+{
+    if (identifier.isEmpty() || m_stored.contains(identifier))
+        return;
+    m_stored.insert(identifier);
+    for (int row = 0; row < count(); ++row) {
+        if (m_builder.inputImageItems.at(row).photosPickerItem.itemIdentifier == identifier)
+            Q_EMIT dataChanged(index(row), index(row), {StoredRole});
+    }
+    Q_EMIT storedChanged();
 }
 
 bool AlbumBuilderModel::containsIdentifier(const QString &identifier) const
@@ -84,6 +106,8 @@ void AlbumBuilderModel::addPhoto(AlbumPhotoItem item)
 
 void AlbumBuilderModel::deletePicture(const QString &identifier)
 {
+    if (m_stored.contains(identifier))
+        return;
     bool removed = false;
     for (int row = count() - 1; row >= 0; --row) {
         if (m_builder.inputImageItems.at(row).photosPickerItem.itemIdentifier != identifier)

@@ -3,27 +3,29 @@ import QtQuick.Templates as T
 import Brivel.AlbumCreation
 
 /// The square crop screen. It works on the pictures page's state, `page`, which holds
-/// `originalImage` (the photo, read once when the screen is made), `croppedImage` and
-/// `showCropView`. The photo can be moved and zoomed (drag, pinch, mouse wheel) under a square box
-/// that stays square; there is no rotation and no choice of ratio. "Done" sets
-/// `page.croppedImage` to the square and then `page.showCropView` to false; "Cancel" only sets
-/// `page.showCropView` to false, leaving `page.croppedImage` as it was.
+/// `originalImage` (the photo as stored, read once when the screen is made), optionally
+/// `originalTransformation` (the turn that shows it upright) and `previewImage` (its upright copy
+/// to draw), `croppedImage` and `showCropView`. The photo can be moved and zoomed (drag, pinch,
+/// mouse wheel) under a square box that stays square; there is no rotation and no choice of
+/// ratio. "Done" cuts the square off the GUI thread, sets `page.croppedImage` to it and then
+/// `page.showCropView` to false; "Cancel" only sets `page.showCropView` to false, leaving
+/// `page.croppedImage` as it was. Either way the screen lets the full photo go as it closes.
 Rectangle {
     id: root
 
     required property QtObject page
 
-    /// Crops and hands the square over, then closes.
+    /// Cuts the square; the screen closes once it is handed over.
     function confirm() {
-        if (!cropper.hasImage)
-            return
-        const square = cropper.croppedImage()
-        root.page.croppedImage = square
-        root.page.showCropView = false
+        if (cropper.hasImage && !cropper.busy)
+            cropper.crop()
     }
 
     /// Closes without a crop.
     function cancel() {
+        if (cropper.busy)
+            return
+        cropper.release()
         root.page.showCropView = false
     }
 
@@ -37,9 +39,13 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: toolbar.top }
         margin: 16
         Component.onCompleted: {
-            const photo = root.page ? root.page.originalImage : undefined
-            if (photo)
-                cropper.image = photo
+            if (root.page)
+                cropper.setPhoto(root.page.originalImage, root.page.originalTransformation || 0, root.page.previewImage)
+        }
+        // A square that could not be cut arrives as a null image, which the page ignores.
+        onCropped: (square) => {
+            root.page.croppedImage = square
+            root.page.showCropView = false
         }
     }
 
@@ -104,13 +110,14 @@ Rectangle {
             objectName: "cancelButton"
             anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
             text: qsTr("Cancel")
+            enabled: !cropper.busy
             onClicked: root.cancel()
         }
         ToolbarButton {
             objectName: "doneButton"
             anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
             text: qsTr("Done")
-            enabled: cropper.hasImage
+            enabled: cropper.hasImage && !cropper.busy
             onClicked: root.confirm()
         }
     }

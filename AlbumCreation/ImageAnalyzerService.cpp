@@ -1,6 +1,6 @@
 #include "AlbumCreation/ImageAnalyzerService.h"
 
-#include "AlbumCreation/AlbumCreationLog.h"
+#include "Platform/Console/PlainOutput.h"
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Vision/CatFaceRecognizer.h"
 #include "Platform/Vision/GreyImage.h"
@@ -15,17 +15,22 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// Runs on a worker thread; the shared pointers keep the parts alive even if the service goes.
-ImageAnalysis runAnalysis(QImage image, std::shared_ptr<const FeaturePrinter> printer,
-                          std::shared_ptr<const AnimalRecognizer> recognizer)
+ImageAnalysis analyzeOrReport(QImage image, std::shared_ptr<const FeaturePrinter> printer,
+                              std::shared_ptr<const AnimalRecognizer> recognizer)
 {
+    QString description;
     try {
         return ImageAnalyzerService::analyzeNow(image, *printer, *recognizer);
-    } catch (const ServiceError &) {
-        throw;
     } catch (const std::exception &error) {
-        // Anything else would reach the GUI thread as a QUnhandledException without its text.
-        throw ServiceError(describeError(error), u"vision"_s);
+        description = describeError(error);
+    } catch (...) {
+        description = u"unknown failure"_s;
     }
+    // Vision texts (OpenCV's among them) may end in a line break; the console line has its own.
+    while (description.endsWith(u'\n') || description.endsWith(u'\r'))
+        description.chop(1);
+    printLine(u"Vision error: "_s + description);
+    return {};
 }
 
 } // namespace
@@ -45,17 +50,13 @@ ImageAnalyzerService::ImageAnalyzerService(std::shared_ptr<const FeaturePrinter>
 
 QCoro::Task<ImageAnalysis> ImageAnalyzerService::analyze(QImage image) const
 {
-    // Copied before the first suspension: nothing of `this` is touched after it.
-    auto printer = m_printer;
-    auto recognizer = m_recognizer;
-    try {
-        co_return co_await QtConcurrent::run(&runAnalysis, std::move(image), std::move(printer), std::move(recognizer));
-    } catch (const std::exception &error) {
-        qCWarning(lcAlbumCreation).noquote() << u"Vision error: "_s + describeError(error);
-    } catch (...) {
-        qCWarning(lcAlbumCreation).noquote() << u"Vision error: unknown failure"_s;
-    }
-    co_return ImageAnalysis{};
+    // Started before the first suspension: nothing of `this` is touched after it.
+    co_return co_await start(std::move(image));
+}
+
+QFuture<ImageAnalysis> ImageAnalyzerService::start(QImage image) const
+{
+    return QtConcurrent::run(&analyzeOrReport, std::move(image), m_printer, m_recognizer);
 }
 
 ImageAnalysis ImageAnalyzerService::analyzeNow(const QImage &image, const FeaturePrinter &printer,

@@ -4,6 +4,7 @@
 #include "Platform/Vision/FeaturePrint.h"
 #include "Platform/Vision/FeaturePrinter.h"
 
+#include <QFuture>
 #include <QImage>
 
 #include <qcoro/qcorotask.h>
@@ -34,9 +35,12 @@ public:
     ImageAnalyzerService(std::shared_ptr<const FeaturePrinter> printer, std::shared_ptr<const AnimalRecognizer> recognizer);
 
     /// Analyses `image` exactly as given (no orientation applied). Never fails: when the analysis
-    /// fails it writes "Vision error: " and the failure's description to the console and
-    /// returns an analysis with both parts absent. The service may be destroyed meanwhile.
+    /// fails it prints the console line "Vision error: " and the failure's description (without
+    /// a trailing line break), and returns an analysis with both parts absent. The service may be
+    /// destroyed meanwhile.
     [[nodiscard]] QCoro::Task<ImageAnalysis> analyze(QImage image) const;
+    /// The same analysis, started on a worker thread at once; its future never holds an error.
+    [[nodiscard]] QFuture<ImageAnalysis> start(QImage image) const;
 
     /// The blocking pass behind analyze(): the feature print first, then the animals.
     /// @throws ServiceError when either fails.

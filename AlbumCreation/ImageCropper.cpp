@@ -1,13 +1,29 @@
 #include "AlbumCreation/ImageCropper.h"
 
+#include "AlbumCreation/AlbumCreationLog.h"
+#include "AlbumCreation/PickedPhoto.h"
+#include "Platform/Errors/ServiceError.h"
+
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QtConcurrent>
+
+#include <qcoro/qcorofuture.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-/// Larger photos are drawn from a smaller copy: textures have size limits and the screen needs
-/// no more. The crop itself always comes from the full image.
-constexpr int PreviewSide = 2048;
+QImage previewOf(DecodedPhoto photo)
+{
+    return PickedPhoto::uprightPreview(photo);
+}
+
+QImage cropOf(DecodedPhoto photo, QRect rect)
+{
+    return PickedPhoto::cropUpright(photo, rect);
+}
 
 } // namespace
 
@@ -18,15 +34,39 @@ ImageCropper::ImageCropper(QQuickItem *parent)
     setClip(true);
 }
 
-void ImageCropper::setImage(const QImage &image)
+void ImageCropper::setPhoto(const QVariant &image, int transformation, const QVariant &preview)
 {
-    m_image = image;
-    m_preview = image.width() > PreviewSide || image.height() > PreviewSide
-        ? image.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-        : image;
-    m_previewChanged = true;
-    m_geometry = SquareCropGeometry(image.size());
+    m_photo = DecodedPhoto{image.metaType() == QMetaType::fromType<QImage>() ? image.value<QImage>() : QImage(),
+                           QImageIOHandler::Transformations(transformation)};
+    m_geometry = SquareCropGeometry(PickedPhoto::uprightSize(m_photo));
+    const quint64 generation = ++m_generation;
+    const QImage given = preview.metaType() == QMetaType::fromType<QImage>() ? preview.value<QImage>() : QImage();
+    const bool fits = m_photo.bitmap.width() <= PickedPhoto::PreviewSide
+        && m_photo.bitmap.height() <= PickedPhoto::PreviewSide
+        && m_photo.transformation == QImageIOHandler::TransformationNone;
+    if (!given.isNull() || m_photo.bitmap.isNull())
+        setPreview(given);
+    else if (fits)
+        setPreview(m_photo.bitmap);
+    else {
+        setPreview(QImage());
+        makePreview(m_photo, generation);
+    }
     Q_EMIT imageChanged();
+}
+
+QCoro::Task<> ImageCropper::makePreview(DecodedPhoto photo, quint64 generation)
+{
+    QPointer self(this);
+    const QImage preview = co_await QtConcurrent::run(&previewOf, std::move(photo));
+    if (self && generation == m_generation)
+        setPreview(preview);
+}
+
+void ImageCropper::setPreview(const QImage &preview)
+{
+    m_preview = preview;
+    m_previewChanged = true;
     changed();
 }
 
@@ -62,9 +102,45 @@ void ImageCropper::reset()
     changed();
 }
 
-QImage ImageCropper::croppedImage() const
+void ImageCropper::crop()
 {
-    return SquareCropGeometry::crop(m_image, m_geometry.cropRect());
+    if (!hasImage() || m_busy)
+        return;
+    setBusy(true);
+    runCrop(m_photo, m_geometry.cropRect());
+}
+
+QCoro::Task<> ImageCropper::runCrop(DecodedPhoto photo, QRect rect)
+{
+    QPointer self(this);
+    QImage square;
+    try {
+        square = co_await QtConcurrent::run(&cropOf, std::move(photo), rect);
+    } catch (const std::exception &error) {
+        qCWarning(lcAlbumCreation).noquote() << u"The square could not be cut:"_s << describeError(error);
+    }
+    if (!self)
+        co_return;
+    release();
+    setBusy(false);
+    Q_EMIT cropped(square);
+}
+
+void ImageCropper::release()
+{
+    if (!hasImage())
+        return;
+    PickedPhoto::releaseOffThread(m_photo.bitmap);
+    m_photo = {};
+    Q_EMIT imageChanged();
+}
+
+void ImageCropper::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
 }
 
 void ImageCropper::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -83,7 +159,7 @@ void ImageCropper::changed()
 QSGNode *ImageCropper::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     auto *node = static_cast<QSGImageNode *>(oldNode);
-    if (m_preview.isNull() || !window()) {
+    if (m_preview.isNull() || m_geometry.isEmpty() || !window()) {
         delete node;
         return nullptr;
     }

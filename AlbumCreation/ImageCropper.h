@@ -1,71 +1,94 @@
 #pragma once
 
 #include "Platform/Crop/SquareCropGeometry.h"
+#include "Platform/Photos/PhotoDecoder.h"
 
 #include <QImage>
 #include <QQuickItem>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-/// The crop component: shows an image under a square crop box that stays square, and lets the
+#include <qcoro/qcorotask.h>
+
+/// The crop component: shows a photo under a square crop box that stays square, and lets the
 /// user move it (pan) and scale it (zoom) with the gestures of its QML wrapper. The box is the
-/// largest centred square `margin` points inside the item; the image always covers it.
+/// largest centred square `margin` points inside the item; the photo always covers it.
+///
+/// It draws a small upright preview and crops the full photo as stored, turning only the square
+/// it cuts; the crop runs on a worker thread, so a large photo never holds up the screen.
 class ImageCropper : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The photo to crop, upright; a null image shows nothing and crops nothing. Setting it
-    /// starts over with the largest centred square.
-    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
     /// Points between the crop box and the item's nearer edges.
     Q_PROPERTY(qreal margin READ margin WRITE setMargin NOTIFY marginChanged)
-    /// True while there is an image to crop.
+    /// True while there is a photo to crop.
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY imageChanged)
+    /// True from crop() until `cropped` is announced.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     /// The crop box, in item coordinates.
     Q_PROPERTY(QRectF cropBox READ cropBox NOTIFY layoutChanged)
-    /// Where the image is drawn, in item coordinates.
+    /// Where the photo is drawn, in item coordinates.
     Q_PROPERTY(QRectF imageRect READ imageRect NOTIFY layoutChanged)
     /// 1 when the box shows the largest square, up to SquareCropGeometry::MaximumZoom.
     Q_PROPERTY(qreal zoom READ zoom NOTIFY layoutChanged)
-    /// The square of the image that the box shows, in image pixels.
+    /// The square of the upright photo that the box shows, in its pixels.
     Q_PROPERTY(QRect cropRect READ cropRect NOTIFY layoutChanged)
 
 public:
     explicit ImageCropper(QQuickItem *parent = nullptr);
 
-    [[nodiscard]] QImage image() const { return m_image; }
-    void setImage(const QImage &image);
+    /// Starts over with the largest centred square of a photo: `image` as stored (a QImage; none
+    /// for anything else), `transformation` the QImageIOHandler::Transformations that show it
+    /// upright, and `preview` its upright copy to draw (a QImage; when none is given, one is made
+    /// on a worker thread and the photo shows once it is there).
+    Q_INVOKABLE void setPhoto(const QVariant &image, int transformation = 0, const QVariant &preview = {});
     [[nodiscard]] qreal margin() const { return m_margin; }
     void setMargin(qreal margin);
-    [[nodiscard]] bool hasImage() const { return !m_image.isNull(); }
+    [[nodiscard]] bool hasImage() const { return !m_photo.bitmap.isNull(); }
+    [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] QRectF cropBox() const;
     [[nodiscard]] QRectF imageRect() const { return m_geometry.imageRect(cropBox()); }
     [[nodiscard]] qreal zoom() const { return m_geometry.zoom(); }
     [[nodiscard]] QRect cropRect() const { return m_geometry.cropRect(); }
 
-    /// Moves the image with a drag of (dx, dy) points.
+    /// Moves the photo with a drag of (dx, dy) points.
     Q_INVOKABLE void pan(qreal dx, qreal dy);
     /// Zooms by `factor` (above 1: in) about the point (x, y) of the item.
     Q_INVOKABLE void zoomBy(qreal factor, qreal x, qreal y);
     /// Back to the largest centred square.
     Q_INVOKABLE void reset();
-    /// The chosen square of the image at full resolution; a null image when there is none.
-    Q_INVOKABLE [[nodiscard]] QImage croppedImage() const;
+    /// Cuts the chosen square out of the full photo, upright, off the GUI thread, then lets the
+    /// photo go (the preview stays on screen) and announces `cropped`. Does nothing without a
+    /// photo or while a crop runs.
+    Q_INVOKABLE void crop();
+    /// Lets the full photo go; the preview stays on screen.
+    Q_INVOKABLE void release();
 
 Q_SIGNALS:
     void imageChanged();
     void marginChanged();
+    void busyChanged();
     void layoutChanged();
+    /// The chosen square at full resolution; a null image when it could not be made.
+    void cropped(const QImage &square);
 
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    QCoro::Task<> makePreview(DecodedPhoto photo, quint64 generation);
+    QCoro::Task<> runCrop(DecodedPhoto photo, QRect rect);
+    void setPreview(const QImage &preview);
+    void setBusy(bool busy);
     void changed();
 
-    QImage m_image;
-    QImage m_preview; // at most PreviewSide on its longer side: the texture drawn on screen
+    DecodedPhoto m_photo; // as stored: the only full-resolution copy, until crop() or release()
+    QImage m_preview;     // upright, at most PickedPhoto::PreviewSide on its longer side
     bool m_previewChanged = false;
+    bool m_busy = false;
+    quint64 m_generation = 0; // the photo a preview being made belongs to
     qreal m_margin = 16;
     SquareCropGeometry m_geometry;
 };

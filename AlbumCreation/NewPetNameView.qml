@@ -66,6 +66,7 @@ Item {
                     background: null
                     leftPadding: 0
                     rightPadding: 0
+                    readOnly: !vm.editable
                     Component.onCompleted: field.text = vm.petName
                     onTextChanged: vm.petName = field.text
                 }
@@ -77,6 +78,17 @@ Item {
             text: vm.counterText
             color: vm.atLimit ? Look.failureColor : "white"
             font: Look.font("SpaceGrotesk-Medium", 17)
+        }
+
+        Text {
+            objectName: "nameLockedReason"
+            visible: !vm.editable
+            Layout.fillWidth: true
+            text: vm.lockedReason
+            color: Look.textColor
+            opacity: 0.8
+            wrapMode: Text.WordWrap
+            font: Look.font("SpaceGrotesk-Regular", 15)
         }
     }
 }

@@ -15,15 +15,30 @@ void NewPetNameViewMV::setAlbum(AlbumBuilderModel *album)
 {
     if (m_album == album)
         return;
+    if (m_album)
+        disconnect(m_album, nullptr, this, nullptr);
     m_album = album;
+    if (m_album)
+        connect(m_album, &AlbumBuilderModel::savedChanged, this, &NewPetNameViewMV::editableChanged);
     Q_EMIT albumChanged();
+    Q_EMIT editableChanged();
     if (m_album)
         setPetName(m_album->name());
 }
 
+bool NewPetNameViewMV::editable() const
+{
+    return !m_album || !m_album->saved();
+}
+
+QString NewPetNameViewMV::lockedReason() const
+{
+    return tr("This album is already saved under this name, so the name can no longer change.");
+}
+
 void NewPetNameViewMV::setPetName(const QString &text)
 {
-    const QString kept = leftCharacters(text, MaxCharacters);
+    const QString kept = editable() ? leftCharacters(text, MaxCharacters) : m_album->name();
     if (m_album)
         m_album->setName(kept);
     if (kept == m_petName) {

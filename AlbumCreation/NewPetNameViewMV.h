@@ -10,7 +10,7 @@ Q_MOC_INCLUDE("AlbumCreation/AlbumBuilderModel.h")
 
 /// The name page: keeps the typed name to at most `maxCharacters` user-perceived characters
 /// (grapheme clusters: an emoji or a letter with its marks is one), copies it into the album and
-/// counts it. The name is not trimmed: spaces count.
+/// counts it. The name is not trimmed: spaces count. Once the album is saved its name stays.
 class NewPetNameViewMV : public QObject
 {
     Q_OBJECT
@@ -29,6 +29,10 @@ class NewPetNameViewMV : public QObject
     Q_PROPERTY(bool atLimit READ atLimit NOTIFY petNameChanged)
     /// The field's placeholder (the English text of "new_album_placeholder").
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
+    /// False once the album is saved: the name is fixed then.
+    Q_PROPERTY(bool editable READ editable NOTIFY editableChanged)
+    /// Why the name cannot change; shown while it is not editable.
+    Q_PROPERTY(QString lockedReason READ lockedReason CONSTANT)
 
 public:
     static constexpr int MaxCharacters = 30;
@@ -38,13 +42,16 @@ public:
     [[nodiscard]] AlbumBuilderModel *album() const;
     void setAlbum(AlbumBuilderModel *album);
     [[nodiscard]] QString petName() const { return m_petName; }
-    /// Keeps the first `maxCharacters` characters of `text` and writes them into the album.
+    /// Keeps the first `maxCharacters` characters of `text` and writes them into the album; once
+    /// the album is saved it keeps the saved name instead.
     void setPetName(const QString &text);
     [[nodiscard]] int maxCharacters() const { return MaxCharacters; }
     [[nodiscard]] int characterCount() const { return m_count; }
     [[nodiscard]] QString counterText() const;
     [[nodiscard]] bool atLimit() const { return m_count >= MaxCharacters; }
     [[nodiscard]] QString placeholder() const;
+    [[nodiscard]] bool editable() const;
+    [[nodiscard]] QString lockedReason() const;
 
     /// The number of user-perceived characters of `text`.
     [[nodiscard]] static int characterCount(const QString &text);
@@ -54,6 +61,7 @@ public:
 Q_SIGNALS:
     void albumChanged();
     void petNameChanged();
+    void editableChanged();
 
 private:
     QPointer<AlbumBuilderModel> m_album;

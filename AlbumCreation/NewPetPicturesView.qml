@@ -5,31 +5,27 @@ import Brivel.Look
 import Brivel.UI
 
 /// Step 2 of the new-album flow: the album's photos in a two-column grid, the add button (up to
-/// eight photos), the notice, and the options of a photo (delete).
+/// eight photos), the notice, and the options of a photo (delete). Its state and the photo import
+/// belong to the flow, so they outlast the page when the user steps back.
 Item {
     id: root
 
+    /// The page's state, the import and the options, from the flow.
+    required property NewPetPicturesViewMV viewModel
     /// The album being made.
-    required property AlbumBuilderModel album
-    /// The page's import and options (tests reach it).
-    readonly property alias viewModel: vm
-
-    NewPetPicturesViewMV {
-        id: vm
-        album: root.album
-    }
+    readonly property AlbumBuilderModel album: viewModel.album
 
     PhotoPicker {
         id: picker
         objectName: "photoPicker"
-        onPicked: (item) => vm.choose(item)
+        onPicked: (item) => root.viewModel.choose(item)
     }
 
     component NoticeLink: LinkButton {
         objectName: "noticeLink"
         text: qsTr("Read full notice")
         font: Look.font("SpaceGrotesk-Medium", 17)
-        onClicked: vm.toggleNotice()
+        onClicked: root.viewModel.toggleNotice()
     }
 
     Text {
@@ -104,6 +100,17 @@ Item {
 
             NoticeLink {}
 
+            Text {
+                objectName: "storedNote"
+                visible: root.album.storedCount > 0
+                Layout.fillWidth: true
+                text: qsTr("Uploaded photos belong to the saved album and can no longer be deleted.")
+                color: Look.textColor
+                opacity: 0.8
+                wrapMode: Text.WordWrap
+                font: Look.font("SpaceGrotesk-Regular", 15)
+            }
+
             Flickable {
                 id: scroller
                 objectName: "photoScroller"
@@ -131,6 +138,7 @@ Item {
                             required property string itemIdentifier
                             required property var uiImage
                             required property bool tooSimilar
+                            required property bool stored
                             objectName: "photoCell" + index
                             width: grid.cellSide
                             height: grid.cellSide
@@ -140,8 +148,8 @@ Item {
                                 uiImage: cell.uiImage
                             }
                             TapHandler {
-                                enabled: !root.album.locked
-                                onTapped: vm.showOptions(cell.itemIdentifier)
+                                enabled: !root.album.locked && !cell.stored
+                                onTapped: root.viewModel.showOptions(cell.itemIdentifier)
                             }
                             Rectangle {
                                 objectName: "tooSimilarBadge"
@@ -159,6 +167,22 @@ Item {
                                     font: Look.font("SpaceGrotesk-Regular", 15)
                                 }
                             }
+                            Rectangle {
+                                objectName: "storedBadge"
+                                visible: cell.stored
+                                anchors { left: parent.left; bottom: parent.bottom; margins: 8 }
+                                width: storedText.implicitWidth + 16
+                                height: storedText.implicitHeight + 4
+                                radius: height / 2
+                                color: Look.panelColor
+                                Text {
+                                    id: storedText
+                                    anchors.centerIn: parent
+                                    text: qsTr("Uploaded")
+                                    color: "white"
+                                    font: Look.font("SpaceGrotesk-Regular", 13)
+                                }
+                            }
                         }
                     }
                 }
@@ -169,11 +193,12 @@ Item {
     PrimaryButton {
         id: addButton
         objectName: "addButton"
-        visible: vm.canAddPhotos
+        visible: root.viewModel.canAddPhotos
+        enabled: root.viewModel.canPick
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 16 }
         scheme: "tertiary"
         expands: true
-        text: vm.addPhotosText
+        text: root.viewModel.addPhotosText
         font: Look.font("SpaceGrotesk-Bold", 21)
         onClicked: picker.open()
     }
@@ -182,9 +207,9 @@ Item {
         id: options
         objectName: "optionsDialog"
         title: qsTr("Options")
-        buttons: [{ text: qsTr("Delete picture"), action: () => vm.deleteChosenPicture() }]
+        buttons: [{ text: qsTr("Delete picture"), action: () => root.viewModel.deleteChosenPicture() }]
     }
-    PresentationBinding { target: options; presented: vm.isOptionsPresented; onDismissed: vm.isOptionsPresented = false }
+    PresentationBinding { target: options; presented: root.viewModel.isOptionsPresented; onDismissed: root.viewModel.isOptionsPresented = false }
 
     Sheet {
         id: noticeSheet
@@ -193,12 +218,21 @@ Item {
         showsHandle: false
         content: Component { NoticePanelView {} }
     }
-    PresentationBinding { target: noticeSheet; presented: vm.showFullNotice; onDismissed: vm.showFullNotice = false }
+    PresentationBinding { target: noticeSheet; presented: root.viewModel.showFullNotice; onDismissed: root.viewModel.showFullNotice = false }
+
+    Alert {
+        id: refusedAlert
+        objectName: "pickRefusedAlert"
+        title: root.viewModel.pickRefusedTitle
+        message: root.viewModel.pickRefusedMessage
+        buttons: [qsTr("Ok")]
+    }
+    PresentationBinding { target: refusedAlert; presented: root.viewModel.pickRefused; onDismissed: root.viewModel.pickRefused = false }
 
     FullScreenCover {
         id: cropCover
         objectName: "cropCover"
-        content: Component { CropView { page: vm } }
+        content: Component { CropView { page: root.viewModel } }
     }
-    PresentationBinding { target: cropCover; presented: vm.showCropView; onDismissed: vm.showCropView = false }
+    PresentationBinding { target: cropCover; presented: root.viewModel.showCropView; onDismissed: root.viewModel.showCropView = false }
 }

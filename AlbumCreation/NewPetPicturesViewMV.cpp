@@ -2,6 +2,7 @@
 
 #include "AlbumCreation/AlbumBuilderModel.h"
 #include "AlbumCreation/AlbumCreationLog.h"
+#include "AlbumCreation/PickedPhoto.h"
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Photos/LocalPhotoItemLoader.h"
 
@@ -12,11 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-DecodedPhoto decodePhoto(PhotoDecoder decoder, QByteArray data)
-{
-    return decoder.decode(data);
-}
 
 QImage scalePhoto(QImage crop)
 {
@@ -34,7 +30,7 @@ NewPetPicturesViewMV::NewPetPicturesViewMV(QObject *parent)
 
 NewPetPicturesViewMV::~NewPetPicturesViewMV()
 {
-    if (m_album && m_adding)
+    if (m_album && m_running)
         m_album->setImporting(false);
 }
 
@@ -55,6 +51,7 @@ void NewPetPicturesViewMV::setAlbum(AlbumBuilderModel *album)
     if (m_album) {
         connect(m_album, &AlbumBuilderModel::countChanged, this, &NewPetPicturesViewMV::canAddPhotosChanged);
         connect(m_album, &AlbumBuilderModel::lockedChanged, this, &NewPetPicturesViewMV::canAddPhotosChanged);
+        connect(m_album, &AlbumBuilderModel::importingChanged, this, &NewPetPicturesViewMV::canAddPhotosChanged);
     }
     Q_EMIT albumChanged();
     Q_EMIT canAddPhotosChanged();
@@ -65,17 +62,27 @@ bool NewPetPicturesViewMV::canAddPhotos() const
     return m_album && !m_album->locked() && m_album->count() < MaximumImages;
 }
 
+bool NewPetPicturesViewMV::canPick() const
+{
+    return canAddPhotos() && !m_album->importing();
+}
+
 QString NewPetPicturesViewMV::addPhotosText() const
 {
     return tr("Add photos");
 }
 
-void NewPetPicturesViewMV::setShowCropView(bool show)
+void NewPetPicturesViewMV::setPickRefused(bool refused)
 {
-    if (m_showCropView == show)
+    if (m_pickRefused == refused)
         return;
-    m_showCropView = show;
-    Q_EMIT showCropViewChanged();
+    m_pickRefused = refused;
+    Q_EMIT pickRefusedChanged();
+}
+
+QString NewPetPicturesViewMV::pickRefusedTitle() const
+{
+    return tr("Photo not added");
 }
 
 void NewPetPicturesViewMV::setShowFullNotice(bool show)
@@ -96,7 +103,7 @@ void NewPetPicturesViewMV::setOptionsPresented(bool presented)
 
 void NewPetPicturesViewMV::showOptions(const QString &identifier)
 {
-    if (m_album && m_album->locked())
+    if (!m_album || m_album->locked() || m_album->isStored(identifier))
         return;
     m_optionsIdentifier = identifier.isEmpty() ? std::nullopt : std::optional<QString>(identifier);
     m_optionsPresented = true;
@@ -116,49 +123,113 @@ void NewPetPicturesViewMV::deleteChosenPicture()
 
 void NewPetPicturesViewMV::choose(const PhotosPickerItem &item)
 {
-    if (m_adding) {
-        // Imports never overlap: this one starts once the photo being added is in.
-        m_waiting = item;
+    if (!m_album)
         return;
-    }
-    if (!canAddPhotos())
-        return;
-    m_selectedItem = item;
-    const quint64 turn = ++m_turn;
-    loadSelectedItem(item, turn);
+    m_waiting.append(item);
+    if (!m_running)
+        startNext();
 }
 
-void NewPetPicturesViewMV::loadNext()
+void NewPetPicturesViewMV::startNext()
 {
-    if (!m_waiting)
-        return;
-    const PhotosPickerItem next = *m_waiting;
-    m_waiting = std::nullopt;
-    choose(next);
+    while (!m_waiting.isEmpty() && m_album) {
+        const PhotosPickerItem item = m_waiting.takeFirst();
+        if (m_album->locked()) {
+            refuse(tr("The album is being saved, so no photo can be added now."));
+            continue;
+        }
+        if (m_album->count() >= MaximumImages) {
+            refuse(tr("An album holds at most %1 photos.").arg(MaximumImages));
+            continue;
+        }
+        m_running = true;
+        m_selectedItem = item;
+        // The photo before may still be analysed; this one is decoded only once it is done, so
+        // that no two photos are held at full resolution at once.
+        loadSelectedItem(item, ++m_import, m_analysis);
+        break;
+    }
+    updateImporting();
 }
 
-QCoro::Task<> NewPetPicturesViewMV::loadSelectedItem(PhotosPickerItem item, quint64 turn)
+void NewPetPicturesViewMV::endImport()
+{
+    m_running = false;
+    m_awaitingCrop = false;
+    m_selectedItem = std::nullopt;
+    releasePhoto();
+    startNext();
+}
+
+void NewPetPicturesViewMV::refuse(const QString &message)
+{
+    // The message first: the alert takes its texts when it is presented.
+    m_pickRefusedMessage = message;
+    Q_EMIT pickRefusedMessageChanged();
+    m_pickRefused = true;
+    Q_EMIT pickRefusedChanged();
+}
+
+void NewPetPicturesViewMV::updateImporting()
+{
+    if (m_album)
+        m_album->setImporting(m_running);
+}
+
+QCoro::Task<> NewPetPicturesViewMV::loadSelectedItem(PhotosPickerItem item, quint64 import,
+                                                     QFuture<ImageAnalysis> previous)
 {
     QPointer self(this);
     try {
+        if (previous.isValid() && !previous.isFinished()) {
+            co_await previous;
+            if (!self)
+                co_return;
+        }
         const std::shared_ptr<const PhotoItemLoader> loader = m_loader;
-        const std::optional<QByteArray> data = co_await loader->loadData(item);
-        if (!self || turn != m_turn || !data)
+        std::optional<QByteArray> data = co_await loader->loadData(item);
+        if (!self || import != m_import)
             co_return;
-        const DecodedPhoto photo = co_await QtConcurrent::run(&decodePhoto, m_decoder, *data);
-        if (!self || turn != m_turn)
-            co_return;
-        m_selectedPhoto = photo;
-        setOriginalImage(photo.oriented());
-        if (item.itemIdentifier && m_album && m_album->containsIdentifier(*item.itemIdentifier)) {
-            setShowFullNotice(true);
+        if (!data) {
+            endImport();
             co_return;
         }
+        PickedPhoto picked = co_await QtConcurrent::run(&PickedPhoto::decode, m_decoder, std::move(*data));
+        data.reset();
+        if (!self || import != m_import)
+            co_return;
+        if (!m_album || m_album->locked()) {
+            endImport();
+            co_return;
+        }
+        if (item.itemIdentifier && m_album->containsIdentifier(*item.itemIdentifier)) {
+            setShowFullNotice(true);
+            endImport();
+            co_return;
+        }
+        m_photo = std::move(picked.photo);
+        m_preview = std::move(picked.preview);
+        Q_EMIT originalImageChanged();
+        // The photo as picked is analysed while the user crops it.
+        m_analysis = m_analyzer->start(m_photo.bitmap);
+        m_awaitingCrop = true;
         setShowCropView(true);
     } catch (const std::exception &error) {
-        // An unreadable or undecodable photo opens nothing; the selection stays as it is.
+        // An unreadable or undecodable photo opens nothing.
         qCWarning(lcAlbumCreation).noquote() << u"A chosen photo could not be loaded:"_s << describeError(error);
+        if (self && import == m_import)
+            endImport();
     }
+}
+
+void NewPetPicturesViewMV::setShowCropView(bool show)
+{
+    if (m_showCropView == show)
+        return;
+    m_showCropView = show;
+    Q_EMIT showCropViewChanged();
+    if (!show && m_awaitingCrop)
+        endImport(); // closed without a crop: cancelled
 }
 
 void NewPetPicturesViewMV::setCroppedImage(const QImage &image)
@@ -167,63 +238,58 @@ void NewPetPicturesViewMV::setCroppedImage(const QImage &image)
         return;
     m_croppedImage = image;
     Q_EMIT croppedImageChanged();
-    if (image.isNull() || !m_selectedItem || !m_selectedPhoto || m_adding)
+    if (image.isNull() || !m_awaitingCrop || !m_selectedItem)
         return;
-    addPicture(*m_selectedItem, m_selectedPhoto->bitmap, image);
+    m_awaitingCrop = false;
+    // The crop screen is closing: the page keeps no full-resolution copy of the photo beyond it.
+    releasePhoto();
+    addPicture(*m_selectedItem, m_analysis, image, m_import);
 }
 
-QCoro::Task<> NewPetPicturesViewMV::addPicture(PhotosPickerItem item, QImage pickedImage, QImage croppedImage)
+QCoro::Task<> NewPetPicturesViewMV::addPicture(PhotosPickerItem item, QFuture<ImageAnalysis> analysis,
+                                               QImage croppedImage, quint64 import)
 {
     QPointer self(this);
-    setAdding(true);
-    bool added = true;
     try {
-        if (item.itemIdentifier && !pickedImage.isNull()) {
-            const std::shared_ptr<const ImageAnalyzerService> analyzer = m_analyzer;
-            const ImageAnalysis analysis = co_await analyzer->analyze(pickedImage);
+        if (item.itemIdentifier) {
+            const ImageAnalysis found = co_await analysis;
             if (!self)
                 co_return;
-            const QImage kept = co_await QtConcurrent::run(&scalePhoto, croppedImage);
+            const QImage kept = co_await QtConcurrent::run(&scalePhoto, std::move(croppedImage));
             if (!self)
                 co_return;
             // Reading the album, measuring the distances and adding the photo happen in this one
             // step on the GUI thread: no delete can fall in between.
-            if (m_album && m_album->count() < MaximumImages)
-                m_album->addPhoto(AlbumPhotoItem{item, kept, analysis.featurePrint, analysis.animal});
+            if (m_album && !m_album->locked() && m_album->count() < MaximumImages)
+                m_album->addPhoto(AlbumPhotoItem{item, kept, found.featurePrint, found.animal});
         }
     } catch (const std::exception &error) {
         qCWarning(lcAlbumCreation).noquote() << u"A cropped photo could not be added:"_s << describeError(error);
-        added = false;
     }
-    if (!self)
+    if (!self || import != m_import)
         co_return;
-    setAdding(false);
-    if (added)
-        resetSelection();
-    loadNext();
+    resetSelection();
+    endImport();
 }
 
 void NewPetPicturesViewMV::resetSelection()
 {
     m_selectedItem = std::nullopt;
-    m_selectedPhoto = std::nullopt;
-    setOriginalImage(QImage());
-    setCroppedImage(QImage());
-}
-
-void NewPetPicturesViewMV::setOriginalImage(const QImage &image)
-{
-    if (m_originalImage.isNull() && image.isNull())
+    releasePhoto();
+    if (m_croppedImage.isNull())
         return;
-    m_originalImage = image;
-    Q_EMIT originalImageChanged();
+    PickedPhoto::releaseOffThread(m_croppedImage);
+    Q_EMIT croppedImageChanged();
 }
 
-void NewPetPicturesViewMV::setAdding(bool adding)
+void NewPetPicturesViewMV::releasePhoto()
 {
-    m_adding = adding;
-    if (m_album)
-        m_album->setImporting(adding);
+    if (m_photo.bitmap.isNull() && m_preview.isNull())
+        return;
+    PickedPhoto::releaseOffThread(m_photo.bitmap);
+    m_photo = {};
+    m_preview = {};
+    Q_EMIT originalImageChanged();
 }
 
 QImage NewPetPicturesViewMV::scaledForAlbum(const QImage &crop)

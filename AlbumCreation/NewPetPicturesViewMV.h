@@ -4,7 +4,9 @@
 #include "Platform/Photos/PhotoDecoder.h"
 #include "Platform/Photos/PhotosPickerItem.h"
 
+#include <QFuture>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -18,23 +20,38 @@ class AlbumBuilderModel;
 class PhotoItemLoader;
 Q_MOC_INCLUDE("AlbumCreation/AlbumBuilderModel.h")
 
-/// The pictures page: brings a photo chosen in the picker into the album. A photo already in the
-/// album (same picker identifier) opens the notice instead; any other goes to the square crop;
-/// once cropped, the photo as picked is analysed and the crop scaled to 1024 x 1024 off the GUI
-/// thread, and then its similarity distances and the photo itself join the album in one step.
-/// One photo is imported at a time: a photo chosen while another is being added waits for it,
-/// and is dropped when the album is full by then. Also the delete of a photo through the options.
+/// The pictures page's state and the import of chosen photos into the album. It belongs to the
+/// flow, not to the page on screen, so an import that is under way when the user steps back
+/// still ends in the album.
+///
+/// An import runs from the pick until its photo is in the album, is refused or its crop is
+/// cancelled; the add button and Done are off all that time. A photo already in the album (same
+/// picker identifier) opens the notice instead of the crop. Any other is decoded and made ready
+/// for the crop screen off the GUI thread (one full-resolution copy, as stored, with an upright
+/// preview); its analysis starts beside the crop; once cropped, the square is scaled to
+/// 1024 x 1024 off the GUI thread, and then its similarity distances and the photo itself join
+/// the album in one step. The full photo is let go as the crop closes, whichever way. Photos
+/// picked meanwhile wait in order behind it; one that no longer fits (the album is full or being
+/// saved) is refused with the "Photo not added" alert. Also the delete of a photo through the
+/// options.
 class NewPetPicturesViewMV : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by NewPetViewMV")
     /// The album the photos go into.
     Q_PROPERTY(AlbumBuilderModel *album READ album WRITE setAlbum NOTIFY albumChanged)
-    /// The chosen photo, upright, for the crop screen; a null image when none is chosen.
+    /// The photo being imported, as stored in its file at full resolution, for the crop screen;
+    /// a null image before the crop opens and once it has closed.
     Q_PROPERTY(QImage originalImage READ originalImage NOTIFY originalImageChanged)
+    /// The QImageIOHandler::Transformations that show `originalImage` upright.
+    Q_PROPERTY(int originalTransformation READ originalTransformation NOTIFY originalImageChanged)
+    /// `originalImage` upright, at most 2048 pixels a side: what the crop screen draws.
+    Q_PROPERTY(QImage previewImage READ previewImage NOTIFY originalImageChanged)
     /// The square crop; the crop screen sets it, which starts adding the photo.
     Q_PROPERTY(QImage croppedImage READ croppedImage WRITE setCroppedImage NOTIFY croppedImageChanged)
-    /// True while the crop screen is to be shown; it sets it back to false when it closes.
+    /// True while the crop screen is to be shown; it sets it back to false when it closes, and a
+    /// close without a crop cancels the import.
     Q_PROPERTY(bool showCropView READ showCropView WRITE setShowCropView NOTIFY showCropViewChanged)
     /// True while the notice panel is to be shown; its sheet sets it back to false on closing.
     Q_PROPERTY(bool showFullNotice READ showFullNotice WRITE setShowFullNotice NOTIFY showFullNoticeChanged)
@@ -44,10 +61,18 @@ class NewPetPicturesViewMV : public QObject
     Q_PROPERTY(QString optionsIdentifier READ optionsIdentifier NOTIFY optionsChanged)
     /// The photo count at which no more photos are offered (8).
     Q_PROPERTY(int maximumImages READ maximumImages CONSTANT)
-    /// True while the album holds fewer than `maximumImages` photos and is not locked.
+    /// True while the album holds fewer than `maximumImages` photos and is not locked: the add
+    /// button is shown.
     Q_PROPERTY(bool canAddPhotos READ canAddPhotos NOTIFY canAddPhotosChanged)
+    /// True while the add button can be tapped: photos can be added and none is being imported.
+    Q_PROPERTY(bool canPick READ canPick NOTIFY canAddPhotosChanged)
     /// The add button's label (the English text of "add_photos").
     Q_PROPERTY(QString addPhotosText READ addPhotosText CONSTANT)
+    /// True while the "Photo not added" alert is to be shown; the alert sets it back to false.
+    Q_PROPERTY(bool pickRefused READ pickRefused WRITE setPickRefused NOTIFY pickRefusedChanged)
+    Q_PROPERTY(QString pickRefusedTitle READ pickRefusedTitle CONSTANT)
+    /// Why the last refused photo was not added.
+    Q_PROPERTY(QString pickRefusedMessage READ pickRefusedMessage NOTIFY pickRefusedMessageChanged)
 
 public:
     static constexpr int MaximumImages = 8;
@@ -63,7 +88,9 @@ public:
 
     [[nodiscard]] AlbumBuilderModel *album() const;
     void setAlbum(AlbumBuilderModel *album);
-    [[nodiscard]] QImage originalImage() const { return m_originalImage; }
+    [[nodiscard]] QImage originalImage() const { return m_photo.bitmap; }
+    [[nodiscard]] int originalTransformation() const { return int(m_photo.transformation); }
+    [[nodiscard]] QImage previewImage() const { return m_preview; }
     [[nodiscard]] QImage croppedImage() const { return m_croppedImage; }
     void setCroppedImage(const QImage &image);
     [[nodiscard]] bool showCropView() const { return m_showCropView; }
@@ -75,15 +102,19 @@ public:
     [[nodiscard]] QString optionsIdentifier() const { return m_optionsIdentifier.value_or(QString()); }
     [[nodiscard]] int maximumImages() const { return MaximumImages; }
     [[nodiscard]] bool canAddPhotos() const;
+    [[nodiscard]] bool canPick() const;
     [[nodiscard]] QString addPhotosText() const;
-    /// True from a crop's arrival until its photo is in the album (or refused).
-    [[nodiscard]] bool isAdding() const { return m_adding; }
+    [[nodiscard]] bool pickRefused() const { return m_pickRefused; }
+    void setPickRefused(bool refused);
+    [[nodiscard]] QString pickRefusedTitle() const;
+    [[nodiscard]] QString pickRefusedMessage() const { return m_pickRefusedMessage; }
 
-    /// The picker's choice of a photo (a new selection).
+    /// The picker's choice of a photo (a new selection): imported now, or after those before it.
     Q_INVOKABLE void choose(const PhotosPickerItem &item);
     /// Toggles the notice panel (the notice link).
     Q_INVOKABLE void toggleNotice() { setShowFullNotice(!m_showFullNotice); }
-    /// Opens the options for the photo with this picker identifier (empty: none).
+    /// Opens the options for the photo with this picker identifier (empty: none); a stored
+    /// photo has none.
     Q_INVOKABLE void showOptions(const QString &identifier);
     /// The options' "Delete picture": deletes the photo the options were opened for.
     Q_INVOKABLE void deleteChosenPicture();
@@ -99,30 +130,39 @@ Q_SIGNALS:
     void showFullNoticeChanged();
     void optionsChanged();
     void canAddPhotosChanged();
+    void pickRefusedChanged();
+    void pickRefusedMessageChanged();
 
 private:
-    void loadNext();
-    QCoro::Task<> loadSelectedItem(PhotosPickerItem item, quint64 turn);
-    QCoro::Task<> addPicture(PhotosPickerItem item, QImage pickedImage, QImage croppedImage);
+    void startNext();
+    void endImport();
+    void refuse(const QString &message);
+    QCoro::Task<> loadSelectedItem(PhotosPickerItem item, quint64 import, QFuture<ImageAnalysis> previous);
+    QCoro::Task<> addPicture(PhotosPickerItem item, QFuture<ImageAnalysis> analysis, QImage croppedImage,
+                             quint64 import);
     void resetSelection();
-    void setOriginalImage(const QImage &image);
-    void setAdding(bool adding);
+    void releasePhoto();
+    void updateImporting();
 
     QPointer<AlbumBuilderModel> m_album;
     std::shared_ptr<const PhotoItemLoader> m_loader;
     std::shared_ptr<const ImageAnalyzerService> m_analyzer;
     PhotoDecoder m_decoder;
 
+    QList<PhotosPickerItem> m_waiting; // picked while another photo was being imported, in order
+    bool m_running = false;            // an import is under way
+    quint64 m_import = 0;              // the import under way
+    bool m_awaitingCrop = false;       // its crop screen is open
     std::optional<PhotosPickerItem> m_selectedItem;
-    std::optional<DecodedPhoto> m_selectedPhoto; // as picked: the bitmap as stored
-    QImage m_originalImage;                      // the same photo upright, for the crop
+    DecodedPhoto m_photo; // as picked, the bitmap as stored: the one full-resolution copy
+    QImage m_preview;
+    QFuture<ImageAnalysis> m_analysis; // of the photo being imported (or the last one)
     QImage m_croppedImage;
+
     bool m_showCropView = false;
     bool m_showFullNotice = false;
     bool m_optionsPresented = false;
     std::optional<QString> m_optionsIdentifier;
-
-    bool m_adding = false;
-    std::optional<PhotosPickerItem> m_waiting; // chosen while a photo was being added
-    quint64 m_turn = 0;                        // the latest choice being loaded
+    bool m_pickRefused = false;
+    QString m_pickRefusedMessage;
 };

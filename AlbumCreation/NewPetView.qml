@@ -13,8 +13,14 @@ AppScreen {
 
     /// The pages, as NewPetPage values, in order (name, then pictures by default).
     property alias pages: vm.pages
-    /// The album created by the flow: set once, after the flow asked to close, and only when the
-    /// album was written and its photos uploaded. Null until then.
+    /// The album created by the flow: the hub's Album record (a value: `createdAlbum.id`,
+    /// `.name`, `.status`, `.albumClass`, `.userId`...), set once, right after the flow asked its
+    /// cover to close, and only when the hub returned the written album; null until then, and
+    /// left null when no album was written. A caller reads it as it changes, from the cover's
+    /// content:
+    ///
+    ///     FullScreenCover { content: Component { NewPetView {
+    ///         onCreatedAlbumChanged: if (createdAlbum) albumsTab.presentedAlbum = createdAlbum } } }
     property var createdAlbum: null
     /// The flow's state (tests reach it).
     readonly property alias viewModel: vm
@@ -110,7 +116,7 @@ AppScreen {
     }
     Component {
         id: picturesPage
-        NewPetPicturesView { album: vm.album }
+        NewPetPicturesView { viewModel: vm.pictures }
     }
 
     PrimaryButton {

@@ -2,6 +2,7 @@
 
 #include "AlbumCreation/AlbumBuilderModel.h"
 #include "AlbumCreation/AlbumCreationLog.h"
+#include "AlbumCreation/NewPetPicturesViewMV.h"
 #include "Core/Presentation/BrivelAlert.h"
 #include "Look/BrivelAlertState.h"
 #include "Core/Hub/BrivelManager.h"
@@ -12,20 +13,13 @@
 
 using namespace Qt::StringLiterals;
 
-QVariantMap albumToVariant(const Album &album)
-{
-    return {{u"id"_s, album.id},
-            {u"name"_s, album.name},
-            {u"albumClass"_s, album.albumClass.value_or(QString())},
-            {u"status"_s, toString(album.status)},
-            {u"userId"_s, album.userId}};
-}
-
 NewPetViewMV::NewPetViewMV(QObject *parent)
     : QObject(parent)
     , m_album(new AlbumBuilderModel(this))
+    , m_pictures(new NewPetPicturesViewMV(this))
     , m_alertState(new BrivelAlertState(this))
 {
+    m_pictures->setAlbum(m_album);
     connect(m_album, &AlbumBuilderModel::importingChanged, this, &NewPetViewMV::canFinishChanged);
 }
 
@@ -161,6 +155,7 @@ QCoro::Task<> NewPetViewMV::upload()
         if (m_writtenAlbum) {
             builder.albumId = m_writtenAlbum->id;
             builder.albumClass = m_writtenAlbum->albumClass.value_or(QString());
+            builder.name = m_writtenAlbum->name;
         } else {
             builder.albumId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
             builder.albumClass = BrivelManager::flavourAlbumClass(Bundle::main());
@@ -173,11 +168,12 @@ QCoro::Task<> NewPetViewMV::upload()
                 co_return;
             }
             m_writtenAlbum = written;
+            m_album->setSaved();
         }
         // One photo a hand-over, so that after a failure only the photos not yet stored go again.
         for (const AlbumPhotoItem &item : std::as_const(builder.inputImageItems)) {
             const QString identifier = item.photosPickerItem.itemIdentifierText();
-            if (!identifier.isEmpty() && m_uploaded.contains(identifier))
+            if (m_album->isStored(identifier))
                 continue;
             AlbumBuilder single = builder;
             single.inputImageItems = {item};
@@ -188,8 +184,7 @@ QCoro::Task<> NewPetViewMV::upload()
                 setUploading(false);
                 co_return;
             }
-            if (!identifier.isEmpty())
-                m_uploaded.insert(identifier);
+            m_album->markStored(identifier);
         }
     } catch (const std::exception &error) {
         if (!self)
@@ -202,7 +197,7 @@ QCoro::Task<> NewPetViewMV::upload()
     setUploading(false);
     Q_EMIT dismissRequested();
     if (self)
-        Q_EMIT albumCreated(albumToVariant(created));
+        Q_EMIT albumCreated(QVariant::fromValue(created));
 }
 
 void NewPetViewMV::setUploading(bool uploading)

@@ -5,7 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QSet>
+#include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,7 +16,9 @@
 class AlbumBuilderModel;
 class BrivelAlertState;
 class BrivelManager;
+class NewPetPicturesViewMV;
 Q_MOC_INCLUDE("AlbumCreation/AlbumBuilderModel.h")
+Q_MOC_INCLUDE("AlbumCreation/NewPetPicturesViewMV.h")
 Q_MOC_INCLUDE("Look/BrivelAlertState.h")
 Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
 
@@ -25,7 +27,9 @@ Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
 /// document through the hub and then uploads its photos. Only when both went through does the
 /// flow ask to close (`dismissRequested`) and then hand the written album over
 /// (`albumCreated`). When the write or an upload fails, the flow stays as it was; Done again
-/// retries, with the album already written kept, so a retry never makes a second album.
+/// retries, with the album already written kept, so a retry never makes a second album. Once
+/// the document is written its name stays, and so do the photos already stored (the album
+/// says so), so what is stored and handed back is what the screen shows.
 class NewPetViewMV : public QObject
 {
     Q_OBJECT
@@ -42,10 +46,12 @@ class NewPetViewMV : public QObject
     Q_PROPERTY(bool isBack READ isBack NOTIFY currentPageChanged)
     /// True from the first tap on Done until the album is written and uploaded or a step failed.
     Q_PROPERTY(bool isUploading READ isUploading NOTIFY isUploadingChanged)
-    /// True while Done can be tapped: on the pictures page, not uploading, no photo on its way.
+    /// True while Done can be tapped: on the pictures page, not uploading, no photo being imported.
     Q_PROPERTY(bool canFinish READ canFinish NOTIFY canFinishChanged)
     /// The album being made, shared with the pages.
     Q_PROPERTY(AlbumBuilderModel *album READ album CONSTANT)
+    /// The pictures page's state and photo import, kept for the whole flow.
+    Q_PROPERTY(NewPetPicturesViewMV *pictures READ pictures CONSTANT)
     /// The flow's alert ("Missing album name", "More pictures required").
     Q_PROPERTY(BrivelAlertState *alertState READ alertState CONSTANT)
     /// True while the "not signed in" alert is to be shown; the alert sets it back to false.
@@ -67,6 +73,7 @@ public:
     [[nodiscard]] bool isUploading() const { return m_isUploading; }
     [[nodiscard]] bool canFinish() const;
     [[nodiscard]] AlbumBuilderModel *album() const { return m_album; }
+    [[nodiscard]] NewPetPicturesViewMV *pictures() const { return m_pictures; }
     [[nodiscard]] BrivelAlertState *alertState() const { return m_alertState; }
     [[nodiscard]] bool signInAlertPresented() const { return m_signInAlertPresented; }
     void setSignInAlertPresented(bool presented);
@@ -93,8 +100,9 @@ Q_SIGNALS:
     void signInAlertPresentedChanged();
     /// The flow is to close.
     void dismissRequested();
-    /// The album was written (and its photos uploaded); follows `dismissRequested`.
-    void albumCreated(const QVariantMap &album);
+    /// The album was written (and its photos uploaded): the hub's Album record as a QVariant;
+    /// follows `dismissRequested`.
+    void albumCreated(const QVariant &album);
 
 private:
     QCoro::Task<> upload();
@@ -104,6 +112,7 @@ private:
 
     QPointer<BrivelManager> m_manager;
     AlbumBuilderModel *m_album;
+    NewPetPicturesViewMV *m_pictures;
     BrivelAlertState *m_alertState;
     QList<NewPetPage::Page> m_pages{NewPetPage::Name, NewPetPage::Pictures};
     int m_currentPage = NewPetPage::Name;
@@ -113,8 +122,4 @@ private:
 
     // Kept after a failed upload, so that Done again finishes the same album.
     std::optional<Album> m_writtenAlbum;
-    QSet<QString> m_uploaded; // picker identifiers of the photos stored so far
 };
-
-/// The album as QML reads it: id, name, albumClass, status, userId.
-[[nodiscard]] QVariantMap albumToVariant(const Album &album);

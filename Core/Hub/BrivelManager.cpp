@@ -10,6 +10,7 @@
 #include "Core/Services/StorageService.h"
 #include "Orbanix/Logger.h"
 #include "Platform/Console/PlainOutput.h"
+#include "Platform/Errors/ServiceError.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -286,14 +287,20 @@ QCoro::Task<bool> BrivelManager::uploadAlbum(AlbumBuilder builder)
     if (!userId)
         co_return false;
     QPointer self(this);
+    bool allStored = true;
     for (const AlbumPhotoItem &item : builder.inputImageItems) {
         if (!item.uiImage)
             continue;
         const QByteArray data = co_await QtConcurrent::run(encodeJpeg, *item.uiImage);
         if (!self)
             co_return false;
-        if (data.isEmpty())
+        if (data.isEmpty()) {
+            // The photo is not stored: the caller must not count it as uploaded.
+            m_logger.log(u"uploadAlbum(using:)"_s, ServiceError(u"A photo could not be encoded as JPEG."_s, u"photos"_s),
+                         {Output::Alert, Output::Console});
+            allStored = false;
             continue;
+        }
         try {
             co_await m_storageService.uploadImage(data, *userId, builder.albumId);
         } catch (const std::exception &error) {
@@ -304,7 +311,7 @@ QCoro::Task<bool> BrivelManager::uploadAlbum(AlbumBuilder builder)
         if (!self)
             co_return false;
     }
-    co_return true;
+    co_return allStored;
 }
 
 QString BrivelManager::flavourAlbumClass(const Bundle &bundle)

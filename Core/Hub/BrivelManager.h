@@ -112,8 +112,9 @@ public:
     virtual QCoro::Task<> updateFilteredThemes(QString collectionId);
     /// Writes the new album's document; the album written, or absent (no user, or a failure).
     virtual QCoro::Task<std::optional<Album>> setAlbum(AlbumBuilder builder);
-    /// Uploads the album's photos one at a time, as JPEG; stops at the first failure. True
-    /// when every photo with an image went up.
+    /// Uploads the album's photos one at a time, as JPEG; stops at the first failed upload. A
+    /// photo whose image cannot be encoded is logged and skipped. True when every photo with an
+    /// image went up.
     virtual QCoro::Task<bool> uploadAlbum(AlbumBuilder builder);
     /// Asks for an album's training; without a class, the flavour's. True when the request went
     /// through.

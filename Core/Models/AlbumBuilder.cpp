@@ -20,16 +20,3 @@ bool AlbumBuilder::isPictureAlreadyUsed(const std::optional<AlbumPhotoItem> &ite
     }
     return false;
 }
-
-void AlbumBuilder::removeItem(qsizetype index)
-{
-    if (index < 0 || index >= inputImageItems.size())
-        return;
-    const std::optional<QString> identifier = inputImageItems.at(index).photosPickerItem.itemIdentifier;
-    inputImageItems.removeAt(index);
-    if (!identifier)
-        return;
-    fingerPrintDistances.remove(*identifier);
-    for (auto &distances : fingerPrintDistances)
-        distances.remove(*identifier);
-}

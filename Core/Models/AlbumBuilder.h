@@ -47,6 +47,4 @@ struct AlbumBuilder
 
     /// True when one of the item's stored distances is exactly zero (the same picture again).
     [[nodiscard]] bool isPictureAlreadyUsed(const std::optional<AlbumPhotoItem> &item) const;
-    /// Removes the photo at `index` with its own distances and its entries in every other photo's.
-    void removeItem(qsizetype index);
 };

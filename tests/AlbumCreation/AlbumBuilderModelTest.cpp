@@ -41,6 +41,7 @@ private Q_SLOTS:
     void distancesAreKeptByTheLaterPhoto();
     void aFailedDistanceChangesNothing();
     void deleteRemovesThePhotoAndEveryDistanceToIt();
+    void aSavedAlbumKeepsItsNameAndStoredPhotos();
     void pagesFromTitles_data();
     void pagesFromTitles();
     void nameCharacters_data();
@@ -97,6 +98,30 @@ void AlbumBuilderModelTest::deleteRemovesThePhotoAndEveryDistanceToIt()
 
     model.deletePicture(u"unknown"_s);
     QCOMPARE(model.count(), 2);
+}
+
+void AlbumBuilderModelTest::aSavedAlbumKeepsItsNameAndStoredPhotos()
+{
+    AlbumBuilderModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setName(u"Rex"_s);
+    model.addPhoto(photo(u"a"_s, print({1, 2})));
+    model.addPhoto(photo(u"b"_s, print({3, 2})));
+    model.setSaved();
+    QSignalSpy stored(&model, &QAbstractItemModel::dataChanged);
+    model.markStored(u"a"_s);
+    QCOMPARE(stored.count(), 1);
+    QCOMPARE(model.data(model.index(0), AlbumBuilderModel::StoredRole).toBool(), true);
+    QCOMPARE(model.data(model.index(1), AlbumBuilderModel::StoredRole).toBool(), false);
+    QCOMPARE(model.storedCount(), 1);
+
+    model.setName(u"Max"_s);
+    QCOMPARE(model.name(), u"Rex"_s);
+    model.deletePicture(u"a"_s);
+    QCOMPARE(model.count(), 2);
+    // A photo not stored yet can still go.
+    model.deletePicture(u"b"_s);
+    QCOMPARE(model.count(), 1);
 }
 
 void AlbumBuilderModelTest::pagesFromTitles_data()

@@ -2,6 +2,7 @@
 #include "tests/Support/FakeAnimalRecognizer.h"
 #include "tests/Support/FakeFeaturePrinter.h"
 #include "Platform/Vision/PixelGridFeaturePrinter.h"
+#include "tests/Support/StdoutCapture.h"
 #include "tests/Support/TaskOutcome.h"
 
 #include <QImage>
@@ -13,15 +14,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// Every console line of the test, kept for counting.
-QStringList consoleLines;
+/// Every log message of the test: the analysis writes plain console lines, never log entries.
+QStringList logMessages;
 QtMessageHandler previousHandler = nullptr;
 
-void keepLine(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    consoleLines.append(message);
+    logMessages.append(message);
     previousHandler(type, context, message);
 }
+
+/// What an analysis of `image` writes to standard output, and its result.
+std::pair<QString, ImageAnalysis> printedBy(const ImageAnalyzerService &service, const QImage &image);
 
 QImage photo()
 {
@@ -63,6 +67,14 @@ ImageAnalysis analyzed(const ImageAnalyzerService &service, const QImage &image)
     return *outcome.value;
 }
 
+/// What an analysis of `image` writes to standard output, and its result.
+std::pair<QString, ImageAnalysis> printedBy(const ImageAnalyzerService &service, const QImage &image)
+{
+    StdoutCapture capture;
+    const ImageAnalysis analysis = analyzed(service, image);
+    return {capture.text(), analysis};
+}
+
 } // namespace
 
 class ImageAnalyzerServiceTest : public QObject
@@ -70,8 +82,8 @@ class ImageAnalyzerServiceTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { previousHandler = qInstallMessageHandler(keepLine); }
-    void init() { consoleLines.clear(); }
+    void initTestCase() { previousHandler = qInstallMessageHandler(keepMessage); }
+    void init() { logMessages.clear(); }
     void findsThePrintAndTheFirstAnimal_data();
     void findsThePrintAndTheFirstAnimal();
     void aFailureGivesNothingAndOneConsoleLine_data();
@@ -108,7 +120,7 @@ void ImageAnalyzerServiceTest::findsThePrintAndTheFirstAnimal()
     // One pass over the photo exactly as given.
     QCOMPARE(printer->images(), QList<QImage>{image});
     QCOMPARE(recognizer->images(), QList<QImage>{image});
-    QCOMPARE(consoleLines, QStringList());
+    QCOMPARE(logMessages, QStringList());
 }
 
 void ImageAnalyzerServiceTest::aFailureGivesNothingAndOneConsoleLine_data()
@@ -118,6 +130,9 @@ void ImageAnalyzerServiceTest::aFailureGivesNothingAndOneConsoleLine_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("feature print fails") << u"No print today."_s << QString() << u"Vision error: No print today."_s;
     QTest::newRow("animal recognition fails") << QString() << u"Model missing."_s << u"Vision error: Model missing."_s;
+    QTest::newRow("a description ending in a line break")
+        << u"OpenCV(4.6.0) cascade.cpp:1: error: (-215:Assertion failed) !empty()\n"_s << QString()
+        << u"Vision error: OpenCV(4.6.0) cascade.cpp:1: error: (-215:Assertion failed) !empty()"_s;
 }
 
 void ImageAnalyzerServiceTest::aFailureGivesNothingAndOneConsoleLine()
@@ -133,9 +148,11 @@ void ImageAnalyzerServiceTest::aFailureGivesNothingAndOneConsoleLine()
     if (!recognizerFails.isEmpty())
         recognizer->failWith = recognizerFails;
 
-    const ImageAnalysis analysis = analyzed(ImageAnalyzerService(printer, recognizer), photo());
+    const auto [printed, analysis] = printedBy(ImageAnalyzerService(printer, recognizer), photo());
     QCOMPARE(analysis, ImageAnalysis{});
-    QCOMPARE(consoleLines, QStringList{line});
+    // One plain line: no logging category, no level, no extra line break.
+    QCOMPARE(printed, line + u'\n');
+    QCOMPARE(logMessages, QStringList());
 }
 
 void ImageAnalyzerServiceTest::runsOffTheGuiThreadAndOutlivesTheService()
@@ -159,8 +176,9 @@ void ImageAnalyzerServiceTest::analysesARealPhotoWithTheAppsOwnParts()
     QCOMPARE(analysis.animal, std::nullopt);
     QCOMPARE(analysis.featurePrint->distance(*analyzed(service, photo()).featurePrint), 0.0f);
 
-    QCOMPARE(analyzed(service, QImage()), ImageAnalysis{});
-    QCOMPARE(consoleLines, QStringList{u"Vision error: The image is empty."_s});
+    const auto [printed, empty] = printedBy(service, QImage());
+    QCOMPARE(empty, ImageAnalysis{});
+    QCOMPARE(printed, u"Vision error: The image is empty.\n"_s);
 }
 
 QTEST_GUILESS_MAIN(ImageAnalyzerServiceTest)

@@ -91,8 +91,7 @@ void NewPetFlowEndToEndTest::nameThreePhotosDone()
     QCOMPARE(flow.currentPage(), int(NewPetPage::Pictures));
 
     // The pictures page: each photo is chosen, cropped to its centred square and added.
-    NewPetPicturesViewMV picturesPage;
-    picturesPage.setAlbum(flow.album());
+    NewPetPicturesViewMV &picturesPage = *flow.pictures();
     const QList<QSize> sizes{{640, 480}, {480, 720}, {500, 500}};
     for (int i = 0; i < sizes.size(); ++i) {
         const QString path = writePhoto(dir, u"photo%1.jpg"_s.arg(i), sizes[i].width(), sizes[i].height(), i * 110);
@@ -111,7 +110,9 @@ void NewPetFlowEndToEndTest::nameThreePhotosDone()
     QVERIFY(flow.isUploading());
     QTRY_COMPARE_WITH_TIMEOUT(created.count(), 1, 20000);
     QCOMPARE(dismissed.count(), 1);
-    const QString albumId = created.first().first().toMap().value(u"id"_s).toString();
+    const Album handedBack = created.first().first().value<Album>();
+    const QString albumId = handedBack.id;
+    QCOMPARE(handedBack.name, u"Biscuit"_s);
     QCOMPARE(albumId.size(), 36);
 
     // The document, as the hub's feed reads it back, gains the three addresses.

@@ -20,6 +20,9 @@ private Q_SLOTS:
     void pagesAndSteps_data();
     void pagesAndSteps();
     void deletedWhileTheAlbumIsWritten();
+    void thePhotoIsLetGoAsTheCropCloses_data();
+    void thePhotoIsLetGoAsTheCropCloses();
+    void aLockedAlbumTakesNoPhoto();
     void deletedWhileAPhotoIsAdded();
 };
 
@@ -81,25 +84,80 @@ void NewPetViewMVTest::deletedWhileTheAlbumIsWritten()
     QCOMPARE(hub.uploadCalls(), 0);
 }
 
+namespace {
+
+/// A photo file in `dir`; its item as the picker makes it.
+PhotosPickerItem photoItem(const QTemporaryDir &dir, const QString &name, QColor colour)
+{
+    const QString path = dir.filePath(name);
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    if (!image.save(path))
+        qFatal("the photo could not be written");
+    return PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
+}
+
+} // namespace
+
+void NewPetViewMVTest::thePhotoIsLetGoAsTheCropCloses_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("cropped") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void NewPetViewMVTest::thePhotoIsLetGoAsTheCropCloses()
+{
+    QFETCH(bool, confirm);
+    QTemporaryDir dir;
+    NewPetViewMV flow;
+    NewPetPicturesViewMV *pictures = flow.pictures();
+    pictures->choose(photoItem(dir, u"photo.png"_s, Qt::darkCyan));
+    QVERIFY(flow.album()->importing());
+    QTRY_VERIFY(pictures->showCropView());
+    QImage held = pictures->originalImage();
+    QVERIFY(!held.isNull() && !pictures->previewImage().isNull());
+    if (confirm)
+        pictures->setCroppedImage(held.copy(0, 0, 48, 48));
+    pictures->setShowCropView(false);
+    QVERIFY(pictures->originalImage().isNull());
+    QVERIFY(pictures->previewImage().isNull());
+    QTRY_VERIFY(!flow.album()->importing());
+    QCOMPARE(flow.album()->count(), confirm ? 1 : 0);
+    // Nothing else keeps the full photo once its analysis is over.
+    QTRY_VERIFY(held.isDetached());
+}
+
+void NewPetViewMVTest::aLockedAlbumTakesNoPhoto()
+{
+    QTemporaryDir dir;
+    NewPetViewMV flow;
+    NewPetPicturesViewMV *pictures = flow.pictures();
+    pictures->choose(photoItem(dir, u"a.png"_s, Qt::darkCyan)); // read off the GUI thread
+    flow.album()->setLocked(true);                               // meanwhile the album is being saved
+    QTRY_VERIFY(!flow.album()->importing());
+    QVERIFY(!pictures->showCropView());
+    QCOMPARE(flow.album()->count(), 0);
+
+    // A pick arriving now is refused, and says so.
+    pictures->choose(photoItem(dir, u"b.png"_s, Qt::darkRed));
+    QVERIFY(pictures->pickRefused());
+    QVERIFY(!pictures->pickRefusedMessage().isEmpty());
+    QVERIFY(!flow.album()->importing());
+}
+
 void NewPetViewMVTest::deletedWhileAPhotoIsAdded()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"photo.png"_s);
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QVERIFY(image.save(path));
-
-    AlbumBuilderModel album;
-    auto *page = new NewPetPicturesViewMV;
-    page->setAlbum(&album);
-    page->choose(PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(path)));
-    QTRY_VERIFY(page->showCropView());
-    page->setCroppedImage(page->originalImage().copy(0, 0, 48, 48));
-    QVERIFY(album.importing());
-    delete page;
-    QVERIFY(!album.importing());
-    QTest::qWait(200);
-    QCOMPARE(album.count(), 0);
+    auto *flow = new NewPetViewMV;
+    NewPetPicturesViewMV *pictures = flow->pictures();
+    pictures->choose(photoItem(dir, u"photo.png"_s, Qt::darkCyan));
+    QTRY_VERIFY(pictures->showCropView());
+    pictures->setCroppedImage(pictures->originalImage().copy(0, 0, 48, 48));
+    pictures->setShowCropView(false);
+    QVERIFY(flow->album()->importing());
+    delete flow;
+    QTest::qWait(200); // the analysis and the scaling answer into a flow that is gone
 }
 
 QTEST_MAIN(NewPetViewMVTest)

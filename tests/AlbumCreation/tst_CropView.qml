@@ -16,6 +16,7 @@ TestCase {
         id: pageState
         QtObject {
             property var originalImage
+            property int originalTransformation: 0
             property var croppedImage
             property bool showCropView: true
             property var changes: []
@@ -42,9 +43,34 @@ TestCase {
         verify(cropper.hasImage)
         compare(cropper.cropBox.width, cropper.cropBox.height)
         mouseClick(findChild(view, "doneButton"))
+        // The square is cut off the GUI thread; the screen waits for it, then hands it over.
+        tryCompare(page.changes, "length", 2)
         compare(page.changes, ["croppedImage", "showCropView=false"])
         compare(Fixtures.size(page.croppedImage), Qt.size(120, 120))
         compare(Fixtures.origin(page.croppedImage, 0, 0), Qt.point(40, 0))
+        // The full photo is let go; the preview stays on screen while the cover slides away.
+        verify(!cropper.hasImage)
+    }
+
+    function test_aTurnedPhotoIsCroppedUpright_data() {
+        // Qt's QImageIOHandler values: 4 turns a quarter clockwise, 7 three quarters.
+        return [
+            { tag: "quarter turn", transformation: 4, origin: Qt.point(40, 119) },
+            { tag: "three quarters", transformation: 7, origin: Qt.point(159, 0) },
+        ]
+    }
+    function test_aTurnedPhotoIsCroppedUpright(data) {
+        // Stored 200 x 120 on its side: upright 120 x 200, whose largest square starts 40 down.
+        const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(200, 120),
+                                                              originalTransformation: data.transformation })
+        const view = makeScreen(page)
+        const cropper = findChild(view, "cropper")
+        compare(cropper.cropRect, Qt.rect(0, 40, 120, 120))
+        mouseClick(findChild(view, "doneButton"))
+        tryCompare(page, "showCropView", false)
+        compare(Fixtures.size(page.croppedImage), Qt.size(120, 120))
+        // The upright square's top left pixel, traced back to where it is stored.
+        compare(Fixtures.origin(page.croppedImage, 0, 0), data.origin)
     }
 
     function test_cancelClosesAndKeepsTheEarlierCrop() {
@@ -57,6 +83,7 @@ TestCase {
         compare(page.changes, ["showCropView=false"])
         compare(page.croppedImage, earlier)
         verify(!page.showCropView)
+        verify(!findChild(view, "cropper").hasImage)
     }
 
     function test_dragAndWheelChooseAnotherSquare() {
@@ -79,15 +106,18 @@ TestCase {
         view.width = 600
         compare(cropper.cropBox.width, cropper.cropBox.height)
 
+        const chosen = cropper.cropRect
         mouseClick(findChild(view, "doneButton"))
-        compare(Fixtures.size(page.croppedImage), Qt.size(cropper.cropRect.width, cropper.cropRect.height))
-        compare(Fixtures.origin(page.croppedImage, 0, 0), Qt.point(cropper.cropRect.x, cropper.cropRect.y))
+        tryCompare(page, "showCropView", false)
+        compare(Fixtures.size(page.croppedImage), Qt.size(chosen.width, chosen.height))
+        compare(Fixtures.origin(page.croppedImage, 0, 0), Qt.point(chosen.x, chosen.y))
     }
 
     function test_eachPresentationCropsItsOwnPhoto() {
         const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(200, 120) })
         let view = makeScreen(page)
         mouseClick(findChild(view, "doneButton"))
+        tryCompare(page, "showCropView", false)
         view.destroy()
 
         page.originalImage = Fixtures.coordinates(60, 100) // the next photo, portrait
@@ -96,6 +126,7 @@ TestCase {
         // Changing the page's photo later does not touch a screen already made.
         page.originalImage = Fixtures.coordinates(10, 10)
         mouseClick(findChild(view, "doneButton"))
+        tryCompare(page, "showCropView", false)
         compare(Fixtures.size(page.croppedImage), Qt.size(60, 60))
         compare(Fixtures.origin(page.croppedImage, 0, 0), Qt.point(0, 20))
     }

@@ -40,6 +40,7 @@ ScreenTestCase {
 
     function init() {
         BrivelManager.reset()
+        photoGates.reset()
         while (ErrorQueue.count > 0)
             ErrorQueue.answer(ErrorQueue.current.id, 0)
     }
@@ -78,18 +79,33 @@ ScreenTestCase {
         return url
     }
     function cropCover(pictures) { return findChild(pictures, "cropCover") }
+    /// The crop screen once it is presented with a photo to crop.
     function waitForCrop(pictures) {
         const cover = cropCover(pictures)
-        tryVerify(() => cover.navigation && cover.navigation.currentItem && findChild(cover.navigation.currentItem, "doneButton"))
+        const ready = () => {
+            const screen = cover.isPresented && cover.navigation ? cover.navigation.currentItem : null
+            const done = screen ? findChild(screen, "doneButton") : null
+            return done !== null && done.enabled
+        }
+        tryVerify(ready, 10000, "the crop screen")
         return cover.navigation.currentItem
+    }
+    /// Confirms (or cancels) the crop screen on show and waits until it has handed over.
+    function answerCrop(pictures, cancel) {
+        const crop = waitForCrop(pictures)
+        waitForRendering(crop)
+        mouseClick(findChild(crop, cancel ? "cancelButton" : "doneButton"))
+        tryVerify(() => !pictures.viewModel.showCropView || cropCover(pictures).navigation.currentItem !== crop)
+    }
+    /// Waits until the crop cover has slid away (it takes the taps until then).
+    function waitForCropClosed(pictures) {
+        tryVerify(() => !cropCover(pictures).isPresented && !findChild(cropCover(pictures), "coverPopup").visible)
     }
     /// Chooses `url` in the picker; confirms the crop unless `cancel`.
     function pick(pictures, url, cancel) {
         findChild(pictures, "photoPicker").choose(url)
-        const crop = waitForCrop(pictures)
-        waitForRendering(crop)
-        mouseClick(findChild(crop, cancel ? "cancelButton" : "doneButton"))
-        tryVerify(() => !cropCover(pictures).isPresented && !findChild(cropCover(pictures), "coverPopup").visible)
+        answerCrop(pictures, cancel)
+        waitForCropClosed(pictures)
     }
     function addPhoto(win, url) {
         const before = album(win).count
@@ -268,9 +284,11 @@ ScreenTestCase {
         for (let i = 0; i < 8; ++i)
             addPhoto(win)
         verify(!findChild(pictures, "addButton").visible)
-        // A choice arriving now (say from a picker still open) is dropped.
+        // A choice arriving now (say from a picker still open) is refused, and the user told.
         findChild(pictures, "photoPicker").choose(photoFile())
-        wait(300)
+        waitForAlert(win, "Photo not added")
+        compare(alertText(win, "alertMessage"), "An album holds at most 8 photos.")
+        answerAlert(win)
         verify(!cropCover(pictures).isPresented)
         compare(album(win).count, 8)
         deletePhoto(win, 3)
@@ -278,24 +296,92 @@ ScreenTestCase {
         verify(findChild(pictures, "addButton").visible)
     }
 
-    function test_aPhotoChosenWhileAnotherIsAddedWaitsForIt() {
+    function test_picksDuringOneImportWaitInOrder() {
         const win = openFlow()
+        photoGates.install(win.flow.viewModel)
+        const pictures = toPictures(win)
+        photoGates.holdLoads = true
+        const urls = [photoFile(), photoFile(), photoFile()]
+        findChild(pictures, "photoPicker").choose(urls[0])
+        tryCompare(photoGates, "heldLoads", 1)
+        // The add button is off while a photo is on its way; picks still arriving wait their turn.
+        verify(!findChild(pictures, "addButton").enabled)
+        findChild(pictures, "photoPicker").choose(urls[1])
+        findChild(pictures, "photoPicker").choose(urls[2])
+        wait(100)
+        compare(photoGates.heldLoads, 1)
+        photoGates.holdLoads = false
+        photoGates.release()
+        for (let i = 0; i < 3; ++i) {
+            answerCrop(pictures)
+            tryCompare(album(win), "count", i + 1, 10000)
+        }
+        tryVerify(() => !album(win).importing)
+        for (let i = 0; i < 3; ++i)
+            verify(urls[i].toString().endsWith(cell(win, i).itemIdentifier), cell(win, i).itemIdentifier)
+        verify(findChild(pictures, "addButton").enabled)
+    }
+
+    function test_aPickThatNoLongerFitsIsRefusedWithASign() {
+        const win = openFlow()
+        photoGates.install(win.flow.viewModel)
         const pictures = toPictures(win)
         for (let i = 0; i < 7; ++i)
             addPhoto(win)
         // The eighth photo is cropped; a ninth is chosen before the eighth is in.
-        findChild(pictures, "photoPicker").choose(photoFile())
-        const crop = waitForCrop(pictures)
-        waitForRendering(crop)
-        mouseClick(findChild(crop, "doneButton"))
+        photoGates.setHoldAnalyses(true)
+        pick(pictures, photoFile())
+        tryVerify(() => photoGates.heldAnalyses() === 1)
         verify(album(win).importing)
         verify(!findChild(win.flow, "doneButton").enabled)
         findChild(pictures, "photoPicker").choose(photoFile())
+        photoGates.setHoldAnalyses(false)
+        photoGates.release()
         tryCompare(album(win), "count", 8, 10000)
+        waitForAlert(win, "Photo not added")
+        compare(alertText(win, "alertMessage"), "An album holds at most 8 photos.")
+        answerAlert(win)
         tryVerify(() => !album(win).importing)
-        wait(300)
         compare(album(win).count, 8)
         verify(!cropCover(pictures).isPresented)
+    }
+
+    function test_backDuringAnImportKeepsThePhoto_data() {
+        return [
+            { tag: "while the photo loads", step: "load" },
+            { tag: "while the cropped photo is added", step: "add" },
+        ]
+    }
+    function test_backDuringAnImportKeepsThePhoto(data) {
+        const win = openFlow()
+        photoGates.install(win.flow.viewModel)
+        let pictures = toPictures(win)
+        const url = photoFile()
+        if (data.step === "load") {
+            photoGates.holdLoads = true
+            findChild(pictures, "photoPicker").choose(url)
+            tryCompare(photoGates, "heldLoads", 1)
+        } else {
+            photoGates.setHoldAnalyses(true)
+            pick(pictures, url)
+            tryVerify(() => photoGates.heldAnalyses() === 1)
+        }
+        verify(album(win).importing)
+        tap(findChild(win.flow, "backButton"))
+        tryVerify(() => win.flow.title === "Give a name" && !findChild(win.flow, "pager").busy)
+        photoGates.holdLoads = false
+        photoGates.setHoldAnalyses(false)
+        photoGates.release()
+        if (data.step === "add")
+            tryCompare(album(win), "count", 1, 10000) // while the name page is on screen
+
+        pictures = toPictures(win)
+        if (data.step === "load")
+            answerCrop(pictures) // the photo's crop was waiting for the page
+        tryCompare(album(win), "count", 1, 10000)
+        tryVerify(() => !album(win).importing)
+        verify(url.toString().endsWith(cell(win, 0).itemIdentifier))
+        compare(Fixtures.size(cell(win, 0).uiImage), Qt.size(1024, 1024))
     }
 
     // --- Done ---
@@ -320,6 +406,30 @@ ScreenTestCase {
         tryCompare(win, "createdChanges", 1)
     }
 
+    function test_doneIsOffWhileAPhotoLoads() {
+        const win = openFlow()
+        photoGates.install(win.flow.viewModel)
+        const pictures = toPictures(win)
+        addPhoto(win)
+        photoGates.holdLoads = true
+        findChild(pictures, "photoPicker").choose(photoFile())
+        tryCompare(photoGates, "heldLoads", 1)
+        const done = findChild(win.flow, "doneButton")
+        verify(!done.enabled)
+        mouseClick(done)
+        compare(BrivelManager.writtenAlbumIds.length, 0)
+        photoGates.holdLoads = false
+        photoGates.release()
+        answerCrop(pictures)
+        waitForCropClosed(pictures)
+        tryCompare(album(win), "count", 2, 10000)
+        tryVerify(() => done.enabled)
+        const shown = [cell(win, 0).itemIdentifier, cell(win, 1).itemIdentifier]
+        tap(done)
+        tryCompare(win, "createdChanges", 1)
+        compare(BrivelManager.uploadedIdentifiers, shown)
+    }
+
     function test_doneWritesUploadsThenHandsTheAlbumBack() {
         const win = openFlow()
         toPictures(win, "Rex")
@@ -335,9 +445,14 @@ ScreenTestCase {
         compare(BrivelManager.writtenClasses, [Look.quovix ? "human" : "animal"])
         compare(BrivelManager.uploadedAlbumIds, [ids[0], ids[0]])
         compare(BrivelManager.uploadedSizes, [Qt.size(1024, 1024), Qt.size(1024, 1024)])
+        // The hub's album record itself, read as a value.
         compare(win.created.id, ids[0])
         compare(win.created.name, "Rex")
         compare(win.created.status, "new")
+        compare(win.created.albumClass, Look.quovix ? "human" : "animal")
+        compare(win.created.userId, "u1")
+        compare(typeof win.created.hasImageUrls, "boolean")
+        verify(isNaN(win.created.createdAt.getTime()))
     }
 
     function test_aFailedWriteKeepsEverything() {
@@ -387,6 +502,51 @@ ScreenTestCase {
         compare(BrivelManager.uploadedAlbumIds, [id, id, id])
         compare(BrivelManager.uploadCalls, 4)
         compare(win.created.id, id)
+    }
+
+    function test_afterAFailedUploadTheSavedNameAndStoredPhotosStay() {
+        const win = openFlow()
+        const pictures = toPictures(win, "Rex")
+        addPhoto(win)
+        addPhoto(win)
+        addPhoto(win)
+        BrivelManager.failUploadCall = 2
+        tap(findChild(win.flow, "doneButton"))
+        waitForAlert(win, "Error")
+        answerAlert(win)
+
+        // The first photo is stored: it says so and offers no delete; the others still can go.
+        tryVerify(() => findChild(cell(win, 0), "storedBadge").visible)
+        verify(!findChild(cell(win, 1), "storedBadge").visible)
+        verify(findChild(pictures, "storedNote").visible)
+        mouseClick(cell(win, 0))
+        wait(200)
+        verify(!pictures.viewModel.isOptionsPresented)
+        deletePhoto(win, 2)
+        compare(album(win).count, 2)
+        const shown = [cell(win, 0).itemIdentifier, cell(win, 1).itemIdentifier]
+        screenshot(win.flow, "new-album-pictures-saved")
+
+        // The album is saved under its name: the name page says so and keeps it.
+        tap(findChild(win.flow, "backButton"))
+        tryVerify(() => win.flow.title === "Give a name" && findChild(page(win), "nameField") !== null
+                  && !findChild(win.flow, "pager").busy)
+        const field = findChild(page(win), "nameField")
+        verify(field.readOnly)
+        verify(findChild(page(win), "nameLockedReason").visible)
+        typeName(win, "Max")
+        compare(field.text, "Rex")
+        compare(album(win).name, "Rex")
+        screenshot(win.flow, "new-album-name-saved")
+
+        toPictures(win)
+        tap(findChild(win.flow, "doneButton"))
+        tryCompare(win, "createdChanges", 1)
+        // One album, holding exactly the photos on screen, handed back under the name on screen.
+        compare(BrivelManager.writtenAlbumIds.length, 1)
+        compare(BrivelManager.uploadedIdentifiers, shown)
+        compare(win.created.id, BrivelManager.writtenAlbumIds[0])
+        compare(win.created.name, "Rex")
     }
 
     function test_aDoubleTapOnDoneCreatesOneAlbum() {

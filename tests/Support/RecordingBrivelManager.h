@@ -30,6 +30,8 @@ class RecordingBrivelManager : public BrivelManager
     Q_PROPERTY(int uploadCalls READ uploadCalls NOTIFY recorded)
     Q_PROPERTY(QStringList uploadedAlbumIds READ uploadedAlbumIds NOTIFY recorded)
     Q_PROPERTY(QVariantList uploadedSizes READ uploadedSizes NOTIFY recorded)
+    /// The picker identifiers of the photos stored, in order.
+    Q_PROPERTY(QStringList uploadedIdentifiers READ uploadedIdentifiers NOTIFY recorded)
     /// The next album write fails (logged).
     Q_PROPERTY(bool failWrite MEMBER failWrite)
     /// The upload call with this number (1 for the first since reset) fails (logged); 0: none.
@@ -57,6 +59,7 @@ public:
         m_writtenClasses.clear();
         m_uploadedIds.clear();
         m_uploadedSizes.clear();
+        m_uploadedIdentifiers.clear();
         m_uploadCalls = 0;
         setSignedIn(true);
         setMinimumImages(0);
@@ -106,6 +109,7 @@ public:
         for (const AlbumPhotoItem &item : std::as_const(builder.inputImageItems)) {
             m_uploadedIds.append(builder.albumId);
             m_uploadedSizes.append(item.uiImage ? item.uiImage->size() : QSize());
+            m_uploadedIdentifiers.append(item.photosPickerItem.itemIdentifierText());
         }
         Q_EMIT recorded();
         co_return true;
@@ -117,6 +121,7 @@ public:
     [[nodiscard]] int uploadCalls() const { return m_uploadCalls; }
     [[nodiscard]] QStringList uploadedAlbumIds() const { return m_uploadedIds; }
     [[nodiscard]] QVariantList uploadedSizes() const { return m_uploadedSizes; }
+    [[nodiscard]] QStringList uploadedIdentifiers() const { return m_uploadedIdentifiers; }
 
     bool failWrite = false;
     int failUploadCall = 0;
@@ -133,7 +138,7 @@ private:
     }
 
     FakeServiceGraph &m_services;
-    QStringList m_writtenIds, m_writtenNames, m_writtenClasses, m_uploadedIds;
+    QStringList m_writtenIds, m_writtenNames, m_writtenClasses, m_uploadedIds, m_uploadedIdentifiers;
     QVariantList m_uploadedSizes;
     int m_uploadCalls = 0;
 };

@@ -166,6 +166,7 @@ private Q_SLOTS:
     void versionInReview_data();
     void versionInReview();
     void uploadStopsAtFirstFailure();
+    void uploadReportsAPhotoThatCannotBeEncoded();
     void setAlbumWritesNewAlbum();
     void generationWithoutIdIsReported();
     void trainingReportsOutcomeAndClass();
@@ -372,6 +373,29 @@ void BrivelManagerTest::uploadStopsAtFirstFailure()
     QCOMPARE(alerts.count(), 1);
     QVERIFY(rig.storageClient.puts.first().path.startsWith(u"users/u1/albums/A1/images/"_s));
     QVERIFY(rig.storageClient.puts.first().data.startsWith("\xFF\xD8")); // JPEG
+}
+
+void BrivelManagerTest::uploadReportsAPhotoThatCannotBeEncoded()
+{
+    Rig rig(u"u1"_s);
+    AlbumBuilder builder;
+    builder.albumId = u"A1"_s;
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    // Wider than JPEG allows (65,500 pixels): the photo has an image, but no JPEG of it exists.
+    QImage tooWide(70'000, 1, QImage::Format_RGB32);
+    tooWide.fill(Qt::blue);
+    for (const QImage &photo : {image, tooWide, image})
+        builder.inputImageItems.append(AlbumPhotoItem{PhotosPickerItem{u"/p/%1.jpg"_s.arg(builder.inputImageItems.size())},
+                                                      photo, std::nullopt, std::nullopt});
+    QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
+    QTest::ignoreMessage(QtCriticalMsg, "A photo could not be encoded as JPEG.");
+    TaskOutcome<bool> outcome;
+    capture(rig.hub->uploadAlbum(builder), &outcome);
+    QTRY_VERIFY(outcome.done);
+    QCOMPARE(*outcome.value, false);
+    QCOMPARE(rig.storageClient.puts.size(), 2); // the others still go up
+    QCOMPARE(alerts.count(), 1);
 }
 
 void BrivelManagerTest::setAlbumWritesNewAlbum()

@@ -33,7 +33,6 @@ class AlbumBuilderTest : public QObject
 private Q_SLOTS:
     void tooSimilar_data();
     void tooSimilar();
-    void deletingRemovesDistances();
     void itemsEqualByIdentifier();
 };
 
@@ -55,28 +54,9 @@ void AlbumBuilderTest::tooSimilar()
     const AlbumBuilder builder = threePhotos(distance, 1.0f, 1.0f);
     QCOMPARE(builder.isPictureAlreadyUsed(item(u"B"_s)), marked);
     QVERIFY(!builder.isPictureAlreadyUsed(item(u"A"_s))); // the first photo never is
-}
-
-void AlbumBuilderTest::deletingRemovesDistances()
-{
-    AlbumBuilder builder = threePhotos(0.0f, 0.5f, 0.5f);
-    QVERIFY(builder.isPictureAlreadyUsed(item(u"B"_s)));
-    AlbumBuilder deleteLater = builder;
-    builder.removeItem(0); // A
-    QVERIFY(!builder.isPictureAlreadyUsed(item(u"B"_s)));
-    QVERIFY(!builder.fingerPrintDistances.contains(u"A"_s));
-    QVERIFY(!builder.fingerPrintDistances.value(u"C"_s).contains(u"A"_s));
-    QCOMPARE(builder.inputImageItems.size(), 2);
-
-    deleteLater.removeItem(1); // B
-    QVERIFY(!deleteLater.isPictureAlreadyUsed(item(u"A"_s)));
-    QCOMPARE(deleteLater.fingerPrintDistances.value(u"C"_s).size(), 1);
-    deleteLater.removeItem(9); // out of range: nothing
-    QCOMPARE(deleteLater.inputImageItems.size(), 2);
-
-    // A photo without an entry (no print) is never marked.
-    QVERIFY(!deleteLater.isPictureAlreadyUsed(item(u"Z"_s)));
-    QVERIFY(!deleteLater.isPictureAlreadyUsed(std::nullopt));
+    // A photo without an entry (no print) is never marked, nor is no photo.
+    QVERIFY(!builder.isPictureAlreadyUsed(item(u"Z"_s)));
+    QVERIFY(!builder.isPictureAlreadyUsed(std::nullopt));
 }
 
 void AlbumBuilderTest::itemsEqualByIdentifier()

@@ -7,52 +7,15 @@
 #include "tests/Support/TaskOutcome.h"
 
 #include "tests/Support/RecordingTelemetry.h"
+#include "tests/Support/StdoutCapture.h"
 
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTest>
-
-#include <cstdio>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace Cloud;
 
 namespace {
-
-
-/// Collects what the process writes to standard output while it lives.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        m_file.open();
-        m_saved = ::dup(STDOUT_FILENO);
-        ::dup2(m_file.handle(), STDOUT_FILENO);
-    }
-    ~StdoutCapture() { restore(); }
-    QString text()
-    {
-        restore();
-        m_file.seek(0);
-        return QString::fromUtf8(m_file.readAll());
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(m_saved, STDOUT_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 FieldMap themeFields(const QString &id, bool featured, bool disabled, const QString &collection = u"c1"_s)
 {

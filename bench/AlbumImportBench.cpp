@@ -1,0 +1,230 @@
+// The GUI thread while a phone's portrait photo goes into a new album: a 48-megapixel JPEG stored
+// 8000 x 6000 with EXIF orientation 6 (6000 x 8000 upright) is chosen, read, decoded and made
+// ready for the crop screen, cropped to its largest square, analysed, scaled to 1024 x 1024 and
+// added, by the pictures page's own import and crop component. The figure is the longest step of
+// the GUI thread: the longest event it handles (target: no step over 16 ms); the gaps between
+// ticks of a 1 ms timer show what the machine's load adds, and an idle event loop metered the same
+// way, as long, gives the meter's floor. Beside them, the same work done at once with bare Qt (QImageReader turning the
+// photo upright, the smooth scale to the preview, the full-resolution crop, the scale to 1024):
+// the stall a GUI thread that did the work itself would show.
+
+#include "AlbumCreation/AlbumBuilderModel.h"
+#include "AlbumCreation/ImageCropper.h"
+#include "AlbumCreation/NewPetPicturesViewMV.h"
+#include "AlbumCreation/PickedPhoto.h"
+#include "Platform/Photos/PhotoDecoder.h"
+#include "Platform/Photos/PhotosPickerItem.h"
+#include "tests/Support/TestPhotos.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Runs = 3;
+
+/// A photo-like 8000 x 6000 picture (gradients, shapes and grain), written as a JPEG that
+/// asks to be turned a quarter clockwise.
+QString writePortrait(const QTemporaryDir &folder)
+{
+    QImage photo(8000, 6000, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const int grain = int(random.bounded(16));
+            line[x] = qRgb((x / 32 + grain) % 256, (y / 24 + grain) % 256, ((x + y) / 56 + grain) % 256);
+        }
+    }
+    QPainter painter(&photo);
+    painter.setBrush(QColor(240, 200, 120));
+    painter.drawEllipse(QRect(2500, 1500, 3000, 3000));
+    painter.end();
+    const QString path = folder.filePath(u"portrait.jpg"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpegWithOrientation(photo, 6, 90)) <= 0)
+        qFatal("the portrait could not be written");
+    return path;
+}
+
+/// The GUI thread's work, measured two ways while the meter runs: each event it handles, from
+/// the start to the end of its delivery (every timer, posted call and resumed coroutine arrives
+/// as one), and the gaps between ticks of a 1 ms timer, which also hold the waits a loaded
+/// machine imposes by pre-empting the thread.
+class MeteredApplication : public QGuiApplication
+{
+public:
+    struct Steps
+    {
+        double longestEvent = 0; // ms
+        double longestGap = 0;   // ms
+        int gapsOver16 = 0;
+        int gaps = 0;
+
+        void add(const Steps &run)
+        {
+            longestEvent = std::max(longestEvent, run.longestEvent);
+            longestGap = std::max(longestGap, run.longestGap);
+            gapsOver16 += run.gapsOver16;
+            gaps += run.gaps;
+        }
+    };
+
+    MeteredApplication(int &argc, char **argv)
+        : QGuiApplication(argc, argv)
+    {
+        m_clock.start();
+        m_ticks.setTimerType(Qt::PreciseTimer);
+        m_ticks.setInterval(1);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            const double gap = double(now - m_lastTick) / 1e6;
+            m_lastTick = now;
+            m_steps.longestGap = std::max(m_steps.longestGap, gap);
+            m_steps.gapsOver16 += gap >= 16 ? 1 : 0;
+            ++m_steps.gaps;
+        });
+    }
+
+    void startMeter()
+    {
+        m_steps = {};
+        m_lastTick = m_clock.nsecsElapsed();
+        m_ticks.start();
+        m_metering = true;
+    }
+    Steps stopMeter()
+    {
+        m_metering = false;
+        m_ticks.stop();
+        return m_steps;
+    }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!m_metering || m_depth > 0 || QThread::currentThread() != thread())
+            return QGuiApplication::notify(receiver, event);
+        ++m_depth;
+        const qint64 start = m_clock.nsecsElapsed();
+        const bool handled = QGuiApplication::notify(receiver, event);
+        m_steps.longestEvent = std::max(m_steps.longestEvent, double(m_clock.nsecsElapsed() - start) / 1e6);
+        --m_depth;
+        return handled;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_ticks;
+    qint64 m_lastTick = 0;
+    bool m_metering = false;
+    int m_depth = 0;
+    Steps m_steps;
+};
+
+/// One import as the app runs it: the page's import and the crop screen's component, which
+/// crops as soon as it is shown. Milliseconds from the pick to the photo in the album.
+double importOnce(const QString &path)
+{
+    AlbumBuilderModel album;
+    NewPetPicturesViewMV page;
+    page.setAlbum(&album);
+    ImageCropper cropper;
+    QObject::connect(&page, &NewPetPicturesViewMV::showCropViewChanged, [&] {
+        if (!page.showCropView())
+            return;
+        cropper.setPhoto(page.originalImage(), page.originalTransformation(), page.previewImage());
+        cropper.crop();
+    });
+    QObject::connect(&cropper, &ImageCropper::cropped, [&](const QImage &square) {
+        page.setCroppedImage(square);
+        page.setShowCropView(false);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    page.choose(PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(path)));
+    while (album.count() == 0 || album.importing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+    if (album.builder().inputImageItems.constFirst().uiImage->size() != QSize(1024, 1024))
+        qFatal("the photo was not kept at 1024 x 1024");
+    return elapsed;
+}
+
+/// The same steps with bare Qt on one thread, in milliseconds.
+double bareOnce(const QString &path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage upright = reader.read();
+    if (upright.size() != QSize(6000, 8000))
+        qFatal("the portrait did not decode upright");
+    const QImage preview = upright.scaled(PickedPhoto::PreviewSide, PickedPhoto::PreviewSide, Qt::KeepAspectRatio,
+                                          Qt::SmoothTransformation);
+    const QImage square = upright.copy(0, 1000, 6000, 6000);
+    const QImage kept = square.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+    if (preview.isNull() || kept.isNull())
+        qFatal("the bare steps failed");
+    return elapsed;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    MeteredApplication app(argc, argv);
+    PhotoDecoder::installAllocationLimit();
+    QTemporaryDir folder;
+    const QString path = writePortrait(folder);
+
+    // Each import beside an idle event loop metered the same way for as long: the meter's floor
+    // on this machine at that moment.
+    std::vector<double> imports, bare;
+    MeteredApplication::Steps importing, idle;
+    for (int run = 0; run < Runs; ++run) {
+        app.startMeter();
+        imports.push_back(importOnce(path));
+        importing.add(app.stopMeter());
+        app.startMeter();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < qint64(imports.back()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        idle.add(app.stopMeter());
+        bare.push_back(bareOnce(path));
+    }
+    const double bareTime = median(bare);
+    std::printf("\nalbum import of a 6000 x 8000 photo with orientation 6 (%d runs), beside bare Qt doing the "
+                "same work at once (%.1f ms):\n", Runs, bareTime);
+    std::printf("  longest GUI-thread step  %6.1f ms  %.4fx the bare work (target: under 16 ms; idle loop "
+                "%.1f ms)\n", importing.longestEvent, importing.longestEvent / bareTime, idle.longestEvent);
+    std::printf("  longest event-loop gap   %6.1f ms  %.4fx the bare work, %d of %d gaps at 16 ms or more (idle "
+                "loop %.1f ms, %d of %d: the machine's load)\n", importing.longestGap, importing.longestGap / bareTime,
+                importing.gapsOver16, importing.gaps, idle.longestGap, idle.gapsOver16, idle.gaps);
+    std::printf("  whole import (median)    %6.0f ms  %.2fx the bare work (decode, checks, analysis and crop "
+                "included)\n", median(imports), median(imports) / bareTime);
+    if (importing.longestEvent >= 16)
+        std::printf("  over the target\n");
+    return 0;
+}
