@@ -1,0 +1,184 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Brivel.UI
+import Brivel.Look
+import Brivel.Results
+
+/// The share sheet's content: what the shared items allow ("Save Image", "Copy", "Open in
+/// Default App" for an image), after the app's own activities. Made from the values it has when
+/// it is completed; later changes do not reach it. An activity that completes closes the sheet;
+/// one that fails keeps it open and says why.
+///
+/// `applicationActivities`: objects {activityType, activityTitle, perform(items)}, where perform
+/// returns false when it did not complete. `callback(activityType, completed, returnedItems,
+/// error)` is called once: when an activity completes or fails, or with no type when the sheet
+/// closes without one.
+Item {
+    id: root
+
+    property var activityItems: []
+    property var applicationActivities: null
+    property var excludedActivityTypes: null
+    property var callback: null
+    /// The sheet showing this content; it sets this itself.
+    property Item presentation: null
+
+    readonly property bool dark: root.Presentation.colorScheme === "dark"
+    readonly property color labelColor: dark ? "white" : "black"
+    readonly property color groupColor: dark ? "#2c2c2e" : "#f2f2f7"
+    readonly property color separatorColor: dark ? "#3a3a3c" : "#d1d1d6"
+
+    property var _items: []
+    property var _appActivities: []
+    property var _callback: null
+    property bool _reported: false
+    readonly property var _offers: {
+        const list = []
+        for (const activity of _appActivities)
+            list.push({ type: activity.activityType, title: activity.activityTitle, app: activity })
+        for (const activity of vm.activities)
+            list.push({ type: activity.type, title: activity.title, app: null })
+        return list
+    }
+
+    function _report(type, completed, error) {
+        if (_reported)
+            return
+        _reported = true
+        if (typeof _callback === "function")
+            _callback(type, completed, null, error)
+    }
+
+    function _choose(offer) {
+        if (vm.runningActivity !== "")
+            return
+        if (offer.app) {
+            const completed = offer.app.perform(root._items) !== false
+            _report(offer.type, completed, null)
+            if (completed && presentation)
+                presentation.dismiss()
+            return
+        }
+        vm.perform(offer.type)
+    }
+
+    Component.onCompleted: {
+        _items = activityItems ? Array.from(activityItems) : []
+        _appActivities = applicationActivities ? Array.from(applicationActivities) : []
+        _callback = callback
+        vm.make(_items, excludedActivityTypes)
+    }
+    Component.onDestruction: _report(null, false, null)
+
+    ShareSheetViewMV {
+        id: vm
+        onFinished: (activityType, completed, errorText) => {
+            root._report(activityType, completed, completed ? null : errorText)
+            if (completed && root.presentation)
+                root.presentation.dismiss()
+            else
+                root._reported = false
+        }
+    }
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 16
+        visible: root._offers.length > 0
+
+        Row {
+            objectName: "shareSheetHeader"
+            spacing: 12
+            visible: vm.previewSource.toString() !== ""
+            Image {
+                objectName: "shareSheetPreview"
+                width: 56
+                height: 56
+                sourceSize: Qt.size(112, 112)
+                asynchronous: true
+                fillMode: Image.PreserveAspectCrop
+                source: vm.previewSource
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("PNG Image")
+                color: root.labelColor
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+            }
+        }
+
+        Rectangle {
+            objectName: "shareSheetActions"
+            width: parent.width
+            height: actions.height
+            radius: 12
+            color: root.groupColor
+
+            Column {
+                id: actions
+                width: parent.width
+                Repeater {
+                    model: root._offers
+                    T.AbstractButton {
+                        id: row
+                        required property var modelData
+                        required property int index
+                        objectName: "shareActivity_" + modelData.type
+                        width: actions.width
+                        height: 52
+                        enabled: vm.runningActivity === ""
+                        text: modelData.title
+                        onClicked: root._choose(modelData)
+                        background: Rectangle {
+                            radius: 12
+                            color: row.down ? root.separatorColor : "transparent"
+                        }
+                        contentItem: Item {
+                            Text {
+                                anchors.left: parent.left
+                                anchors.leftMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: row.text
+                                color: root.labelColor
+                                opacity: row.enabled ? 1 : 0.4
+                                font.pixelSize: 17
+                            }
+                            BusyIndicator {
+                                anchors.right: parent.right
+                                anchors.rightMargin: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 24
+                                height: 24
+                                visible: running
+                                running: vm.runningActivity === row.modelData.type
+                            }
+                            Rectangle {
+                                visible: row.index > 0
+                                anchors.top: parent.top
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.leftMargin: 16
+                                height: 1
+                                color: root.separatorColor
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "shareSheetError"
+            width: parent.width
+            visible: text !== ""
+            text: vm.errorText
+            wrapMode: Text.Wrap
+            color: Look.failureColor
+            font.pixelSize: 15
+        }
+    }
+}

@@ -1,0 +1,60 @@
+// The image grid, the viewer, the share row and the share sheet over the fake service graph, with
+// the share services, the engine's images and the sheet's services replaced by recording ones.
+#include "Core/Hub/BrivelManager.h"
+#include "Platform/UI/RemoteImageProvider.h"
+#include "Results/ShareSheetViewMV.h"
+#include "tests/Results/Grid/ViewerFixtures.h"
+#include "tests/Support/FakeServiceGraph.h"
+#include "tests/Support/QuickTestSetup.h"
+
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+class ViewerSetup : public QuickTestSetup
+{
+    Q_OBJECT
+
+protected:
+    void registerServices() override
+    {
+        m_graph = std::make_unique<FakeServiceGraph>();
+        FakeServiceGraph &s = *m_graph;
+        m_images = std::make_unique<ViewerImages>();
+        m_sharing = std::make_unique<SharingRecorder>(s.analytics);
+        m_hub = std::make_unique<BrivelManager>(s.auth, s.firestore, s.storage, s.functions, s.defaults, s.remoteConfig,
+                                                s.device, m_sharing->tikTok, m_sharing->snap, m_sharing->instagram,
+                                                s.logger);
+        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "BrivelManager", m_hub.get());
+        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", &s.notificationManager);
+        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AdjustManager", &s.adjustManager);
+        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", &s.analyticsManager);
+        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "LinkOpener", &s.linkOpener);
+        qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Images", m_images.get());
+        qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Sharing", m_sharing.get());
+        QObject::connect(&s.logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);
+    }
+
+    void prepareEngine(QQmlEngine *engine) override
+    {
+        RemoteImageProvider::install(engine, m_images->pipeline());
+        ShareSheetViewMV::setServices(engine, m_sharing->sheetServices());
+    }
+
+    void tearDown() override
+    {
+        m_hub.reset();
+        m_sharing.reset();
+        m_images.reset();
+        m_graph.reset();
+    }
+
+private:
+    std::unique_ptr<FakeServiceGraph> m_graph;
+    std::unique_ptr<ViewerImages> m_images;
+    std::unique_ptr<SharingRecorder> m_sharing;
+    std::unique_ptr<BrivelManager> m_hub;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(ViewerQuickTest, ViewerSetup)
+
+#include "ViewerQuickTest.moc"

@@ -1,0 +1,325 @@
+import QtQuick
+import QtTest
+import Brivel.Core
+import Brivel.Look
+import Brivel.Results
+import Brivel.Testing
+import Brivel.Tests
+import Brivel.UI
+
+ScreenTestCase {
+    id: root
+    name: "PhotosPlayerView"
+
+    // A stack whose root screen pushes the viewer, as the grid does.
+    Component {
+        id: stackWindow
+        AppWindow {
+            id: win
+            colorScheme: Look.colorScheme
+            alerts: ErrorQueue
+            readonly property alias stack: stackView
+            NavigationStack {
+                id: stackView
+                anchors.fill: parent
+                rootComponent: Component { AppScreen { title: "Generation" } }
+            }
+        }
+    }
+    Component {
+        id: viewerComponent
+        PhotosPlayerView {}
+    }
+    Component {
+        id: sheetWindow
+        AppWindow {
+            colorScheme: Look.colorScheme
+            property alias sheet: sheet
+            Sheet {
+                id: sheet
+                fraction: 0.42
+                content: Component { ShareSheetView {} }
+            }
+        }
+    }
+
+    function init() {
+        Sharing.reset()
+    }
+
+    readonly property color red: Qt.rgba(1, 0, 0, 1)
+    readonly property color blue: Qt.rgba(0, 0, 1, 1)
+    readonly property color green: Qt.rgba(0, 1, 0, 1)
+
+    /// Pushes a viewer on `images` at `index` and waits until it is on screen.
+    function openViewer(images, index, share) {
+        const win = createTemporaryObject(stackWindow, root)
+        tryVerify(() => win.stack.depth === 1 && !win.stack.busy)
+        win.stack.currentItem.push(viewerComponent, { images: images, selectedImage: images[index],
+                                                      shareActivated: share === undefined ? true : share })
+        tryVerify(() => win.stack.depth === 2 && !win.stack.busy && win.stack.currentItem.isOnScreen)
+        return win.stack.currentItem
+    }
+    function thumbnail(viewer, index) { return findChild(viewer, "thumbnail" + index) }
+    function outlined(viewer) {
+        const list = []
+        for (let i = 0; i < viewer.images.length; ++i) {
+            if (findChild(thumbnail(viewer, i), "thumbnailOutline").visible)
+                list.push(i)
+        }
+        return list
+    }
+    function buttons(viewer) { return findChild(viewer, "shareButtons") }
+    function shareButton(viewer, name) { return findChild(buttons(viewer), name) }
+    function ready(viewer) { tryVerify(() => viewer.viewModel.shareImageReady, 5000, "share image ready") }
+    /// Waits until `sheet` has risen and shows its content.
+    function waitForSheet(sheet) {
+        tryVerify(() => sheet.contentObject !== null && findChild(sheet, "sheetPopup").opened, 5000, "sheet open")
+        return sheet.contentObject
+    }
+    function sameColour(a, b) {
+        return Math.abs(a.r - b.r) < 0.02 && Math.abs(a.g - b.g) < 0.02 && Math.abs(a.b - b.b) < 0.02
+    }
+
+    function test_shareRowOnlyWithSharing_data() {
+        return [
+            { tag: "album details: no share row, strip 40 above the bottom", share: false, stripGap: 40 },
+            { tag: "generation: share row, strip 20 above it", share: true, stripGap: 20 },
+        ]
+    }
+    function test_shareRowOnlyWithSharing(data) {
+        const viewer = openViewer([Images.serve(red), Images.serve(blue)], 0, data.share)
+        const strip = findChild(viewer, "thumbnailStrip")
+        const row = buttons(viewer)
+        compare(row.visible, data.share)
+        const below = data.share ? row.y : viewer.contentItem.height
+        compare(below - (strip.y + strip.height), data.stripGap)
+        if (data.share)
+            compare(viewer.contentItem.height - (row.y + row.height), 40)
+        compare(thumbnail(viewer, 0).width, 60)
+        compare(thumbnail(viewer, 0).height, 70)
+    }
+
+    function test_selectionMovesTheOutline() {
+        const images = [Images.serve(red), Images.serve(blue), Images.serve(green)]
+        const viewer = openViewer(images, 0)
+        compare(outlined(viewer), [0])
+        tap(thumbnail(viewer, 2))
+        compare(outlined(viewer), [2])
+        compare(String(findChild(viewer, "largeImage").source), String(images[2]))
+        ready(viewer)
+        // Tapping the thumbnail already selected changes nothing and prepares nothing.
+        tap(thumbnail(viewer, 2))
+        verify(viewer.viewModel.shareImageReady)
+        compare(outlined(viewer), [2])
+    }
+
+    function test_shareRowWaitsForTheImageOnScreen_data() {
+        return [
+            { tag: "while it loads", missing: false },
+            { tag: "when it cannot be loaded", missing: true },
+        ]
+    }
+    function test_shareRowWaitsForTheImageOnScreen(data) {
+        const first = data.missing ? Images.missing() : Images.serve(red, 512, 512, true)
+        const viewer = openViewer([first, Images.serve(blue)], 0)
+        const row = buttons(viewer)
+        wait(100)
+        verify(!row.enabled)
+        // A click on a button that is off shares nothing and logs nothing.
+        mouseClick(shareButton(viewer, "snapchatButton"))
+        mouseClick(shareButton(viewer, "shareSheetButton"))
+        compare(Sharing.events, [])
+        compare(Sharing.calls.length, 0)
+        verify(!findChild(row, "shareSheet").isPresented)
+        if (data.missing)
+            return
+        Images.release(first)
+        tryVerify(() => row.enabled)
+        tap(shareButton(viewer, "snapchatButton"))
+        tryVerify(() => Sharing.calls.length === 1)
+        verify(sameColour(Sharing.calls[0].centre, red))
+    }
+
+    function test_anotherSelectionWhileTheFirstLoadsSharesTheSecond() {
+        const slow = Images.serve(red, 512, 512, true)
+        const quick = Images.serve(blue)
+        const viewer = openViewer([slow, quick], 0)
+        tap(thumbnail(viewer, 1))
+        ready(viewer)
+        compare(String(viewer.viewModel.sharableImageSource), String(quick))
+        // The first image arrives late; it is not the one on screen and is dropped.
+        Images.release(slow)
+        tryVerify(() => Images.requests(slow) === 1)
+        wait(300)
+        compare(String(viewer.viewModel.sharableImageSource), String(quick))
+        tap(shareButton(viewer, "instagramButton"))
+        tryVerify(() => Sharing.calls.length === 1)
+        verify(sameColour(Sharing.calls[0].centre, blue), String(Sharing.calls[0].centre))
+    }
+
+    function test_eachButtonLogsItsTypeBeforeActing_data() {
+        return [
+            { tag: "Snapchat", button: "snapchatButton", type: "snapchat" },
+            { tag: "TikTok", button: "tiktokButton", type: "tiktok" },
+            { tag: "Instagram", button: "instagramButton", type: "instagram" },
+            { tag: "share sheet", button: "shareSheetButton", type: "other" },
+        ]
+    }
+    function test_eachButtonLogsItsTypeBeforeActing(data) {
+        const viewer = openViewer([Images.serve(green, 300, 200)], 0)
+        ready(viewer)
+        const sheet = findChild(buttons(viewer), "shareSheet")
+        let eventsWhenTheSheetOpened = null
+        const watch = () => { if (sheet.isPresented) eventsWhenTheSheetOpened = Sharing.events.slice() }
+        sheet.isPresentedChanged.connect(watch)
+        tap(shareButton(viewer, data.button))
+        compare(Sharing.events, ["share:" + data.type])
+        if (data.type === "other") {
+            compare(eventsWhenTheSheetOpened, ["share:other"])
+            compare(Sharing.calls.length, 0)
+            sheet.dismiss()
+        } else {
+            tryVerify(() => Sharing.calls.length === 1)
+            const call = Sharing.calls[0]
+            compare(call.target, data.type)
+            compare(call.eventsBefore, 1)
+            compare(call.typeBefore, data.type)
+            // The prepared share image: the selection stretched to 1024 points at the screen's scale.
+            compare(call.points, 1024)
+            compare(call.width, Math.round(1024 * Screen.devicePixelRatio))
+            compare(call.height, call.width)
+        }
+        sheet.isPresentedChanged.disconnect(watch)
+    }
+
+    function test_tapsAreNotDebouncedAndFailuresLeaveNoTrace() {
+        const viewer = openViewer([Images.serve(red)], 0)
+        ready(viewer)
+        Sharing.failShares = true
+        tap(shareButton(viewer, "tiktokButton"))
+        tap(shareButton(viewer, "tiktokButton"))
+        compare(Sharing.events, ["share:tiktok", "share:tiktok"])
+        tryVerify(() => Sharing.calls.length === 2)
+        wait(100)
+        compare(ErrorQueue.count, 0)
+        verify(buttons(viewer).enabled)
+    }
+
+    function test_leavingWhileTheImageLoads() {
+        const slow = Images.serve(red, 512, 512, true)
+        const win = createTemporaryObject(stackWindow, root)
+        tryVerify(() => win.stack.depth === 1 && !win.stack.busy)
+        const viewer = win.stack.currentItem.push(viewerComponent, { images: [slow], selectedImage: slow, shareActivated: true })
+        tryVerify(() => !win.stack.busy)
+        tap(findChild(viewer, "backButton"))
+        tryVerify(() => win.stack.depth === 1 && !win.stack.busy)
+        Images.release(slow)
+        tryVerify(() => Images.requests(slow) === 1)
+        wait(200)
+        compare(Sharing.calls.length, 0)
+    }
+
+    function test_sheetActivities_data() {
+        return [
+            { tag: "Save Image adds one PNG to the library", activity: "saveToPhotos" },
+            { tag: "Copy puts the PNG on the pasteboard", activity: "copyToPasteboard" },
+            { tag: "Open hands a PNG file to the default application", activity: "openInDefaultApp" },
+        ]
+    }
+    function test_sheetActivities(data) {
+        const viewer = openViewer([Images.serve(blue)], 0)
+        ready(viewer)
+        const sheet = findChild(buttons(viewer), "shareSheet")
+        tap(shareButton(viewer, "shareSheetButton"))
+        const content = waitForSheet(sheet)
+        const titles = ["Save Image", "Copy", "Open in Default App"]
+        const types = ["saveToPhotos", "copyToPasteboard", "openInDefaultApp"]
+        for (let i = 0; i < types.length; ++i)
+            compare(findChild(content, "shareActivity_" + types[i]).text, titles[i])
+        if (data.activity === "saveToPhotos")
+            windowShot(viewer, "share-sheet")
+
+        tap(findChild(content, "shareActivity_" + data.activity))
+        tryVerify(() => !sheet.isPresented, 5000, "the sheet closes once the activity completed")
+        verify(!buttons(viewer).viewModel.shareSheetPresented)
+        const side = Math.round(1024 * Screen.devicePixelRatio)
+        if (data.activity === "saveToPhotos") {
+            const photos = Sharing.libraryPhotos()
+            compare(photos.length, 1)
+            compare(photos[0].format, "png")
+            compare(photos[0].width, side)
+            compare(photos[0].height, side)
+        } else if (data.activity === "copyToPasteboard") {
+            compare(Sharing.pasteboardImageSize(), Qt.size(side, side))
+            compare(Sharing.libraryPhotos().length, 0)
+        } else {
+            const log = Sharing.openerLog()
+            compare(log.length, 1)
+            verify(log[0].startsWith("open file:"), log[0])
+            compare(Sharing.fileImageSize(log[0].slice("open ".length)), Qt.size(side, side))
+        }
+    }
+
+    function test_aFailedSaveKeepsTheSheetOpenAndSaysWhy() {
+        const viewer = openViewer([Images.serve(blue)], 0)
+        ready(viewer)
+        Sharing.blockLibrary()
+        const sheet = findChild(buttons(viewer), "shareSheet")
+        tap(shareButton(viewer, "shareSheetButton"))
+        const content = waitForSheet(sheet)
+        tap(findChild(content, "shareActivity_saveToPhotos"))
+        const error = findChild(content, "shareSheetError")
+        tryVerify(() => error.visible, 5000, "the failure is shown")
+        compare(error.text, "The photo library folder cannot be created.")
+        verify(sheet.isPresented)
+        verify(findChild(content, "shareActivity_saveToPhotos").enabled)
+    }
+
+    function test_sheetKeepsWhatItWasMadeWith() {
+        const win = createTemporaryObject(sheetWindow, root)
+        const answers = []
+        const png = buttonsPng()
+        win.sheet.present({ activityItems: [png], excludedActivityTypes: ["copyToPasteboard"],
+                            callback: (type, completed) => answers.push(type + " " + completed) })
+        const content = waitForSheet(win.sheet)
+        // Later values do not reach the controller made from the first ones.
+        content.excludedActivityTypes = ["saveToPhotos"]
+        content.callback = (type, completed) => answers.push("late " + type)
+        verify(findChild(content, "shareActivity_saveToPhotos") !== null)
+        verify(findChild(content, "shareActivity_copyToPasteboard") === null)
+        tap(findChild(content, "shareActivity_saveToPhotos"))
+        tryVerify(() => !win.sheet.isPresented)
+        compare(answers, ["saveToPhotos true"])
+        compare(Sharing.libraryPhotos().length, 1)
+    }
+
+    function test_sheetWithoutAnImageOffersNothing() {
+        const win = createTemporaryObject(sheetWindow, root)
+        win.sheet.present({ activityItems: [] })
+        tryVerify(() => win.sheet.contentObject !== null)
+        verify(findChild(win.sheet.contentObject, "shareActivity_saveToPhotos") === null)
+        verify(findChild(win.sheet.contentObject, "shareActivity_copyToPasteboard") === null)
+    }
+
+    /// PNG data of a prepared share image, taken from a viewer.
+    function buttonsPng() {
+        const viewer = openViewer([Images.serve(red)], 0)
+        ready(viewer)
+        return viewer.viewModel.sharablePng
+    }
+
+    function test_screenshots_data() {
+        return [
+            { tag: "with sharing", share: true, name: "image-viewer" },
+            { tag: "without sharing", share: false, name: "image-viewer-no-share" },
+        ]
+    }
+    function test_screenshots(data) {
+        const images = [Images.serve(red), Images.serve(blue), Images.serve(green), Images.serve(Qt.rgba(1, 0.6, 0, 1))]
+        const viewer = openViewer(images, 1, data.share)
+        ready(viewer)
+        tryVerify(() => findChild(viewer, "largeImage").status === RemoteImageView.Ready)
+        windowShot(viewer, data.name)
+    }
+}
