@@ -42,6 +42,7 @@ QString Look::colorScheme() const { return quovix() ? u"dark"_s : u"light"_s; }
 QColor Look::accentColor() const { return quovix() ? QColor(Qt::black) : rgb(40, 18, 1); }
 QColor Look::textColor() const { return quovix() ? QColor(Qt::white) : rgb(40, 18, 1); }
 QColor Look::cardColor() const { return quovix() ? rgb(32, 31, 32) : rgb(255, 255, 255, 0.3); }
+QColor Look::solidCardColor() const { return quovix() ? rgb(32, 31, 32) : rgb(40, 18, 1); }
 QColor Look::accentFill() const { return quovix() ? rgb(218, 3, 71) : rgb(255, 156, 83); }
 QColor Look::highlightColor() const { return quovix() ? rgb(218, 3, 71) : rgb(252, 255, 97); }
 QColor Look::panelColor() const { return quovix() ? QColor(Qt::black) : rgb(40, 18, 1); }
@@ -56,6 +57,7 @@ QColor Look::bannerFillColor() const
     return quovix() ? QColor::fromRgbF(0.17f, 0.17f, 0.18f, 0.95f) : QColor::fromRgbF(1, 1, 1, 0.95f);
 }
 QColor Look::failureColor() const { return rgb(212, 45, 45); }
+QColor Look::grayColor() const { return rgb(142, 142, 147); }
 QColor Look::backgroundTop() const { return appBackgroundGradientStops(m_flavour).constFirst().second; }
 QColor Look::backgroundBottom() const { return appBackgroundGradientStops(m_flavour).constLast().second; }
 QString Look::fontFamily() const { return FontBook::registerFaces(); }

@@ -29,6 +29,8 @@ class Look : public QObject
     Q_PROPERTY(QColor textColor READ textColor CONSTANT)
     /// Cards, badges and panels: 32/31/32, or white at opacity 0.3.
     Q_PROPERTY(QColor cardColor READ cardColor CONSTANT)
+    /// The album card and the theme card's information row: 32/31/32, or 40/18/1.
+    Q_PROPERTY(QColor solidCardColor READ solidCardColor CONSTANT)
     /// The accent fill: 218/3/71, or 255/156/83.
     Q_PROPERTY(QColor accentFill READ accentFill CONSTANT)
     /// Arrow discs, thumbnail outlines, step titles, number circles: 218/3/71, or 252/255/97.
@@ -45,6 +47,8 @@ class Look : public QObject
     Q_PROPERTY(QColor bannerFillColor READ bannerFillColor CONSTANT)
     /// The failure red of both flavours, 212/45/45.
     Q_PROPERTY(QColor failureColor READ failureColor CONSTANT)
+    /// Secondary status labels and plain spinners: the system gray, 142/142/147, in both flavours.
+    Q_PROPERTY(QColor grayColor READ grayColor CONSTANT)
     /// The background gradient's top colour.
     Q_PROPERTY(QColor backgroundTop READ backgroundTop CONSTANT)
     /// The background gradient's bottom colour.
@@ -62,6 +66,7 @@ public:
     [[nodiscard]] QColor accentColor() const;
     [[nodiscard]] QColor textColor() const;
     [[nodiscard]] QColor cardColor() const;
+    [[nodiscard]] QColor solidCardColor() const;
     [[nodiscard]] QColor accentFill() const;
     [[nodiscard]] QColor highlightColor() const;
     [[nodiscard]] QColor panelColor() const;
@@ -70,6 +75,7 @@ public:
     [[nodiscard]] QColor selectedTabIconColor() const;
     [[nodiscard]] QColor bannerFillColor() const;
     [[nodiscard]] QColor failureColor() const;
+    [[nodiscard]] QColor grayColor() const;
     [[nodiscard]] QColor backgroundTop() const;
     [[nodiscard]] QColor backgroundBottom() const;
     [[nodiscard]] QString fontFamily() const;

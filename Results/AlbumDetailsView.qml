@@ -1,9 +1,248 @@
 import QtQuick
-import Brivel.UI
+import QtQuick.Controls.Basic
+import Brivel.Core
 import Brivel.Look
+import Brivel.Results
+import Brivel.UI
 
-/// An album's details and training request.
+/// An album's details, the root screen of a cover: the name with its status badge, the status
+/// panel (emoji, title, message, and the actions the status offers: enable notifications,
+/// request or retry training, contact support), the photos, and "Browse themes" once the album
+/// is trained. The album follows its document live while the screen is on screen.
 AppScreen {
-    /// An Album value.
+    id: root
+
+    /// An Album value: the album as first shown; the screen then follows its document.
     property var album: null
+    /// The screen's state (tests reach it).
+    readonly property alias viewModel: vm
+
+    readonly property real inset: 16
+
+    titleDisplayMode: AppScreen.Inline
+    background: AppBackground {}
+
+    AlbumDetailsMV {
+        id: vm
+        manager: BrivelManager
+        notifications: NotificationManager
+        analytics: AnalyticsManager
+        linkOpener: LinkOpener
+        Component.onCompleted: album = root.album
+    }
+
+    onAppeared: vm.startListening()
+    onDisappeared: vm.stopListening()
+
+    trailing: Component {
+        BarButton {
+            objectName: "closeButton"
+            onClicked: root.dismiss()
+            contentItem: AppIcon {
+                name: "close"
+                renderingMode: "template"
+                color: Look.textColor
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "albumLoadingIndicator"
+        anchors.centerIn: parent
+        visible: !vm.hasAlbum
+        running: visible
+        palette.dark: Look.textColor
+    }
+
+    Item {
+        id: page
+        objectName: "albumPage"
+        anchors.fill: parent
+        anchors.topMargin: root.inset
+        anchors.leftMargin: root.inset
+        anchors.rightMargin: root.inset
+        visible: vm.hasAlbum
+
+        Row {
+            id: header
+            objectName: "header"
+            width: parent.width
+            spacing: 12
+
+            Text {
+                id: nameLabel
+                objectName: "albumName"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, header.width - badge.width - header.spacing)
+                text: vm.hasAlbum ? vm.album.name : ""
+                color: Look.textColor
+                font: Look.font("SpaceGrotesk-Bold", 25)
+                wrapMode: Text.Wrap
+            }
+            Rectangle {
+                id: badge
+                objectName: "statusBadge"
+                anchors.verticalCenter: parent.verticalCenter
+                width: badgeLabel.implicitWidth + 16
+                height: badgeLabel.implicitHeight
+                radius: height / 2
+                color: vm.hasAlbum ? vm.album.statusColor : "transparent"
+                Text {
+                    id: badgeLabel
+                    objectName: "statusBadgeLabel"
+                    anchors.centerIn: parent
+                    text: vm.badgeText
+                    color: "white"
+                    font: Look.font("SpaceGrotesk-Regular", 15)
+                }
+            }
+        }
+
+        Flickable {
+            id: scroll
+            objectName: "detailsScroll"
+            anchors.top: header.bottom
+            anchors.topMargin: 8
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            contentWidth: width
+            contentHeight: body.height
+            boundsBehavior: Flickable.DragOverBounds
+            clip: true
+
+            Column {
+                id: body
+                width: scroll.width
+                spacing: 8
+
+                Rectangle {
+                    id: panel
+                    objectName: "statusPanel"
+                    width: parent.width
+                    height: panelColumn.implicitHeight + 2 * root.inset
+                    radius: 20
+                    color: Look.cardColor
+
+                    Column {
+                        id: panelColumn
+                        x: root.inset
+                        y: root.inset
+                        width: parent.width - 2 * root.inset
+                        spacing: 12
+
+                        Text {
+                            objectName: "statusEmoji"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 50
+                            height: 50
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            text: vm.emoji
+                            // The colour faces; DejaVu's plain ones would be found first.
+                            font.family: "Noto Color Emoji"
+                            font.pixelSize: 34
+                        }
+                        Text {
+                            objectName: "statusTitle"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: vm.statusTitle
+                            color: Look.textColor
+                            font: Look.font("SpaceGrotesk-Bold", 20)
+                        }
+                        Text {
+                            objectName: "statusMessage"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: vm.statusMessage
+                            color: Look.textColor
+                            font: Look.font("SpaceGrotesk-Medium", 15)
+                        }
+                        PrimaryButton {
+                            objectName: "enableNotificationsButton"
+                            visible: vm.showsNotificationButton
+                            width: parent.width
+                            scheme: "primary"
+                            expands: true
+                            text: qsTr("Enable Notifications")
+                            onClicked: vm.enableNotifications()
+                        }
+                        Item {
+                            objectName: "trainingArea"
+                            visible: vm.showsTrainingArea
+                            width: parent.width
+                            height: vm.trainingRequested ? trainingSpinner.height * 1.2 : trainingButton.implicitHeight
+
+                            BusyIndicator {
+                                id: trainingSpinner
+                                objectName: "trainingSpinner"
+                                anchors.centerIn: parent
+                                visible: vm.trainingRequested
+                                running: visible
+                                implicitWidth: 28
+                                implicitHeight: 28
+                                scale: 1.2
+                                palette.dark: Look.textColor
+                            }
+                            PrimaryButton {
+                                id: trainingButton
+                                objectName: "trainingButton"
+                                visible: !vm.trainingRequested
+                                width: parent.width
+                                scheme: "secondary"
+                                expands: true
+                                text: vm.trainingButtonText
+                                onClicked: vm.requestTraining()
+                            }
+                        }
+                        LinkButton {
+                            objectName: "supportLink"
+                            visible: vm.showsSupportLink
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: qsTr("Training failed multiple times? Contact us")
+                            onClicked: vm.contactSupport()
+                        }
+                    }
+                }
+
+                RemotePhotosCollectionView {
+                    objectName: "photoGrid"
+                    visible: vm.showsPhotos
+                    width: parent.width
+                    screen: root
+                    shareActivated: false
+                    images: vm.images
+                }
+                // Lets the last row of photos scroll clear of "Browse themes".
+                Item {
+                    objectName: "photoGridBottomSpace"
+                    visible: vm.showsPhotos
+                    width: 1
+                    height: 80
+                }
+            }
+        }
+
+        PrimaryButton {
+            objectName: "browseThemesButton"
+            visible: vm.showsBrowseThemes
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            scheme: "secondary"
+            expands: true
+            text: qsTr("Browse themes")
+            onClicked: {
+                root.dismiss()
+                NotificationManager.setSelectedTab(0) // the Home tab
+            }
+        }
+    }
+
+    BrivelAlertView {
+        alertState: vm.alertState
+    }
 }

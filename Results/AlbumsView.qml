@@ -1,8 +1,171 @@
 import QtQuick
-import Brivel.UI
+import QtQuick.Controls.Basic
+import Brivel.AlbumCreation
+import Brivel.Core
 import Brivel.Look
+import Brivel.Results
+import Brivel.UI
 
-/// The Albums tab.
-TabScreen {
+/// The Albums tab: the user's albums as cards, newest first, under a floating create button;
+/// the empty state when there is none; nothing while the list has not loaded. A card opens the
+/// album's details in a cover, and so does an album the new-album flow has just created, once
+/// the flow's cover has closed. A re-tap (the flag turning true) scrolls the list to its top
+/// while the tab is on screen; the flag is then handed back.
+AppScreen {
+    id: root
+
+    /// The tab's re-tap flag, as the main view holds it.
+    property bool tappedTwice: false
+    /// Asks the main view to set the flag back to false.
+    signal tappedTwiceHandled()
+
+    /// The album whose details are shown; null while none is.
+    readonly property var presentedAlbum: detailsCover.isPresented ? root._detailsAlbum : null
+    readonly property alias scrollView: list
+    readonly property alias viewModel: vm
+
+    // An album created while the flow's cover is still up waits here until it has closed.
+    property var _createdAlbum: null
+    property var _detailsAlbum: null
+
     title: qsTr("Albums")
+    background: AppBackground {}
+    contentIgnoresBottomInset: true
+
+    /// Opens the details of `album` (an Album value).
+    function presentAlbum(album) {
+        root._detailsAlbum = album
+        detailsCover.present({ album: album })
+    }
+
+    function _presentCreatedAlbum() {
+        if (root._createdAlbum === null || newPetCover.isPresented)
+            return
+        const album = root._createdAlbum
+        root._createdAlbum = null
+        root.presentAlbum(album)
+    }
+
+    function _createAlbum() {
+        newPetCover.isPresented = true
+    }
+
+    AlbumsViewMV {
+        id: vm
+        manager: BrivelManager
+    }
+
+    onTappedTwiceChanged: {
+        if (tappedTwice && isOnScreen && list.contentY > list.originY)
+            scrollToTop.restart()
+        // Handed back on the next turn: a second re-tap before then finds the flag still set.
+        if (tappedTwice)
+            Qt.callLater(root.tappedTwiceHandled)
+    }
+
+    ListView {
+        id: list
+        objectName: "albumList"
+        anchors.fill: parent
+        visible: vm.albums.count > 0
+        model: vm.albums
+        spacing: 10
+        boundsBehavior: Flickable.DragOverBounds
+        header: Item {
+            width: 1
+            height: 20
+        }
+        // Room for the last card to scroll above the floating button.
+        footer: Item {
+            width: 1
+            height: 20 + 100 + root.safeBottom
+        }
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        delegate: AlbumCardView {
+            id: cardItem
+            required property int index
+            required property string albumId
+            required property string name
+            required property string status
+            required property var imageUrls
+            required property url firstImageUrl
+            required property color statusColor
+
+            objectName: "albumCard_" + albumId
+            x: 20
+            width: list.width - 40
+            context: "details"
+            // Read again whenever a shown field of the row changes.
+            album: {
+                void [cardItem.name, cardItem.status, cardItem.imageUrls, cardItem.firstImageUrl, cardItem.statusColor]
+                return vm.albums.record(cardItem.index)
+            }
+
+            TapHandler {
+                onTapped: root.presentAlbum(vm.albums.record(cardItem.index))
+            }
+        }
+    }
+
+    ScrollToTopAnimation {
+        id: scrollToTop
+        flickable: list
+    }
+
+    PrimaryButton {
+        id: createButton
+        objectName: "createAlbumButton"
+        visible: list.visible
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 40 + root.safeBottom
+        scheme: "secondary"
+        expands: true
+        text: qsTr("Create new album")
+        onClicked: {
+            AnalyticsManager.logEvent("createNewPet")
+            root._createAlbum()
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+        anchors.bottomMargin: root.safeBottom
+        visible: vm.albums.loaded && vm.albums.count === 0
+
+        AlbumEmptyView {
+            objectName: "albumEmptyView"
+            anchors.centerIn: parent
+            width: parent.width
+            onCreateRequested: root._createAlbum()
+        }
+    }
+
+    FullScreenCover {
+        id: newPetCover
+        objectName: "newPetCover"
+        content: Component {
+            NewPetView {
+                pages: [NewPetPage.Name, NewPetPage.Pictures]
+                onCreatedAlbumChanged: {
+                    if (createdAlbum) {
+                        root._createdAlbum = createdAlbum
+                        root._presentCreatedAlbum()
+                    }
+                }
+            }
+        }
+        onIsPresentedChanged: root._presentCreatedAlbum()
+    }
+
+    FullScreenCover {
+        id: detailsCover
+        objectName: "albumDetailsCover"
+        content: Component {
+            AlbumDetailsView {}
+        }
+        onIsPresentedChanged: if (!isPresented) root._detailsAlbum = null
+    }
 }

@@ -1,5 +1,6 @@
 #include "Core/Managers/NotificationManager.h"
 
+#include "Core/Managers/LinkOpener.h"
 #include "Core/Managers/TabItems.h"
 #include "Core/Services/DeviceService.h"
 #include "Orbanix/Logger.h"
@@ -106,6 +107,15 @@ QCoro::Task<bool> NotificationManager::requestAuth()
         co_return granted;
     setAuthorizationStatus(fromCenter(status));
     co_return granted;
+}
+
+QCoro::Task<> NotificationManager::enableNotifications(LinkOpener *opener)
+{
+    QPointer<LinkOpener> guardedOpener(opener);
+    QPointer self(this);
+    const bool granted = co_await requestAuth();
+    if (self && !granted && guardedOpener)
+        guardedOpener->open(LinkOpener::notificationSettingsUrl());
 }
 
 std::optional<int> NotificationManager::tabForCategory(const QString &category)

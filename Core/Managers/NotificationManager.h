@@ -11,6 +11,7 @@
 #include <optional>
 
 class DeviceService;
+class LinkOpener;
 class Logger;
 class SettingsStore;
 
@@ -62,6 +63,9 @@ public:
     /// Asks for permission (alert, badge, sound) and answers whether it was granted. A failure is
     /// logged to the alert channel and answered false; never throws.
     virtual QCoro::Task<bool> requestAuth();
+    /// "Enable Notifications": asks for permission; when it is not granted, opens the app's
+    /// notification settings through `opener`.
+    QCoro::Task<> enableNotifications(LinkOpener *opener);
     /// Reads the current status; assigns it later on the GUI thread.
     void refreshAuthorizationStatus();
 

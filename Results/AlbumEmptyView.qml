@@ -1,0 +1,118 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Brivel.Core
+import Brivel.Look
+
+/// The Albums tab without any album: the picture, "Your album's list is empty", the button that
+/// starts the first album (it logs "createNewPet") and the two steps of the process.
+Item {
+    id: root
+
+    /// The create button was tapped (after "createNewPet" was logged): open the new-album flow.
+    signal createRequested()
+
+    readonly property real inset: 16
+
+    implicitWidth: 390
+    implicitHeight: content.implicitHeight
+
+    component StepRow: Row {
+        id: row
+        required property string number
+        required property string text
+        spacing: 8
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            radius: 20
+            color: Look.highlightColor
+            Text {
+                anchors.centerIn: parent
+                text: row.number
+                color: Look.textColor
+                font: Look.font("SpaceGrotesk-Bold", 17)
+            }
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.text
+            color: Look.textColor
+            font: Look.font("SpaceGrotesk-Medium", 17)
+        }
+    }
+
+    Column {
+        id: content
+        width: parent.width
+        spacing: 8
+
+        Column {
+            width: parent.width
+            spacing: 8
+
+            AppIcon {
+                objectName: "emptyPicture"
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: Look.quovix ? "hero" : "pet"
+                renderingMode: "template"
+                color: Look.textColor
+            }
+            Text {
+                objectName: "emptyTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("Your album's list is empty")
+                color: Look.textColor
+                font: Look.font("SpaceGrotesk-Medium", 21)
+            }
+            PrimaryButton {
+                objectName: "createFirstAlbumButton"
+                width: parent.width
+                scheme: "secondary"
+                expands: true
+                text: qsTr("Create your first album")
+                onClicked: {
+                    AnalyticsManager.logEvent("createNewPet")
+                    root.createRequested()
+                }
+            }
+            Item {
+                width: 1
+                height: root.inset - 8
+            }
+        }
+
+        Rectangle {
+            objectName: "processPanel"
+            x: root.inset
+            width: parent.width - 2 * root.inset
+            height: steps.implicitHeight + 2 * root.inset
+            radius: 32
+            color: Look.cardColor
+
+            Column {
+                id: steps
+                x: root.inset
+                y: root.inset
+                width: parent.width - 2 * root.inset
+                spacing: 8
+
+                Text {
+                    text: qsTr("Process")
+                    color: Look.textColor
+                    font: Look.font("SpaceGrotesk-Bold", 17)
+                }
+                StepRow {
+                    number: "1"
+                    text: qsTr("Name your album")
+                }
+                StepRow {
+                    number: "2"
+                    text: qsTr("Select the best pictures")
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,159 @@
+// The album details' view model over the fake graph: the quota that cannot be told, the wait for
+// the user's albums, the permission paths, the live album and a view model deleted mid-request.
+#include "Look/BrivelAlertState.h"
+#include "Results/AlbumDetailsMV.h"
+#include "tests/Results/Albums/Screens/AlbumsFixtures.h"
+#include "tests/Support/RecordingBrivelManager.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// A graph, its hub and fixtures, and a view model wired to them, showing album "a1".
+struct Screen
+{
+    Screen()
+    {
+        // The auth client reports its (empty) first state on a later turn: sign in after it.
+        QTest::qWait(10);
+        hub.reset();
+        fixtures.reset();
+        fixtures.putAlbum(u"a1"_s, u"Rex"_s, u"new"_s, QStringList{u"file:///p1.jpg"_s});
+        vm = std::make_unique<AlbumDetailsMV>();
+        vm->setManager(&hub);
+        vm->setNotifications(&services.notificationManager);
+        vm->setAnalytics(&services.analyticsManager);
+        vm->setLinkOpener(&services.linkOpener);
+        vm->setAlbumValue(fixtures.album(u"a1"_s, u"Rex"_s, u"new"_s, QStringList{u"file:///p1.jpg"_s}));
+    }
+
+    FakeServiceGraph services;
+    RecordingBrivelManager hub{services};
+    AlbumsFixtures fixtures{services};
+    std::unique_ptr<AlbumDetailsMV> vm;
+};
+
+} // namespace
+
+class AlbumDetailsMVTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void quotaThatCannotBeToldShowsTheCatchAll()
+    {
+        Screen screen;
+        screen.hub.setSignedIn(false); // the user's albums never load
+        screen.vm->setQuotaTimeout(50ms);
+        screen.vm->requestTraining();
+        QVERIFY(screen.vm->trainingRequested());
+        QTRY_VERIFY(!screen.vm->trainingRequested());
+        QVERIFY(screen.vm->alertState()->isPresented());
+        QCOMPARE(screen.vm->alertState()->title(), u"Oops"_s);
+        QVERIFY(screen.fixtures.trainingCalls().isEmpty());
+        QVERIFY(screen.fixtures.events().isEmpty());
+        QVERIFY(screen.vm->album()->status == Album::Status::New);
+    }
+
+    void requestWaitsForTheAlbumsToLoad()
+    {
+        Screen screen;
+        screen.hub.setSignedIn(false);
+        screen.vm->requestTraining();
+        QTest::qWait(50);
+        QVERIFY(screen.vm->trainingRequested());
+        QVERIFY(screen.fixtures.trainingCalls().isEmpty());
+        screen.hub.setSignedIn(true);
+        QTRY_COMPARE(screen.fixtures.trainingCalls().size(), 1);
+        QTRY_VERIFY(!screen.vm->trainingRequested());
+        QVERIFY(screen.vm->album()->status == Album::Status::Pending);
+        QCOMPARE(screen.fixtures.events(), QStringList{u"trainingRequest"_s});
+        QVERIFY(!screen.vm->alertState()->isPresented());
+    }
+
+    void permissionNotGrantedOpensTheSettings_data()
+    {
+        QTest::addColumn<QList<bool>>("answers"); // the prompt's answer for each tap; none: no prompt
+        QTest::addColumn<int>("opened");
+        QTest::newRow("refused at the prompt") << QList<bool>{false} << 1;
+        QTest::newRow("already refused: no prompt, the settings again") << QList<bool>{false, false} << 2;
+        QTest::newRow("granted") << QList<bool>{true} << 0;
+    }
+    void permissionNotGrantedOpensTheSettings()
+    {
+        QFETCH(QList<bool>, answers);
+        QFETCH(int, opened);
+        Screen screen;
+        screen.fixtures.setNotificationStatus(u"notDetermined"_s);
+        QVERIFY(screen.vm->showsNotificationButton());
+        for (int tap = 0; tap < answers.size(); ++tap) {
+            QSignalSpy done(&screen.services.linkOpener, &LinkOpener::opened);
+            screen.vm->enableNotifications();
+            if (tap == 0) {
+                QTRY_VERIFY(screen.fixtures.permissionPromptShown());
+                screen.vm->enableNotifications(); // a second tap while the prompt is up
+                screen.fixtures.answerPermissionPrompt(answers[tap]);
+            }
+            if (answers[tap])
+                QTRY_VERIFY(!screen.vm->showsNotificationButton());
+            else
+                QTRY_COMPARE(done.count(), 1);
+            QVERIFY(!screen.fixtures.permissionPromptShown());
+        }
+        QTest::qWait(20);
+        const QStringList expected(opened, LinkOpener::notificationSettingsUrl().toString());
+        QCOMPARE(screen.fixtures.openedUrls(), expected);
+    }
+
+    void liveAlbumKeepsTheLastOneOnGapsAndFailures()
+    {
+        Screen screen;
+        const int before = screen.fixtures.listenCalls();
+        screen.vm->startListening();
+        QCOMPARE(screen.vm->subscriptionCount(), 1);
+        screen.fixtures.putAlbum(u"a1"_s, u"Rex"_s, u"trained"_s, QStringList{u"file:///p1.jpg"_s, u"file:///p2.jpg"_s});
+        QTRY_VERIFY(screen.vm->album()->status == Album::Status::Trained);
+        QCOMPARE(screen.vm->images().size(), 2);
+
+        screen.fixtures.removeAlbum(u"a1"_s); // a missing document is an absent value
+        QTest::qWait(50);
+        QVERIFY(screen.vm->album()->status == Album::Status::Trained);
+        screen.services.database.failListeners(ServiceError(u"Listener refused."_s));
+        QTest::qWait(50);
+        QVERIFY(screen.vm->hasAlbum());
+        QCOMPARE(screen.vm->album()->name, u"Rex"_s);
+
+        // Shown again: a fresh subscription, which follows the document once more.
+        screen.vm->stopListening();
+        QCOMPARE(screen.vm->subscriptionCount(), 0);
+        screen.vm->startListening();
+        screen.vm->startListening(); // never two at once
+        QCOMPARE(screen.vm->subscriptionCount(), 1);
+        screen.fixtures.putAlbum(u"a1"_s, u"Rex II"_s, u"failed"_s);
+        QTRY_COMPARE(screen.vm->album()->name, u"Rex II"_s);
+        QVERIFY(!screen.vm->showsPhotos());
+        QVERIFY(screen.vm->showsSupportLink());
+        QCOMPARE(screen.fixtures.listenCalls() - before, 3);
+    }
+
+    void viewModelDeletedMidRequest()
+    {
+        Screen screen;
+        QTRY_VERIFY(screen.hub.userAlbumsLoaded());
+        screen.vm->requestTraining();
+        screen.vm.reset();
+        QTRY_COMPARE(screen.fixtures.trainingCalls().size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(screen.fixtures.events(), QStringList{u"trainingRequest"_s});
+    }
+};
+
+QTEST_MAIN(AlbumDetailsMVTest)
+#include "AlbumDetailsMVTest.moc"
