@@ -5,6 +5,7 @@ import Brivel.UI
 import Brivel.Look
 import Brivel.App
 import Brivel.Results
+import Brivel.Themes
 
 /// The root screen: the three tabs, each a navigation stack made once that keeps its state,
 /// under a floating tab bar. The selection is the shared "selectedTab" setting.
@@ -45,7 +46,7 @@ Item {
             anchors.fill: parent
             visible: vm.visibleTab === MainViewMV.Home
             rootComponent: Component {
-                HomeScreen {
+                HomeView {
                     objectName: "homeScreen"
                     requestReview: root.requestReview
                     tappedTwice: vm.tappedHomeTwice

@@ -1,8 +1,243 @@
 import QtQuick
+import QtQuick.Controls
 import Brivel.UI
 import Brivel.Look
+import Brivel.Core
+import Brivel.Themes
 
-/// The Home tab.
-TabScreen {
-    title: qsTr("Home")
+/// The Home tab: the filter chips over the theme cards of the selected chip, the menu, and
+/// onboarding presented over the screen on every appearance while the user is not onboarded.
+/// A re-tap of the tab (the flag turning true) scrolls the list to its top while the screen is
+/// displayed; the flag is handed back in every case.
+AppScreen {
+    id: root
+
+    /// The tab's re-tap flag, as the main view holds it.
+    property bool tappedTwice: false
+    /// Asks the main view to set the flag back to false.
+    signal tappedTwiceHandled()
+    /// The store's review request, for onboarding.
+    property var requestReview: null
+
+    readonly property alias viewModel: vm
+    readonly property alias onboarding: onboardingCover
+    readonly property alias themeList: list
+    readonly property alias filterBar: filterBar
+    readonly property bool isMenuPresented: menu.visible
+
+    title: vm.title
+    background: AppBackground {}
+    contentIgnoresBottomInset: true
+
+    principal: Component {
+        Text {
+            objectName: "homeTitle"
+            text: vm.appName
+            font: Look.font("SpaceGrotesk-Medium", 18)
+            color: Look.textColor
+        }
+    }
+    trailing: Component {
+        BarButton {
+            id: menuButton
+            objectName: "menuButton"
+            implicitWidth: 50
+            implicitHeight: 50
+            contentItem: AppIcon {
+                name: "options"
+                renderingMode: "template"
+                color: Look.textColor
+                fillMode: Image.Pad
+            }
+            onClicked: root.openMenu(menuButton)
+        }
+    }
+
+    HomeViewMV {
+        id: vm
+        manager: BrivelManager
+        analytics: AnalyticsManager
+        links: LinkOpener
+        onListRenewed: root.scrollListToTop()
+    }
+
+    onAppeared: vm.appeared()
+    onDisappeared: vm.disappeared()
+    onTappedTwiceChanged: {
+        if (tappedTwice && vm.isViewDisplayed)
+            scrollListToTop()
+        // Handed back on the next turn: a second re-tap before then finds the flag still set.
+        if (tappedTwice)
+            Qt.callLater(root.tappedTwiceHandled)
+    }
+
+    function scrollListToTop() {
+        if (!list.visible)
+            return
+        // Rows may have just changed: lay them out first, so the top is where it will stay.
+        list.forceLayout()
+        if (list.contentY > list.originY - list.topMargin)
+            scrollToTop.restart()
+    }
+
+    function openMenu(button) {
+        vm.menuTapped()
+        menu.actions = vm.menuActions().map(entry => ({ text: entry.text, action: () => vm.chooseMenuAction(entry.key) }))
+        menu.openAt(button)
+    }
+
+    function openTheme(theme) {
+        root.push(themeDetail, { theme: theme, dismissTheme: false, themeImages: [] })
+    }
+
+    ListView {
+        id: filterBar
+        objectName: "filterBar"
+        width: parent.width
+        height: 50
+        orientation: ListView.Horizontal
+        spacing: 12
+        leftMargin: 16
+        rightMargin: 16
+        clip: true
+        model: vm.filters
+
+        delegate: Item {
+            id: slot
+            required property string collectionId
+            required property string name
+            readonly property bool selected: collectionId === vm.selectedFilterId
+            readonly property alias text: label.text
+            objectName: "filterChip_" + collectionId
+            width: chip.width
+            height: filterBar.height
+
+            Rectangle {
+                id: chip
+                objectName: "chipBackground"
+                anchors.verticalCenter: parent.verticalCenter
+                width: label.implicitWidth + 24
+                height: label.implicitHeight + 24
+                radius: 16
+                color: slot.selected ? "white" : Qt.rgba(1, 1, 1, 0.1)
+
+                Text {
+                    id: label
+                    objectName: "chipText"
+                    anchors.centerIn: parent
+                    text: vm.filterTitle(slot.name)
+                    font.pixelSize: 17
+                    color: slot.selected ? Look.accentColor : "white"
+                }
+            }
+            TapHandler {
+                onTapped: vm.selectFilter(slot.collectionId)
+            }
+        }
+
+        add: Transition {
+            NumberAnimation { property: "y"; from: -filterBar.height; to: 0; duration: 250; easing.type: Easing.OutCubic }
+        }
+        remove: Transition {
+            NumberAnimation { property: "y"; to: -filterBar.height; duration: 250; easing.type: Easing.InCubic }
+        }
+        displaced: Transition {
+            NumberAnimation { property: "x"; duration: 250; easing.type: Easing.OutCubic }
+        }
+    }
+
+    Text {
+        id: waiting
+        objectName: "waitingText"
+        anchors.top: filterBar.bottom
+        anchors.topMargin: 8
+        x: 16
+        width: parent.width - 32
+        visible: vm.themes.count === 0
+        text: vm.waitingText
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 17
+        color: Look.textColor
+    }
+
+    ListView {
+        id: list
+        objectName: "themeList"
+        anchors.top: filterBar.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: vm.themes.count > 0
+        clip: true
+        spacing: 10
+        topMargin: 20
+        bottomMargin: 40 + root.safeBottom
+        model: vm.themes
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AsNeeded
+        }
+
+        delegate: Item {
+            id: cell
+            required property int index
+            required property string themeId
+            required property string name
+            required property string description
+            required property url firstSampleImageUrl
+            // The record again whenever a field the card shows changes.
+            readonly property var theme: {
+                void cell.name
+                void cell.description
+                void cell.firstSampleImageUrl
+                return vm.themes.record(cell.index)
+            }
+            objectName: "themeCell_" + themeId
+            x: 20
+            width: list.width - 40
+            height: card.implicitHeight
+
+            ThemeCardView {
+                id: card
+                objectName: "themeCard"
+                anchors.fill: parent
+                theme: cell.theme
+            }
+            TapHandler {
+                onTapped: root.openTheme(cell.theme)
+            }
+        }
+    }
+
+    ScrollToTopAnimation {
+        id: scrollToTop
+        flickable: list
+    }
+
+    ActionMenu {
+        id: menu
+        objectName: "homeMenu"
+    }
+
+    FullScreenCover {
+        id: onboardingCover
+        objectName: "onboardingCover"
+        content: Component {
+            OnboardingView {
+                pages: [OnboardingView.Welcome]
+                requestReview: root.requestReview
+            }
+        }
+    }
+    PresentationBinding {
+        target: onboardingCover
+        presented: vm.onboardingPresented
+        onDismissed: vm.onboardingPresented = false
+    }
+
+    Component {
+        id: themeDetail
+        ThemeDetailView {}
+    }
 }

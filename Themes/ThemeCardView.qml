@@ -1,9 +1,105 @@
 import QtQuick
 import Brivel.UI
 import Brivel.Look
+import Brivel.Themes
 
-/// One theme as a card.
+/// One theme as a card: its first example image across the full width, and below it a row with
+/// the name, the description and an arrow on a disc. The card has no action of its own.
 Item {
+    id: root
+
     /// A Theme value.
     property var theme: null
+    readonly property real imageHeight: 242
+    readonly property real rowHeight: 72
+    readonly property real radius: 20
+
+    implicitWidth: 350
+    implicitHeight: imageHeight + rowHeight
+
+    ThemeCardViewMV {
+        id: vm
+        theme: root.theme
+    }
+
+    // The image's lower corners lie under the clip, so only the card's top corners are round.
+    Item {
+        id: imageArea
+        width: parent.width
+        height: root.imageHeight
+        clip: true
+        RemoteImage {
+            objectName: "themeImage"
+            width: parent.width
+            height: root.imageHeight + root.radius
+            radius: root.radius
+            source: vm.imageUrl
+        }
+    }
+
+    Rectangle {
+        id: row
+        objectName: "themeRow"
+        y: root.imageHeight
+        width: parent.width
+        height: root.rowHeight
+        radius: root.radius
+        color: Look.solidCardColor
+
+        // Squares the row's top corners against the image.
+        Rectangle {
+            width: parent.width
+            height: root.radius
+            color: parent.color
+        }
+
+        Column {
+            id: texts
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(Math.max(nameText.implicitWidth, descriptionText.implicitWidth), disc.x - 8 - x)
+            spacing: 2
+
+            Text {
+                id: nameText
+                objectName: "themeName"
+                width: parent.width
+                text: vm.name
+                color: "white"
+                font: Look.font("SpaceGrotesk-Regular", 15)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                id: descriptionText
+                objectName: "themeDescription"
+                width: parent.width
+                text: vm.description
+                color: Look.accentFill
+                font: Look.font("SpaceGrotesk-Bold", 21)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+
+        Rectangle {
+            id: disc
+            objectName: "arrowDisc"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: 48
+            height: 48
+            radius: 24
+            color: Look.highlightColor
+
+            AppIcon {
+                objectName: "arrowIcon"
+                anchors.centerIn: parent
+                name: "arrowRight"
+                renderingMode: "template"
+                color: Look.textColor
+            }
+        }
+    }
 }

@@ -17,6 +17,7 @@ set(BRIVEL_QUOVIX_ADJUST_TOKEN "quovix000001" CACHE STRING "Attribution app toke
 set(BRIVEL_BRIVEL_ADJUST_TOKEN "brivel000002" CACHE STRING "Attribution app token")
 set(BRIVEL_QUOVIX_WEBSITE "https://quovix.app" CACHE STRING "")
 set(BRIVEL_BRIVEL_WEBSITE "https://brivel.app" CACHE STRING "")
+set(BRIVEL_APP_STORE_HOST "apps.apple.com" CACHE STRING "Web host of the store's write-review page")
 
 foreach(pair "QUOVIX;BRIVEL" "BRIVEL;QUOVIX")
     list(GET pair 0 a)

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Brivel.UI
 import Brivel.Look
 import Brivel.Core
-import Brivel.App
+import Brivel.Themes
 
 /// The first-run pager: its pages and a Continue button that closes it. Presenting it marks the
 /// user onboarded and schedules the tracking and rating requests, once a presentation.

@@ -1,4 +1,4 @@
-#include "App/OnboardingViewMV.h"
+#include "Themes/OnboardingViewMV.h"
 
 #include "Core/Hub/BrivelManager.h"
 #include "Core/Managers/AdjustManager.h"

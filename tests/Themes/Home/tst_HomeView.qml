@@ -1,0 +1,344 @@
+import QtQuick
+import QtTest
+import Brivel.Testing
+import Brivel.Tests
+import Brivel.HomeTests
+import Brivel.Look
+import Brivel.Themes
+import Brivel.UI
+import Brivel.Core
+
+ScreenTestCase {
+    id: root
+    name: "HomeView"
+    width: 390
+    height: 844
+    visible: true
+
+    Component {
+        id: stackComponent
+        NavigationStack {
+            width: 390
+            height: 844
+            rootComponent: Component {
+                HomeView {
+                    onTappedTwiceHandled: tappedTwice = false
+                }
+            }
+        }
+    }
+
+    property var images: []
+
+    function initTestCase() {
+        const pictures = [Fixtures.bands(600, 400, true), Fixtures.quadrants(500), Fixtures.bands(400, 600, false)]
+        images = pictures.map((picture, i) => Fixtures.writePhoto(picture, "sample" + i + ".png"))
+    }
+
+    function init() {
+        HomeFixtures.reset()
+        tryVerify(() => HomeFixtures.settled())
+        while (ErrorQueue.hasCurrent)
+            ErrorQueue.answer(ErrorQueue.current.id, 0)
+    }
+
+    function addFeatured(count, prefix) {
+        for (let i = 0; i < count; ++i)
+            HomeFixtures.addTheme({ id: (prefix || "f") + i, name: "portrait " + i, description: "golden hour",
+                                    collection: "c-featured", featured: true, images: [images[i % images.length]] })
+    }
+
+    /// The Home screen in its stack, on screen.
+    function makeHome() {
+        const stack = createTemporaryObject(stackComponent, root)
+        const home = stack.currentItem
+        tryVerify(() => home.isOnScreen)
+        return home
+    }
+
+    function chips(home) {
+        const bar = home.filterBar
+        const result = []
+        for (let i = 0; i < bar.count; ++i)
+            result.push(bar.itemAtIndex(i))
+        return result
+    }
+    function chip(home, id) { return findChild(home.filterBar, "filterChip_" + id) }
+    /// Waits for `count` chips, their arrival transitions done.
+    function waitForChips(home, count) {
+        tryCompare(home.filterBar, "count", count)
+        wait(350)
+    }
+    /// Waits until the onboarding cover has closed and slid away.
+    function waitForOnboardingClosed(home) {
+        tryVerify(() => !home.onboarding.isPresented && home.isOnScreen)
+        tryVerify(() => !findChild(home.onboarding, "coverPopup").visible)
+    }
+    function openMenu(home) {
+        tap(findChild(home, "menuButton"))
+        tryVerify(() => findChild(home, "homeMenu").opened)
+    }
+    function chooseMenuEntry(home, index) {
+        tap(findChild(findChild(home, "homeMenu").contentItem, "menuAction" + index))
+        tryVerify(() => !home.isMenuPresented)
+    }
+    /// The card in the middle of the list's viewport.
+    function visibleCell(home) {
+        const list = home.themeList
+        return list.itemAt(list.width / 2, list.contentY + list.height / 2)
+    }
+    function cell(home, id) { return findChild(home.themeList, "themeCell_" + id) }
+    function waitingShown(home) { return findChild(home, "waitingText").visible && !home.themeList.visible }
+    function settle(home) { tryVerify(() => !home.themeList.moving && !home.themeList.flicking); wait(450) }
+
+    function test_firstAppearanceWaitsThenShowsTheFeaturedThemes() {
+        const home = makeHome()
+        compare(findChild(home, "largeTitle").text, "Choose your theme")
+        compare(findChild(home, "homeTitle").text, Fixtures.flavour === "brivel" ? "Brivel" : "Quovix")
+        waitForChips(home, 1)
+        compare(chips(home).map(c => c.text), ["Featured"])
+        const featured = chip(home, "featured")
+        verify(featured.selected)
+        compare(findChild(featured, "chipBackground").color, Qt.color("white"))
+        compare(findChild(featured, "chipText").color, Look.accentColor)
+        tryVerify(() => waitingShown(home))
+        compare(findChild(home, "waitingText").text, "Please wait just a little longer while we retrieve our themes")
+        wait(100)
+        windowShot(home, "home-waiting")
+
+        HomeFixtures.addCollection({ id: "c1", name: "fantasy", order: 1 })
+        HomeFixtures.addCollection({ id: "c2", name: "old masters", order: 2 })
+        addFeatured(4)
+        waitForChips(home, 3)
+        tryVerify(() => home.themeList.visible && home.themeList.count === 4)
+        verify(!findChild(home, "waitingText").visible)
+        wait(400)
+        windowShot(home, "home-themes")
+    }
+
+    function test_chipsFollowTheCollectionsInOrder() {
+        HomeFixtures.addCollection({ id: "c2", name: "PETS and friends", order: 2 })
+        HomeFixtures.addCollection({ id: "c1", name: "summer vibes", order: 1 })
+        HomeFixtures.addCollection({ id: "c0", name: "hidden", order: 0, disabled: true })
+        HomeFixtures.addCollection({ id: "c3", name: "SUMMER VIBES", order: 3 })
+        const home = makeHome()
+        waitForChips(home, 4)
+        compare(chips(home).map(c => c.text), ["Featured", "Summer Vibes", "Pets And Friends", "Summer Vibes"])
+        verify(chip(home, "c0") === null)
+        const other = findChild(chip(home, "c1"), "chipBackground")
+        compare(other.color, Qt.rgba(1, 1, 1, 0.1))
+        compare(findChild(chip(home, "c1"), "chipText").color, Qt.color("white"))
+        // A live change of the feed rebuilds the bar; the selection stays with a collection that left.
+        tap(chip(home, "c2"))
+        HomeFixtures.removeCollection("c2")
+        waitForChips(home, 3)
+        compare(home.viewModel.selectedFilterId, "c2")
+        verify(!chips(home).some(c => c.selected))
+    }
+
+    function test_collectionChipShowsItsThemesAndTheLatestLoadWins() {
+        HomeFixtures.addCollection({ id: "a", name: "alpha", order: 1 })
+        HomeFixtures.addCollection({ id: "b", name: "beta", order: 2 })
+        HomeFixtures.addTheme({ id: "a1", collection: "a", description: "from alpha" })
+        HomeFixtures.addTheme({ id: "b1", collection: "b", description: "from beta" })
+        HomeFixtures.addTheme({ id: "b2", collection: "b", description: "from beta" })
+        addFeatured(2)
+        const home = makeHome()
+        waitForChips(home, 3)
+        tryCompare(home.themeList, "count", 2)
+        HomeFixtures.holdReads = true
+
+        // Nothing loaded yet: the chip is selected at once, the waiting text shows meanwhile.
+        tap(chip(home, "a"))
+        verify(chip(home, "a").selected && !chip(home, "featured").selected)
+        tryVerify(() => waitingShown(home))
+        tap(chip(home, "b"))
+        verify(chip(home, "b").selected)
+        HomeFixtures.releaseRead("b")
+        tryCompare(home.themeList, "count", 2)
+        tryVerify(() => cell(home, "b1") !== null && cell(home, "b2") !== null)
+        // A's load answering last changes nothing.
+        const identity = home.viewModel.listIdentity
+        HomeFixtures.releaseRead("a")
+        wait(300)
+        compare(home.themeList.count, 2)
+        verify(cell(home, "b1") !== null && cell(home, "a1") === null)
+        compare(home.viewModel.listIdentity, identity)
+
+        // Back to Featured: its cards at once, no load.
+        tap(chip(home, "featured"))
+        compare(home.themeList.count, 2)
+        tryVerify(() => cell(home, "f0") !== null && cell(home, "b1") === null)
+    }
+
+    function test_failedLoadKeepsTheWaitingTextAndShowsTheError() {
+        HomeFixtures.addCollection({ id: "a", name: "alpha", order: 1 })
+        const home = makeHome()
+        waitForChips(home, 2)
+        HomeFixtures.failNextRead()
+        tap(chip(home, "a"))
+        tryVerify(() => ErrorQueue.hasCurrent && ErrorQueue.current.title === "Error")
+        compare(ErrorQueue.current.message, "The read was refused.")
+        verify(waitingShown(home))
+        ErrorQueue.answer(ErrorQueue.current.id, 0)
+    }
+
+    function test_liveFeaturedUpdateKeepsTheScrollPosition() {
+        addFeatured(8)
+        HomeFixtures.addCollection({ id: "a", name: "alpha", order: 1 })
+        const home = makeHome()
+        const list = home.themeList
+        tryCompare(list, "count", 8)
+        waitForRendering(list)
+        list.contentY = 900
+        const identity = home.viewModel.listIdentity
+        addFeatured(1, "g")
+        tryCompare(list, "count", 9)
+        wait(400)
+        compare(list.contentY, 900)
+        compare(home.viewModel.listIdentity, identity)
+
+        // A collection's load finishing after Featured was chosen again never moves the list.
+        HomeFixtures.holdReads = true
+        waitForChips(home, 2)
+        tap(chip(home, "a"))
+        tap(chip(home, "featured"))
+        settle(home)
+        // Each tap renews the list and scrolls it up: the first card at the top.
+        compare(list.itemAtIndex(0).y - list.contentY, list.topMargin)
+        list.contentY = 700
+        HomeFixtures.releaseRead("a")
+        tryVerify(() => BrivelManager.filteredThemesLoaded)
+        wait(450)
+        compare(list.contentY, 700)
+        compare(list.count, 9)
+    }
+
+    function test_reTapScrollsToTheTopAndAlwaysHandsTheFlagBack() {
+        const home = makeHome()
+        // While the waiting text shows: nothing to scroll, the flag is still handed back.
+        tryVerify(() => waitingShown(home))
+        home.tappedTwice = true
+        tryCompare(home, "tappedTwice", false)
+
+        addFeatured(8)
+        const list = home.themeList
+        tryCompare(list, "count", 8)
+        waitForRendering(list)
+        list.contentY = 800
+        home.tappedTwice = true
+        tryCompare(home, "tappedTwice", false)
+        tryCompare(list, "contentY", list.originY - list.topMargin)
+
+        // Not displayed (details pushed over it): no scroll, flag handed back.
+        list.contentY = 600
+        tap(visibleCell(home))
+        tryVerify(() => !home.isOnScreen)
+        home.tappedTwice = true
+        tryCompare(home, "tappedTwice", false)
+        wait(400)
+        compare(list.contentY, 600)
+    }
+
+    function test_cardPushesItsThemeAndBackRunsTheAppearanceAgain() {
+        addFeatured(3)
+        const home = makeHome()
+        tryCompare(home.themeList, "count", 3)
+        const stack = home.navigation
+        const first = home.themeList.itemAtIndex(0)
+        tap(first)
+        tryCompare(stack, "depth", 2)
+        const details = stack.currentItem
+        compare(details.theme.id, first.themeId)
+        compare(details.theme.name, "portrait " + first.themeId.slice(1))
+        compare(details.dismissTheme, false)
+        compare(details.themeImages.length, 0)
+        // Settings cleared meanwhile: coming back shows onboarding again.
+        HomeFixtures.setOnboarded(false)
+        tryVerify(() => details.isOnScreen)
+        details.dismiss()
+        tryCompare(stack, "depth", 1)
+        tryVerify(() => home.onboarding.showing)
+    }
+
+    function test_onboardingUntilOnboardedAndFromTheMenu() {
+        HomeFixtures.setOnboarded(false)
+        const home = makeHome()
+        tryVerify(() => home.onboarding.showing)
+        const screen = home.onboarding.navigation.currentItem
+        tryVerify(() => screen.isOnScreen)
+        tryVerify(() => BrivelManager.userDefaultsService.isUserOnboarded)
+        mouseClick(findChild(screen, "continueButton"))
+        waitForOnboardingClosed(home)
+        verify(!home.viewModel.onboardingPresented)
+        // "See Onboarding" opens it again; after it closes, the next appearance leaves it closed.
+        openMenu(home)
+        chooseMenuEntry(home, 1)
+        tryVerify(() => home.onboarding.showing)
+        const again = home.onboarding.navigation.currentItem
+        tryVerify(() => again.isOnScreen)
+        mouseClick(findChild(again, "continueButton"))
+        waitForOnboardingClosed(home)
+        wait(400)
+        verify(!home.onboarding.isPresented)
+        compare(HomeFixtures.events.indexOf("menu") >= 0, true)
+    }
+
+    function menuTexts(home) {
+        const menu = findChild(home, "homeMenu")
+        const texts = []
+        for (let i = 0; findChild(menu.contentItem, "menuAction" + i); ++i)
+            texts.push(findChild(menu.contentItem, "menuAction" + i).text)
+        return texts
+    }
+
+    function test_menuListsItsActions() {
+        const home = makeHome()
+        openMenu(home)
+        compare(HomeFixtures.events, ["menu"])
+        compare(menuTexts(home), ["\u2B50\uFE0F Rate the app", "See Onboarding", "Privacy Policy", "Terms of use", "Contact us"])
+        wait(200)
+        windowShot(home, "home-menu")
+        // Closed without a choice: "menu" was logged all the same, and again on the next tap.
+        mouseClick(home, 20, 600)
+        tryVerify(() => !home.isMenuPresented)
+        HomeFixtures.setAlreadyAskedToRate(true)
+        openMenu(home)
+        compare(HomeFixtures.events, ["menu", "menu"])
+        compare(menuTexts(home), ["See Onboarding", "Privacy Policy", "Terms of use", "Contact us"])
+        mouseClick(home, 20, 600)
+        tryVerify(() => !home.isMenuPresented)
+    }
+
+    function test_menuAction_data() {
+        return [
+            { tag: "rate", text: "\u2B50\uFE0F Rate the app", events: ["menu", "rateUs"], opened: "open https://" },
+            { tag: "privacy", text: "Privacy Policy", events: ["menu"], opened: "open https://" },
+            { tag: "terms", text: "Terms of use", events: ["menu"], opened: "open https://" },
+            { tag: "contact", text: "Contact us", events: ["menu", "contactUs"], opened: "open mailto:" }
+        ]
+    }
+    function test_menuAction(data) {
+        const home = makeHome()
+        openMenu(home)
+        const index = menuTexts(home).indexOf(data.text)
+        verify(index >= 0, data.text)
+        chooseMenuEntry(home, index)
+        compare(HomeFixtures.events, data.events)
+        tryCompare(HomeFixtures.opened, "length", 1)
+        verify(HomeFixtures.opened[0].startsWith(data.opened), HomeFixtures.opened[0])
+        if (data.tag === "rate")
+            verify(HomeFixtures.opened[0].endsWith("?action=write-review"), HomeFixtures.opened[0])
+        if (data.tag === "privacy" || data.tag === "terms")
+            verify(HomeFixtures.opened[0].endsWith("/" + data.tag), HomeFixtures.opened[0])
+    }
+
+    function test_contactUsWithoutAUserNamesNone() {
+        HomeFixtures.setSignedIn(false)
+        const home = makeHome()
+        openMenu(home)
+        chooseMenuEntry(home, menuTexts(home).length - 1)
+        tryCompare(HomeFixtures.opened, "length", 1)
+        verify(HomeFixtures.opened[0].endsWith("%20%7C%20-"), HomeFixtures.opened[0])
+    }
+}
