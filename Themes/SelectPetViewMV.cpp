@@ -1,0 +1,188 @@
+#include "Themes/SelectPetViewMV.h"
+
+#include "Core/Hub/BrivelManager.h"
+#include "Core/Hub/QuotaCheck.h"
+#include "Core/Lists/AlbumListModel.h"
+#include "Core/Managers/AnalyticsManager.h"
+#include "Core/Managers/NotificationManager.h"
+#include "Core/Managers/TabItems.h"
+#include "Core/Presentation/BrivelAlert.h"
+#include "Core/Services/FunctionsService.h"
+#include "Core/Services/RemoteConfigService.h"
+#include "Look/BrivelAlertState.h"
+#include "Orbanix/Logger.h"
+#include "Themes/RecordValue.h"
+
+using namespace Qt::StringLiterals;
+
+SelectPetViewMV::SelectPetViewMV(QObject *parent)
+    : QObject(parent)
+    , m_albums(new AlbumListModel(this))
+    , m_alertState(new BrivelAlertState(this))
+    , m_quotaTimeout(FunctionsService::timeout)
+{
+}
+
+SelectPetViewMV::~SelectPetViewMV() = default;
+
+BrivelManager *SelectPetViewMV::manager() const { return m_manager; }
+AnalyticsManager *SelectPetViewMV::analytics() const { return m_analytics; }
+NotificationManager *SelectPetViewMV::notifications() const { return m_notifications; }
+
+void SelectPetViewMV::setManager(BrivelManager *manager)
+{
+    if (m_manager == manager)
+        return;
+    disconnect(m_albumsConnection);
+    m_manager = manager;
+    if (manager)
+        m_albumsConnection = connect(manager, &BrivelManager::userAlbumsChanged, this, &SelectPetViewMV::showTrainedAlbums);
+    showTrainedAlbums();
+    Q_EMIT managerChanged();
+}
+
+void SelectPetViewMV::setAnalytics(AnalyticsManager *analytics)
+{
+    if (m_analytics == analytics)
+        return;
+    m_analytics = analytics;
+    Q_EMIT analyticsChanged();
+}
+
+void SelectPetViewMV::setNotifications(NotificationManager *notifications)
+{
+    if (m_notifications == notifications)
+        return;
+    m_notifications = notifications;
+    Q_EMIT notificationsChanged();
+}
+
+QVariant SelectPetViewMV::theme() const
+{
+    return recordToVariant(m_theme);
+}
+
+void SelectPetViewMV::setTheme(const QVariant &theme)
+{
+    std::optional<Theme> next = recordFromVariant<Theme>(theme);
+    if (next == m_theme)
+        return;
+    m_theme = std::move(next);
+    Q_EMIT themeChanged();
+}
+
+QVariant SelectPetViewMV::generation() const
+{
+    return recordToVariant(m_generation);
+}
+
+void SelectPetViewMV::showTrainedAlbums()
+{
+    if (!m_manager || !m_manager->userAlbums()) {
+        m_albums->setRecords(std::nullopt);
+        return;
+    }
+    QList<Album> trained;
+    for (const Album &album : *m_manager->userAlbums()) {
+        if (album.status == Album::Status::Trained)
+            trained.append(album);
+    }
+    m_albums->setRecords(std::move(trained));
+}
+
+void SelectPetViewMV::setGenerationRequested(bool requested)
+{
+    if (std::exchange(m_generationRequested, requested) != requested)
+        Q_EMIT generationRequestedChanged();
+}
+
+void SelectPetViewMV::setGeneration(std::optional<Generation> generation)
+{
+    const bool wasPresented = m_generation.has_value();
+    m_generation = std::move(generation);
+    // The value first: the cover reads it when it opens.
+    Q_EMIT generationChanged();
+    if (wasPresented != m_generation.has_value())
+        Q_EMIT presentsGenerationChanged();
+}
+
+void SelectPetViewMV::logEvent(const QString &name) const
+{
+    if (m_analytics)
+        m_analytics->logEvent(name);
+}
+
+void SelectPetViewMV::requestGeneration(const QString &albumId)
+{
+    if (m_generationRequested || !m_manager || !m_theme || m_albums->rowOf(albumId) < 0)
+        return;
+    // Set in the tap itself, so a second tap before the task runs does nothing.
+    setGenerationRequested(true);
+    runRequest(albumId, m_theme->id);
+}
+
+QCoro::Task<> SelectPetViewMV::runRequest(QString albumId, QString themeId)
+{
+    QPointer self(this);
+    try {
+        const QuotaAnswer answer = co_await checkGenerationQuota(m_manager, m_quotaTimeout);
+        if (!self)
+            co_return;
+        if (answer == QuotaAnswer::OverLimit) {
+            logEvent(u"generationLimit"_s);
+            const qint64 limit = m_manager ? m_manager->remoteConfigService().integer(
+                                                 QString::fromUtf16(RemoteConfigService::requestGenerationPerWeekKey))
+                                           : 0;
+            m_alertState->raise(BrivelAlert::generationLimit(limit));
+            setGenerationRequested(false);
+            co_return;
+        }
+        if (answer == QuotaAnswer::Unknown || !m_manager) {
+            m_alertState->raise(BrivelAlert::unknown());
+            setGenerationRequested(false);
+            co_return;
+        }
+        logEvent(u"generationRequest"_s);
+        // A failure the hub reports reaches the user as its "Error" alert; a second alert for it
+        // would only repeat it.
+        bool reported = false;
+        const QMetaObject::Connection watch =
+            connect(&m_manager->logger(), &Logger::alertErrorAssigned, this, [&reported] { reported = true; });
+        const std::optional<Generation> result = co_await m_manager->requestAlbumGeneration(albumId, themeId);
+        if (!self)
+            co_return;
+        disconnect(watch);
+        if (result) {
+            setGeneration(result);
+            co_return;
+        }
+        setGenerationRequested(false);
+        if (!reported)
+            m_alertState->raise(BrivelAlert::unknown());
+    } catch (...) {
+        if (!self)
+            co_return;
+        setGenerationRequested(false);
+        m_alertState->raise(BrivelAlert::unknown());
+    }
+}
+
+void SelectPetViewMV::goToAlbums()
+{
+    if (m_notifications)
+        m_notifications->setSelectedTab(rawValue(TabItems::albums));
+}
+
+void SelectPetViewMV::alertAnswered()
+{
+    if (m_alertState->alert() && m_alertState->alert()->kind() == BrivelAlert::Case::generationLimit)
+        Q_EMIT dismissRequested();
+}
+
+void SelectPetViewMV::generationDismissed()
+{
+    if (!m_generation)
+        return;
+    setGeneration(std::nullopt);
+    setGenerationRequested(false);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Core/Models/Generation.h"
+#include "Core/Models/Theme.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <optional>
+
+class AlbumListModel;
+class AnalyticsManager;
+class BrivelAlertState;
+class BrivelManager;
+class NotificationManager;
+Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
+Q_MOC_INCLUDE("Core/Lists/AlbumListModel.h")
+Q_MOC_INCLUDE("Core/Managers/AnalyticsManager.h")
+Q_MOC_INCLUDE("Core/Managers/NotificationManager.h")
+Q_MOC_INCLUDE("Look/BrivelAlertState.h")
+
+/// The album selection for a theme: lists the user's trained albums (the hub's order, newest
+/// first, live), and on a tap checks the weekly generation quota and asks the hub for a
+/// generation of the theme from that album. States: choosing, requesting (one request at a
+/// time; taps meanwhile do nothing), presenting (the returned generation), or back to choosing
+/// with an alert: "Max weekly generations reached" over the quota (its button closes the
+/// screen), "Oops" when the quota cannot be told or no generation came back without the hub
+/// having reported why (a refusal the hub reports shows as its "Error" alert alone).
+class SelectPetViewMV : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    /// The hub; set once by the screen, from the singleton.
+    Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managerChanged)
+    /// Where the "generationRequest" and "generationLimit" events go.
+    Q_PROPERTY(AnalyticsManager *analytics READ analytics WRITE setAnalytics NOTIFY analyticsChanged)
+    /// Holds the "selectedTab" setting that "Go to albums" writes.
+    Q_PROPERTY(NotificationManager *notifications READ notifications WRITE setNotifications NOTIFY notificationsChanged)
+    /// The Theme to generate; null when none was given.
+    Q_PROPERTY(QVariant theme READ theme WRITE setTheme NOTIFY themeChanged)
+    /// The trained albums; not `loaded` while the hub has not published the user's albums.
+    Q_PROPERTY(AlbumListModel *albums READ albums CONSTANT)
+    /// True from a tap until the request ends (kept while the generation is presented).
+    Q_PROPERTY(bool generationRequested READ generationRequested NOTIFY generationRequestedChanged)
+    /// The Generation the hub returned, while it is presented; null otherwise.
+    Q_PROPERTY(QVariant generation READ generation NOTIFY generationChanged)
+    /// True while the generation screen is to be shown.
+    Q_PROPERTY(bool presentsGeneration READ presentsGeneration NOTIFY presentsGenerationChanged)
+    /// The screen's alert.
+    Q_PROPERTY(BrivelAlertState *alertState READ alertState CONSTANT)
+
+public:
+    explicit SelectPetViewMV(QObject *parent = nullptr);
+    ~SelectPetViewMV() override;
+
+    [[nodiscard]] BrivelManager *manager() const;
+    void setManager(BrivelManager *manager);
+    [[nodiscard]] AnalyticsManager *analytics() const;
+    void setAnalytics(AnalyticsManager *analytics);
+    [[nodiscard]] NotificationManager *notifications() const;
+    void setNotifications(NotificationManager *notifications);
+    [[nodiscard]] QVariant theme() const;
+    /// Takes a Theme value; anything else clears the theme.
+    void setTheme(const QVariant &theme);
+    [[nodiscard]] AlbumListModel *albums() const { return m_albums; }
+    [[nodiscard]] bool generationRequested() const { return m_generationRequested; }
+    [[nodiscard]] QVariant generation() const;
+    [[nodiscard]] bool presentsGeneration() const { return m_generation.has_value(); }
+    [[nodiscard]] BrivelAlertState *alertState() const { return m_alertState; }
+    /// How long the quota check waits for the user's generations to load (tests shorten it).
+    void setQuotaTimeout(std::chrono::milliseconds timeout) { m_quotaTimeout = timeout; }
+
+    /// A tap on the trained album `albumId`: ignored while a request runs, without a theme, or
+    /// for an album that is not listed.
+    Q_INVOKABLE void requestGeneration(const QString &albumId);
+    /// "Go to albums": selects the Albums tab; nothing else changes.
+    Q_INVOKABLE void goToAlbums();
+    /// The alert's button was pressed: after the quota alert the screen closes.
+    Q_INVOKABLE void alertAnswered();
+    /// The generation screen closed: back to choosing.
+    Q_INVOKABLE void generationDismissed();
+
+Q_SIGNALS:
+    void managerChanged();
+    void analyticsChanged();
+    void notificationsChanged();
+    void themeChanged();
+    void generationRequestedChanged();
+    void generationChanged();
+    void presentsGenerationChanged();
+    /// The screen is to close (the quota alert was answered).
+    void dismissRequested();
+
+private:
+    QCoro::Task<> runRequest(QString albumId, QString themeId);
+    void showTrainedAlbums();
+    void setGenerationRequested(bool requested);
+    void setGeneration(std::optional<Generation> generation);
+    void logEvent(const QString &name) const;
+
+    QPointer<BrivelManager> m_manager;
+    QPointer<AnalyticsManager> m_analytics;
+    QPointer<NotificationManager> m_notifications;
+    QMetaObject::Connection m_albumsConnection;
+    std::optional<Theme> m_theme;
+    AlbumListModel *m_albums;
+    BrivelAlertState *m_alertState;
+    bool m_generationRequested = false;
+    std::optional<Generation> m_generation;
+    std::chrono::milliseconds m_quotaTimeout;
+};

@@ -1,0 +1,260 @@
+import QtQuick
+import QtTest
+import Brivel.Core
+import Brivel.Look
+import Brivel.Testing
+import Brivel.Tests
+import Brivel.Themes
+import Brivel.UI
+
+ScreenTestCase {
+    id: root
+    name: "SelectPetView"
+
+    Component {
+        id: homeWindow
+        AppWindow {
+            id: win
+            alerts: ErrorQueue
+            colorScheme: Look.colorScheme
+            property alias stack: stack
+            /// The screens that came on top of the stack, in order, by name.
+            property var tops: []
+            NavigationStack {
+                id: stack
+                anchors.fill: parent
+                rootComponent: Component {
+                    AppScreen { objectName: "homeList"; title: "Home"; background: AppBackground {} }
+                }
+                onCurrentItemChanged: if (currentItem) win.tops = win.tops.concat([currentItem.objectName])
+            }
+        }
+    }
+    Component {
+        id: detailPage
+        ThemeDetailView {}
+    }
+
+    function init() {
+        hub.reset()
+        while (ErrorQueue.count > 0)
+            ErrorQueue.answer(ErrorQueue.current.id, 0)
+    }
+
+    function album(id, status) { return { id: id, status: status, name: "Album " + id } }
+
+    /// The Home list, the details of theme "t1" and, through "Use this theme", the selection.
+    function openSelection() {
+        const win = createTemporaryObject(homeWindow, root)
+        tryVerify(() => win.stack.currentItem && win.stack.currentItem.objectName === "homeList")
+        const details = win.stack.currentItem.push(detailPage, { theme: hub.theme("t1", "Oil", "oil"), dismissTheme: false, themeImages: [] })
+        tryVerify(() => !win.stack.busy && details.isOnScreen)
+        tap(findChild(details, "useThemeButton"))
+        tryVerify(() => win.stack.currentItem.objectName === "selectPetView" && !win.stack.busy)
+        return win.stack.currentItem
+    }
+    function windowOf(selection) { return selection.Window.window }
+    function listedIds(selection) {
+        const model = selection.viewModel.albums
+        const ids = []
+        for (let i = 0; i < model.count; ++i)
+            ids.push(model.idAt(i))
+        return ids
+    }
+    function row(selection, index) { return findChild(findChild(selection, "albumList"), "albumRow" + index) }
+    function cover(selection) { return findChild(selection, "generationCover") }
+    function generationScreen(selection) {
+        const c = cover(selection)
+        return c.navigation ? c.navigation.currentItem : null
+    }
+    /// Taps the first album and waits until its request ended one way or another.
+    function tapFirstAlbum(selection) {
+        tryVerify(() => row(selection, 0) !== null)
+        tap(row(selection, 0))
+    }
+
+    // --- what is listed ---
+
+    function test_listsOnlyTrainedAlbums_data() {
+        return [
+            { tag: "mixed, in the hub's order",
+              albums: [album("n1", "new"), album("t1", "trained"), album("p1", "pending"), album("t2", "trained"), album("f1", "failed")],
+              listed: ["t1", "t2"] },
+            { tag: "none trained", albums: [album("n1", "new"), album("p1", "pending"), album("f1", "failed")], listed: [] },
+            { tag: "no albums", albums: [], listed: [] },
+        ]
+    }
+    function test_listsOnlyTrainedAlbums(data) {
+        const selection = openSelection()
+        hub.sendAlbums(data.albums)
+        tryVerify(() => selection.viewModel.albums.loaded)
+        compare(listedIds(selection), data.listed)
+        compare(findChild(selection, "albumList").visible, data.listed.length > 0)
+        compare(findChild(selection, "emptyState").visible, data.listed.length === 0)
+        compare(findChild(selection, "heading").text, "Select your album")
+    }
+
+    function test_anAlbumThatFinishesTrainingJoinsLive() {
+        const selection = openSelection()
+        hub.sendAlbums([album("t1", "trained"), album("p1", "pending")])
+        tryVerify(() => listedIds(selection).length === 1)
+        hub.sendAlbums([album("n2", "new"), album("t1", "trained"), album("p1", "trained")])
+        tryVerify(() => listedIds(selection).length === 2)
+        compare(listedIds(selection), ["t1", "p1"])
+        tryVerify(() => row(selection, 1) !== null && row(selection, 1).visible)
+    }
+
+    function test_emptyPanelGivesWayToTheFirstTrainedAlbum() {
+        const selection = openSelection()
+        hub.sendAlbums([album("p1", "pending")])
+        tryVerify(() => findChild(selection, "emptyState").visible)
+        screenshot(selection, "album-selection-empty")
+        hub.sendAlbums([album("p1", "trained")])
+        tryVerify(() => findChild(selection, "albumList").visible)
+        verify(!findChild(selection, "emptyState").visible)
+    }
+
+    function test_onlyTheTitleUntilTheAlbumsArrive() {
+        const selection = openSelection()
+        wait(50)
+        verify(findChild(selection, "heading").visible)
+        verify(!findChild(selection, "emptyState").visible)
+        verify(!findChild(selection, "albumList").visible)
+    }
+
+    function test_goToAlbumsOnlySwitchesTheTab() {
+        const selection = openSelection()
+        const win = windowOf(selection)
+        hub.sendAlbums([])
+        tryVerify(() => findChild(selection, "emptyState").visible)
+        tap(findChild(selection, "goToAlbumsButton"))
+        compare(hub.selectedTab(), 2)
+        compare(win.stack.depth, 3)
+        compare(win.stack.currentItem, selection)
+    }
+
+    // --- the request ---
+
+    function test_aTapRequestsAndPresentsTheGeneration() {
+        const selection = openSelection()
+        hub.sendGenerations(1)
+        hub.sendAlbums([album("t1", "trained"), album("t2", "trained")])
+        tryVerify(() => row(selection, 1) !== null)
+        tap(row(selection, 1))
+        tryVerify(() => cover(selection).isPresented && generationScreen(selection) !== null)
+        compare(hub.requests, ["t2/t1"])
+        compare(hub.events(), ["generationRequest"])
+        const screen = generationScreen(selection)
+        compare(screen.generation.id, "g1")
+        compare(screen.generation.status, "pending")
+        compare(screen.generation.albumId, "t2")
+        compare(screen.showCloseButton, true)
+        compare(screen.generationRequested, false)
+    }
+
+    function test_tapsWhileRequestingAreIgnored() {
+        const selection = openSelection()
+        hub.sendGenerations(0)
+        hub.holdRequests = true
+        hub.sendAlbums([album("t1", "trained"), album("t2", "trained")])
+        tapFirstAlbum(selection)
+        tryVerify(() => findChild(selection, "requestIndicator").visible)
+        verify(!row(selection, 0).enabled)
+        mouseClick(row(selection, 0))
+        mouseClick(row(selection, 1))
+        wait(300) // the indicator fades in
+        screenshot(selection, "album-selection-requesting")
+        hub.holdRequests = false
+        hub.releaseAll()
+        tryVerify(() => cover(selection).isPresented)
+        compare(hub.requests, ["t1/t1"])
+        compare(hub.events(), ["generationRequest"])
+    }
+
+    function test_closingTheGenerationLandsOnTheHomeListInOneStep() {
+        const selection = openSelection()
+        const win = windowOf(selection)
+        hub.sendGenerations(0)
+        hub.sendAlbums([album("t1", "trained")])
+        tapFirstAlbum(selection)
+        tryVerify(() => generationScreen(selection) !== null && !cover(selection).navigation.busy)
+        win.tops = []
+        // What the generation screen's close button does.
+        const screen = generationScreen(selection)
+        screen.dismiss()
+        screen.dismissSelectPetToggled()
+        tryVerify(() => win.stack.depth === 1 && !win.stack.busy)
+        compare(win.tops, ["homeList"])
+    }
+
+    function test_overTheQuotaAlertsAndClosesBackToTheDetails() {
+        const selection = openSelection()
+        const win = windowOf(selection)
+        hub.setWeeklyLimit(2)
+        hub.sendGenerations(2)
+        hub.sendAlbums([album("t1", "trained")])
+        tapFirstAlbum(selection)
+        waitForAlert(win, "Max weekly generations reached")
+        compare(alertText(win, "alertMessage"), "Sorry, limit of generation reached this week (max: 2)")
+        compare(alertText(win, "alertButton0"), "I understand")
+        compare(hub.requests, [])
+        compare(hub.events(), ["generationLimit"])
+        verify(!findChild(selection, "requestIndicator").visible)
+        windowShot(selection, "album-selection-limit")
+        answerAlert(win)
+        tryVerify(() => win.stack.depth === 2 && win.stack.currentItem.objectName === "themeDetailView" && !win.stack.busy)
+    }
+
+    function test_theQuotaWaitsForTheGenerationsToLoad() {
+        const selection = openSelection()
+        hub.sendAlbums([album("t1", "trained")])
+        tapFirstAlbum(selection)
+        wait(100)
+        verify(findChild(selection, "requestIndicator").visible)
+        compare(hub.requests, [])
+        hub.sendGenerations(0)
+        tryVerify(() => cover(selection).isPresented)
+        compare(hub.requests, ["t1/t1"])
+        compare(hub.events(), ["generationRequest"])
+    }
+
+    function test_noGenerationBackToChoosing_data() {
+        return [
+            { tag: "nothing came back", answer: "silent", alert: "Oops",
+              message: "Sorry something went wrong, please try again or contact us" },
+            { tag: "the server refused", answer: "refusal", alert: "Error", message: "" },
+        ]
+    }
+    function test_noGenerationBackToChoosing(data) {
+        const selection = openSelection()
+        const win = windowOf(selection)
+        hub.answer = data.answer
+        hub.sendGenerations(0)
+        hub.sendAlbums([album("t1", "trained")])
+        tapFirstAlbum(selection)
+        waitForAlert(win, data.alert)
+        if (data.message !== "")
+            compare(alertText(win, "alertMessage"), data.message)
+        compare(hub.requests, ["t1/t1"])
+        answerAlert(win)
+        // One alert only, and the list takes taps again.
+        wait(100)
+        verify(!alertPopup(win).visible)
+        verify(!cover(selection).isPresented)
+        verify(!findChild(selection, "requestIndicator").visible)
+        compare(win.stack.currentItem, selection)
+        hub.answer = "generation"
+        tap(row(selection, 0))
+        tryVerify(() => cover(selection).isPresented)
+    }
+
+    function test_screenshotOfTheList() {
+        const selection = openSelection()
+        const albums = [album("t1", "trained"), album("t2", "trained"), album("t3", "trained")]
+        albums.forEach((entry, i) => entry.imageUrls = [0, 1, 2].map((n) => Fixtures.writePhoto(
+            Fixtures.filled(200, 200, Qt.hsla((i * 3 + n) / 9, 0.6, 0.55, 1)), entry.id + "-" + n + ".png").toString()))
+        hub.sendAlbums(albums)
+        tryVerify(() => row(selection, 2) !== null)
+        screenshot(selection, "album-selection")
+    }
+}
