@@ -1,13 +1,218 @@
 import QtQuick
-import Brivel.UI
+import Brivel.Core
 import Brivel.Look
+import Brivel.Results
+import Brivel.Themes
+import Brivel.UI
 
-/// One generation, followed live.
+/// One generation, followed live while it is on screen: its theme name, date and status badge,
+/// the status panel while it is not finished (with the notification prompt, and after a failure
+/// the retry and the support link), and its output images in the grid with sharing on. In a
+/// cover it carries the close button, pushed from History the back button.
 AppScreen {
-    /// A Generation value.
+    id: root
+
+    /// The Generation value to show first; the screen then follows its document.
     property var generation: null
+    /// True when a retry is already sent (the retry button starts disabled).
     property bool generationRequested: false
+    /// The close button at the trailing end (a cover) instead of the back button (a push).
     property bool showCloseButton: false
-    /// Toggles the album selection's dismissal (close button).
+    /// The close button was used, after the screen asked to close: the album selection closes too.
     signal dismissSelectPetToggled()
+
+    readonly property alias viewModel: vm
+
+    titleDisplayMode: AppScreen.Inline
+    background: AppBackground {}
+    contentIgnoresBottomInset: true
+
+    GenerationViewMV {
+        id: vm
+        manager: BrivelManager
+        notificationManager: NotificationManager
+        analyticsManager: AnalyticsManager
+        linkOpener: LinkOpener
+    }
+
+    // The arguments seed the screen's state once; later changes are its own.
+    Component.onCompleted: {
+        if (root.generation)
+            vm.generation = root.generation
+        vm.generationRequested = root.generationRequested
+    }
+    onAppeared: vm.appear()
+    onDisappeared: vm.disappear()
+
+    leading: root.showCloseButton ? null : backButton
+    trailing: root.showCloseButton ? closeButton : null
+
+    Component {
+        id: backButton
+        BarButton {
+            objectName: "backButton"
+            onClicked: root.dismiss()
+            contentItem: AppIcon { name: "arrowLeft"; renderingMode: "template"; color: Look.textColor }
+        }
+    }
+    Component {
+        id: closeButton
+        BarButton {
+            objectName: "closeButton"
+            onClicked: {
+                root.dismiss()
+                root.dismissSelectPetToggled()
+            }
+            contentItem: AppIcon { name: "close"; renderingMode: "template"; color: Look.textColor }
+        }
+    }
+
+    Flickable {
+        id: scroll
+        objectName: "generationScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.y + column.height + root.safeBottom
+        boundsBehavior: Flickable.DragOverBounds
+
+        Column {
+            id: column
+            x: 16
+            y: 16
+            width: scroll.width - 32
+            spacing: 10
+
+            Text {
+                objectName: "themeName"
+                width: column.width
+                text: vm.generation.themeName
+                color: Look.textColor
+                font: Look.font("SpaceGrotesk-Bold", 31)
+                wrapMode: Text.Wrap
+            }
+
+            Row {
+                spacing: 8
+                Text {
+                    objectName: "dateText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: vm.dateText
+                    color: Look.textColor
+                    font: Look.font("SpaceGrotesk-Medium", 17)
+                }
+                Rectangle {
+                    objectName: "statusBadge"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: badgeLabel.implicitWidth + 16
+                    height: badgeLabel.implicitHeight
+                    radius: height / 2
+                    color: vm.failed ? Look.failureColor : Look.cardColor
+                    Text {
+                        id: badgeLabel
+                        objectName: "statusLabel"
+                        anchors.centerIn: parent
+                        text: vm.statusLabel
+                        color: "white"
+                        font: Look.font("SpaceGrotesk-Regular", 15)
+                    }
+                }
+            }
+
+            Rectangle {
+                id: panel
+                objectName: "statusPanel"
+                visible: vm.showsPanel
+                width: column.width
+                height: panelColumn.height + 32
+                radius: 20
+                color: Look.cardColor
+
+                Column {
+                    id: panelColumn
+                    x: 16
+                    y: 16
+                    width: panel.width - 32
+                    spacing: 8
+
+                    Text {
+                        objectName: "panelEmoji"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 50
+                        height: 50
+                        text: vm.panelEmoji
+                        // The colour faces; DejaVu's plain ones would be found first.
+                        font.family: "Noto Color Emoji"
+                        font.pixelSize: 34
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    Text {
+                        objectName: "panelTitle"
+                        width: panelColumn.width
+                        text: vm.panelTitle
+                        color: Look.textColor
+                        font: Look.font("SpaceGrotesk-Bold", 20)
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                    Text {
+                        objectName: "panelMessage"
+                        width: panelColumn.width
+                        text: vm.panelMessage
+                        color: Look.textColor
+                        font: Look.font("SpaceGrotesk-Medium", 15)
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                    PrimaryButton {
+                        objectName: "enableNotificationsButton"
+                        visible: vm.showsNotificationPrompt
+                        width: panelColumn.width
+                        expands: true
+                        scheme: "primary"
+                        text: qsTr("Enable Notifications")
+                        onClicked: vm.enableNotifications()
+                    }
+                    PrimaryButton {
+                        objectName: "retryButton"
+                        visible: vm.failed
+                        enabled: vm.canRetry
+                        width: panelColumn.width
+                        expands: true
+                        scheme: "secondary"
+                        text: qsTr("Retry Generation")
+                        onClicked: vm.retry()
+                    }
+                    LinkButton {
+                        objectName: "contactButton"
+                        visible: vm.failed
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTr("Training failed multiple times? Contact us")
+                        onClicked: vm.contactSupport()
+                    }
+                }
+            }
+
+            // Present and empty shows an empty grid with its bottom padding; absent shows nothing.
+            Item {
+                objectName: "outputImages"
+                visible: vm.hasImages
+                width: column.width
+                height: grid.height + 40
+                RemotePhotosCollectionView {
+                    id: grid
+                    objectName: "outputGrid"
+                    width: parent.width
+                    height: implicitHeight
+                    screen: root
+                    shareActivated: true
+                    images: vm.images
+                }
+            }
+        }
+    }
+
+    BrivelAlertView {
+        alertState: vm.alertState
+    }
 }

@@ -1,0 +1,240 @@
+#include "Themes/GenerationViewMV.h"
+
+#include "Core/Hub/BrivelManager.h"
+#include "Core/Hub/QuotaCheck.h"
+#include "Core/Managers/AnalyticsManager.h"
+#include "Core/Managers/LinkOpener.h"
+#include "Core/Managers/NotificationManager.h"
+#include "Core/Presentation/BrivelAlert.h"
+#include "Core/Services/FirestoreService.h"
+#include "Core/Services/RemoteConfigService.h"
+#include "Look/BrivelAlertState.h"
+#include "Results/GenerationText.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+Q_LOGGING_CATEGORY(lcGeneration, "brivel.themes.generation")
+} // namespace
+
+GenerationViewMV::GenerationViewMV(QObject *parent)
+    : QObject(parent)
+    , m_alertState(new BrivelAlertState(this))
+{
+}
+
+GenerationViewMV::~GenerationViewMV() = default;
+
+BrivelManager *GenerationViewMV::manager() const { return m_manager; }
+NotificationManager *GenerationViewMV::notificationManager() const { return m_notificationManager; }
+AnalyticsManager *GenerationViewMV::analyticsManager() const { return m_analyticsManager; }
+LinkOpener *GenerationViewMV::linkOpener() const { return m_linkOpener; }
+
+void GenerationViewMV::setManager(BrivelManager *manager)
+{
+    if (m_manager == manager)
+        return;
+    m_manager = manager;
+    Q_EMIT managerChanged();
+}
+
+void GenerationViewMV::setNotificationManager(NotificationManager *manager)
+{
+    if (m_notificationManager == manager)
+        return;
+    disconnect(m_authorizationConnection);
+    m_notificationManager = manager;
+    if (manager)
+        m_authorizationConnection = connect(manager, &NotificationManager::authorizationStatusAssigned, this,
+                                            &GenerationViewMV::showsNotificationPromptChanged);
+    Q_EMIT notificationManagerChanged();
+    Q_EMIT showsNotificationPromptChanged();
+}
+
+void GenerationViewMV::setAnalyticsManager(AnalyticsManager *manager)
+{
+    if (m_analyticsManager == manager)
+        return;
+    m_analyticsManager = manager;
+    Q_EMIT analyticsManagerChanged();
+}
+
+void GenerationViewMV::setLinkOpener(LinkOpener *opener)
+{
+    if (m_linkOpener == opener)
+        return;
+    m_linkOpener = opener;
+    Q_EMIT linkOpenerChanged();
+}
+
+void GenerationViewMV::setGeneration(const Generation &generation)
+{
+    if (m_generation == generation)
+        return;
+    m_generation = generation;
+    Q_EMIT generationChanged();
+}
+
+QString GenerationViewMV::statusLabel() const
+{
+    return GenerationText::statusLabel(m_generation.status);
+}
+
+QString GenerationViewMV::dateText() const
+{
+    const QDateTime created = m_generation.createdAtTime();
+    return GenerationText::abbreviatedDate(created.isValid() ? created : QDateTime::currentDateTime());
+}
+
+namespace {
+
+struct PanelTexts
+{
+    QString emoji;
+    QString title;
+    QString message;
+};
+
+/// The status panel's texts; empty for a new generation (and a successful one, which has none).
+PanelTexts panelTexts(Generation::Status status)
+{
+    switch (status) {
+    case Generation::Status::Pending:
+        return {u"\U0001F680"_s, u"Images generation launched"_s,
+                u"We started your images generation. It should take from 10 minutes to an hour max. We will notify "
+                "you as soon as they are ready. This is because it is a very GPU intensive process."_s};
+    case Generation::Status::Failed:
+        return {u"\U0001F622"_s, u"Images generation failed"_s,
+                u"Oups something went wrong trying to generate your images. Don\u2019t worry , you can try again "
+                "after a few moments. Otherwise contact us."_s};
+    case Generation::Status::New:
+    case Generation::Status::Success: break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString GenerationViewMV::panelEmoji() const { return panelTexts(m_generation.status).emoji; }
+QString GenerationViewMV::panelTitle() const { return panelTexts(m_generation.status).title; }
+QString GenerationViewMV::panelMessage() const { return panelTexts(m_generation.status).message; }
+
+bool GenerationViewMV::showsNotificationPrompt() const
+{
+    return m_notificationManager && m_notificationManager->hasAuthorizationStatus()
+        && m_notificationManager->authorizationStatusValue() != NotificationManager::AuthorizationStatus::Authorized;
+}
+
+void GenerationViewMV::setGenerationRequested(bool requested)
+{
+    if (m_generationRequested == requested)
+        return;
+    m_generationRequested = requested;
+    Q_EMIT generationRequestedChanged();
+    Q_EMIT canRetryChanged();
+}
+
+void GenerationViewMV::setCheckingQuota(bool checking)
+{
+    if (m_checkingQuota == checking)
+        return;
+    m_checkingQuota = checking;
+    Q_EMIT canRetryChanged();
+}
+
+void GenerationViewMV::appear()
+{
+    if (!m_manager)
+        return;
+    // One subscription at a time, to the generation shown at this moment.
+    m_cancellables.clear();
+    const Reactive::Publisher<std::optional<Generation>> publisher =
+        m_manager->firestoreService().generationPublisher(m_generation.id);
+    QPointer self(this);
+    m_cancellables.insert(publisher.sink(
+        [self](const std::optional<Generation> &update) {
+            if (self && update)
+                self->setGeneration(*update);
+        },
+        [self](const Reactive::Completion &completion) {
+            // A failed listener reads as one absent value: the screen keeps what it shows.
+            if (self && completion)
+                qCInfo(lcGeneration) << "The generation is no longer followed:" << completion->description();
+        }));
+    Q_EMIT followingChanged();
+}
+
+void GenerationViewMV::disappear()
+{
+    if (m_cancellables.isEmpty())
+        return;
+    m_cancellables.clear();
+    Q_EMIT followingChanged();
+}
+
+void GenerationViewMV::retry()
+{
+    if (!canRetry() || !m_manager)
+        return;
+    // Set before anything is awaited: a second tap during the quota check does nothing.
+    setCheckingQuota(true);
+    runRetry(m_generation);
+}
+
+QCoro::Task<> GenerationViewMV::runRetry(Generation shown)
+{
+    QPointer self(this);
+    QPointer<BrivelManager> hub = m_manager;
+    try {
+        const QuotaAnswer answer = co_await checkGenerationQuota(hub);
+        if (!self)
+            co_return;
+        setCheckingQuota(false);
+        if (!hub || answer == QuotaAnswer::Unknown) {
+            // The user's generations never loaded: nothing can be said about the quota.
+            m_alertState->raise(BrivelAlert::unknown());
+            co_return;
+        }
+        if (answer == QuotaAnswer::OverLimit) {
+            logEvent(u"generationLimit"_s);
+            const qint64 limit =
+                hub->remoteConfigService().integer(QString::fromUtf16(RemoteConfigService::requestGenerationPerWeekKey));
+            m_alertState->raise(BrivelAlert::generationLimit(limit));
+            QTimer::singleShot(0, this, [this] { setGenerationRequested(false); });
+            co_return;
+        }
+        setGenerationRequested(true);
+        logEvent(u"generationRequest"_s);
+        const std::optional<Generation> result = co_await hub->requestAlbumGeneration(shown.albumId, shown.themeId);
+        if (!self)
+            co_return;
+        // The new generation is not followed here: the screen keeps the one it was opened with.
+        m_alertState->raise(result ? BrivelAlert::generationRequested() : BrivelAlert::unknown());
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return;
+        qCWarning(lcGeneration) << "The retry failed:" << error.what();
+        setCheckingQuota(false);
+    }
+}
+
+void GenerationViewMV::enableNotifications()
+{
+    if (m_notificationManager)
+        m_notificationManager->enableNotifications(m_linkOpener); // fire and forget
+}
+
+void GenerationViewMV::contactSupport()
+{
+    if (m_linkOpener)
+        m_linkOpener->openSupportMail(u"generation"_s, m_generation.id);
+}
+
+void GenerationViewMV::logEvent(const QString &name) const
+{
+    if (m_analyticsManager)
+        m_analyticsManager->logEvent(name);
+}

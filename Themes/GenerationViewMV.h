@@ -1,0 +1,141 @@
+#pragma once
+
+#include "Core/Models/Generation.h"
+#include "Platform/Reactive/Cancellable.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+class AnalyticsManager;
+class BrivelAlertState;
+class BrivelManager;
+class LinkOpener;
+class NotificationManager;
+Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
+Q_MOC_INCLUDE("Core/Managers/AnalyticsManager.h")
+Q_MOC_INCLUDE("Core/Managers/LinkOpener.h")
+Q_MOC_INCLUDE("Core/Managers/NotificationManager.h")
+Q_MOC_INCLUDE("Look/BrivelAlertState.h")
+
+/// Runs the generation screen: the generation shown, followed live through its document while
+/// the screen is on screen (`appear` subscribes with the id shown then, `disappear` empties the
+/// set of subscriptions), the status texts, the notification prompt, the retry under the weekly
+/// quota with its alerts, and the support mail that names the generation.
+class GenerationViewMV : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    /// The managers; set once by the screen, from the singletons.
+    Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managerChanged)
+    Q_PROPERTY(NotificationManager *notificationManager READ notificationManager WRITE setNotificationManager NOTIFY notificationManagerChanged)
+    Q_PROPERTY(AnalyticsManager *analyticsManager READ analyticsManager WRITE setAnalyticsManager NOTIFY analyticsManagerChanged)
+    Q_PROPERTY(LinkOpener *linkOpener READ linkOpener WRITE setLinkOpener NOTIFY linkOpenerChanged)
+
+    /// The generation shown: the one the screen was given, then every decoded snapshot of its
+    /// document (absent snapshots keep what is shown).
+    Q_PROPERTY(Generation generation READ generation WRITE setGeneration NOTIFY generationChanged)
+    /// The badge: "New", "In progress", "Completed" or "Failed".
+    Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY generationChanged)
+    /// True for a failed generation (the red badge, the retry and the support link).
+    Q_PROPERTY(bool failed READ failed NOTIFY generationChanged)
+    /// The creation date, abbreviated; today's date while the record has none.
+    Q_PROPERTY(QString dateText READ dateText NOTIFY generationChanged)
+    /// True unless the generation succeeded.
+    Q_PROPERTY(bool showsPanel READ showsPanel NOTIFY generationChanged)
+    /// The panel's emoji, title and message; empty for a new generation.
+    Q_PROPERTY(QString panelEmoji READ panelEmoji NOTIFY generationChanged)
+    Q_PROPERTY(QString panelTitle READ panelTitle NOTIFY generationChanged)
+    Q_PROPERTY(QString panelMessage READ panelMessage NOTIFY generationChanged)
+    /// True when the record has an output list (an empty one included).
+    Q_PROPERTY(bool hasImages READ hasImages NOTIFY generationChanged)
+    /// The output images, in order; empty when none.
+    Q_PROPERTY(QList<QUrl> images READ images NOTIFY generationChanged)
+    /// True when the notification permission is known and not granted.
+    Q_PROPERTY(bool showsNotificationPrompt READ showsNotificationPrompt NOTIFY showsNotificationPromptChanged)
+
+    /// True once a retry was sent: the retry stays off for the life of the screen.
+    Q_PROPERTY(bool generationRequested READ generationRequested WRITE setGenerationRequested NOTIFY generationRequestedChanged)
+    /// True while the retry can be tapped: not requested, no quota check running.
+    Q_PROPERTY(bool canRetry READ canRetry NOTIFY canRetryChanged)
+    /// The screen's alert ("Generation requested", "Oops", "Max weekly generations reached").
+    Q_PROPERTY(BrivelAlertState *alertState READ alertState CONSTANT)
+    /// True while the document is followed.
+    Q_PROPERTY(bool following READ following NOTIFY followingChanged)
+
+public:
+    explicit GenerationViewMV(QObject *parent = nullptr);
+    ~GenerationViewMV() override;
+
+    [[nodiscard]] BrivelManager *manager() const;
+    void setManager(BrivelManager *manager);
+    [[nodiscard]] NotificationManager *notificationManager() const;
+    void setNotificationManager(NotificationManager *manager);
+    [[nodiscard]] AnalyticsManager *analyticsManager() const;
+    void setAnalyticsManager(AnalyticsManager *manager);
+    [[nodiscard]] LinkOpener *linkOpener() const;
+    void setLinkOpener(LinkOpener *opener);
+
+    [[nodiscard]] const Generation &generation() const { return m_generation; }
+    void setGeneration(const Generation &generation);
+    [[nodiscard]] QString statusLabel() const;
+    [[nodiscard]] bool failed() const { return m_generation.status == Generation::Status::Failed; }
+    [[nodiscard]] QString dateText() const;
+    [[nodiscard]] bool showsPanel() const { return m_generation.status != Generation::Status::Success; }
+    [[nodiscard]] QString panelEmoji() const;
+    [[nodiscard]] QString panelTitle() const;
+    [[nodiscard]] QString panelMessage() const;
+    [[nodiscard]] bool hasImages() const { return m_generation.hasOutputImageUrls(); }
+    [[nodiscard]] QList<QUrl> images() const { return m_generation.outputImageUrlList(); }
+    [[nodiscard]] bool showsNotificationPrompt() const;
+    [[nodiscard]] bool generationRequested() const { return m_generationRequested; }
+    void setGenerationRequested(bool requested);
+    [[nodiscard]] bool canRetry() const { return !m_generationRequested && !m_checkingQuota; }
+    [[nodiscard]] BrivelAlertState *alertState() const { return m_alertState; }
+    [[nodiscard]] bool following() const { return !m_cancellables.isEmpty(); }
+
+    /// The screen came on screen: follows the document of the generation shown now.
+    Q_INVOKABLE void appear();
+    /// The screen left: cancels the subscription.
+    Q_INVOKABLE void disappear();
+    /// "Retry Generation": checks the weekly quota, then asks for the same album and theme.
+    Q_INVOKABLE void retry();
+    /// "Enable Notifications": asks for permission; when it is not granted, opens the app's
+    /// notification settings.
+    Q_INVOKABLE void enableNotifications();
+    /// The support mail naming the user and this generation.
+    Q_INVOKABLE void contactSupport();
+
+Q_SIGNALS:
+    void managerChanged();
+    void notificationManagerChanged();
+    void analyticsManagerChanged();
+    void linkOpenerChanged();
+    void generationChanged();
+    void showsNotificationPromptChanged();
+    void generationRequestedChanged();
+    void canRetryChanged();
+    void followingChanged();
+
+private:
+    QCoro::Task<> runRetry(Generation shown);
+    void setCheckingQuota(bool checking);
+    void logEvent(const QString &name) const;
+
+    QPointer<BrivelManager> m_manager;
+    QPointer<NotificationManager> m_notificationManager;
+    QPointer<AnalyticsManager> m_analyticsManager;
+    QPointer<LinkOpener> m_linkOpener;
+    QMetaObject::Connection m_authorizationConnection;
+    BrivelAlertState *m_alertState;
+
+    Generation m_generation;
+    bool m_generationRequested = false;
+    bool m_checkingQuota = false;
+    Reactive::CancellableSet m_cancellables;
+};

@@ -1,0 +1,6 @@
+// The generation screen over the fake service graph.
+#include "tests/Themes/Generation/GenerationFixtures.h"
+
+#include <QtQuickTest>
+
+QUICK_TEST_MAIN_WITH_SETUP(GenerationQuickTest, GenerationQuickTestSetup)
