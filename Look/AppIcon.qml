@@ -14,6 +14,8 @@ Image {
     property string renderingMode: "automatic"
 
     source: name !== "" ? Look.imageSource(name, color, renderingMode) : ""
+    // In points: the provider then renders the asset at the screen's density.
+    sourceSize: name !== "" ? Look.imageSize(name) : undefined
     fillMode: Image.PreserveAspectFit
     smooth: true
     cache: true

@@ -66,8 +66,11 @@ T.Button {
                 context.clearRect(0, 0, width, height)
                 context.fillStyle = "white"
                 context.fillRect(0, 0, width, height)
+                // At the label's own size in points: the loaded image may hold more pixels
+                // than that (a high-density screen).
                 if (isImageLoaded(label.source))
-                    context.drawImage(label.source, (width - label.implicitWidth) / 2, (height - label.implicitHeight) / 2)
+                    context.drawImage(label.source, (width - label.implicitWidth) / 2, (height - label.implicitHeight) / 2,
+                                      label.implicitWidth, label.implicitHeight)
                 // Then the corners are cut away: what lies between the square and its rounded
                 // shape, with a smooth edge.
                 context.globalCompositeOperation = "destination-out"

@@ -94,6 +94,17 @@ bool Look::isTemplateImage(const QString &name) const
     return image && isTemplate(*image);
 }
 
+QSize Look::imageSize(const QString &name) const
+{
+    const auto cached = m_imageSizes.constFind(name);
+    if (cached != m_imageSizes.cend())
+        return *cached;
+    const auto image = appImageFromString(name);
+    const QSize size = image ? assetSize(assetName(*image)) : QSize();
+    m_imageSizes.insert(name, size);
+    return size;
+}
+
 QUrl Look::imageSource(const QString &name, const QColor &color, const QString &renderingMode) const
 {
     const bool tinted = renderingMode == u"template"

@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QObject>
+#include <QSize>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -95,10 +97,14 @@ public:
     Q_INVOKABLE QUrl imageSource(const QString &name, const QColor &color, const QString &renderingMode = {}) const;
     /// True for the template cases.
     Q_INVOKABLE bool isTemplateImage(const QString &name) const;
+    /// An image case's own size in points; invalid when the case or its asset is missing.
+    Q_INVOKABLE QSize imageSize(const QString &name) const;
 
     /// Installs the image provider in `engine` unless it has one.
     static void installImageProvider(QQmlEngine *engine);
 
 private:
     Flavour m_flavour;
+    /// Asset sizes read so far: each SVG is parsed once.
+    mutable QHash<QString, QSize> m_imageSizes;
 };

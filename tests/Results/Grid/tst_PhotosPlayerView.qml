@@ -114,6 +114,35 @@ ScreenTestCase {
         compare(outlined(viewer), [2])
     }
 
+    // Each label sits centred in its square at its own size in points, whatever the density.
+    function test_shareLabelsAreCentredAtTheirSize() {
+        const viewer = openViewer([Images.serve(red)], 0)
+        ready(viewer)
+        const button = shareButton(viewer, "tiktokButton")
+        waitForRendering(button)
+        let shot = null
+        button.grabToImage((result) => shot = result.image)
+        tryVerify(() => shot !== null, 5000, "button grabbed")
+        const size = Fixtures.size(shot)
+        const density = size.width / button.width
+        let left = size.width, right = -1, top = size.height, bottom = -1
+        for (let y = 0; y < size.height; ++y) {
+            for (let x = 0; x < size.width; ++x) {
+                const pixel = Fixtures.pixel(shot, x, y)
+                if (pixel.a > 0.5 && pixel.r < 0.5) {
+                    left = Math.min(left, x); right = Math.max(right, x)
+                    top = Math.min(top, y); bottom = Math.max(bottom, y)
+                }
+            }
+        }
+        verify(right >= 0, "label drawn")
+        fuzzyCompare((left + right + 1) / 2, size.width / 2, 2 * density, "centred across")
+        fuzzyCompare((top + bottom + 1) / 2, size.height / 2, 2 * density, "centred down")
+        const label = Look.imageSize("tiktok")
+        verify(right - left + 1 > 0.6 * label.width * density, "drawn at " + (right - left + 1) + " pixels")
+        verify(right - left + 1 <= label.width * density, "drawn at " + (right - left + 1) + " pixels")
+    }
+
     function test_shareRowWaitsForTheImageOnScreen_data() {
         return [
             { tag: "while it loads", missing: false },
