@@ -1,12 +1,12 @@
-// The GUI thread while a phone's portrait photo goes into a new album: a 48-megapixel JPEG stored
-// 8000 x 6000 with EXIF orientation 6 (6000 x 8000 upright) is chosen, read, decoded and made
-// ready for the crop screen, cropped to its largest square, analysed, scaled to 1024 x 1024 and
-// added, by the pictures page's own import and crop component. The figure is the longest step of
-// the GUI thread: the longest event it handles (target: no step over 16 ms); the gaps between
-// ticks of a 1 ms timer show what the machine's load adds, and an idle event loop metered the same
-// way, as long, gives the meter's floor. Beside them, the same work done at once with bare Qt (QImageReader turning the
-// photo upright, the smooth scale to the preview, the full-resolution crop, the scale to 1024):
-// the stall a GUI thread that did the work itself would show.
+// One photo's import into a new album: a phone's 48-megapixel portrait, a JPEG stored 8000 x 6000
+// with EXIF orientation 6 (6000 x 8000 upright), is chosen, read, decoded and made ready for the
+// crop screen, cropped to its largest square, analysed, scaled to 1024 x 1024 and added, by the
+// pictures page's own import and crop component. Two figures, each beside the same work done at
+// once with bare Qt (QImageReader turning the photo upright, the smooth scale to the preview, the
+// full-resolution crop, the scale to 1024) in the same run: the whole import, pick to album, and
+// the GUI thread's longest step, the longest event it handles (target: under 16 ms), where the
+// bare work is the stall a GUI thread doing it itself would show. The gaps between ticks of a 1 ms
+// timer show what the machine's load adds; an idle event loop metered as long gives the floor.
 
 #include "AlbumCreation/AlbumBuilderModel.h"
 #include "AlbumCreation/ImageCropper.h"
@@ -14,6 +14,7 @@
 #include "AlbumCreation/PickedPhoto.h"
 #include "Platform/Photos/PhotoDecoder.h"
 #include "Platform/Photos/PhotosPickerItem.h"
+#include "bench/BenchFigure.h"
 #include "tests/Support/TestPhotos.h"
 
 #include <QElapsedTimer>
@@ -216,14 +217,15 @@ int main(int argc, char **argv)
     }
     const double bareTime = median(bare);
     std::printf("\nalbum import of a 6000 x 8000 photo with orientation 6 (%d runs), beside bare Qt doing the "
-                "same work at once (%.1f ms):\n", Runs, bareTime);
-    std::printf("  longest GUI-thread step  %6.1f ms  %.4fx the bare work (target: under 16 ms; idle loop "
-                "%.1f ms)\n", importing.longestEvent, importing.longestEvent / bareTime, idle.longestEvent);
-    std::printf("  longest event-loop gap   %6.1f ms  %.4fx the bare work, %d of %d gaps at 16 ms or more (idle "
-                "loop %.1f ms, %d of %d: the machine's load)\n", importing.longestGap, importing.longestGap / bareTime,
-                importing.gapsOver16, importing.gaps, idle.longestGap, idle.gapsOver16, idle.gaps);
-    std::printf("  whole import (median)    %6.0f ms  %.2fx the bare work (decode, checks, analysis and crop "
-                "included)\n", median(imports), median(imports) / bareTime);
+                "same work at once (QImageReader upright, preview scale, crop, 1024 scale):\n", Runs);
+    Bench::printFigure("photo import: pick to 1024 x 1024 in the album (decode, orientation, checks, crop, analysis; "
+                       "median)", median(imports), "bare decode and scale", bareTime);
+    Bench::printFigure("photo import: longest GUI-thread step", importing.longestEvent, "bare decode and scale on the GUI thread",
+                       bareTime, "under 16 ms");
+    std::printf("  the meter's floor, an idle event loop as long: longest step %.1f ms; longest event-loop gap %.1f ms "
+                "importing (%d of %d gaps at 16 ms or more), %.1f ms idle (%d of %d: the machine's load)\n",
+                idle.longestEvent, importing.longestGap, importing.gapsOver16, importing.gaps, idle.longestGap,
+                idle.gapsOver16, idle.gaps);
     if (importing.longestEvent >= 16)
         std::printf("  over the target\n");
     return 0;

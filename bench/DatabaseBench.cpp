@@ -1,6 +1,9 @@
 // The database under the app's heaviest feed: a generations collection of 100,000 documents
 // owned by 1,000 users. Measures the newest-300 query of one user with decoding, and the time
-// from a write to the writer's live snapshot while other users' listeners are live.
+// from a write to the writer's live snapshot while other users' listeners are live. Beside them,
+// in the same run, bare SQLite over the same rows kept as a plain table with an index on
+// (user_id, created_at): one prepared statement reading the newest 300 into plain structs, and
+// one committed insert of a row.
 
 #include "Core/Models/Generation.h"
 #include "Core/Services/FirestoreService.h"
@@ -8,12 +11,16 @@
 #include "Orbanix/Utilities.h"
 #include "Platform/Cloud/Database/LocalDatabase.h"
 #include "Platform/Telemetry/CrashReporter.h"
+#include "bench/BenchFigure.h"
+#include "bench/TimingReporter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -50,11 +57,115 @@ struct NullCrashReporter : CrashReporter
     void recordError(const QString &, int, const QString &) override {}
 };
 
-/// One filled database for every benchmark of the run.
+/// The same generations as rows of a plain table, read and written with sqlite3 alone.
+class BareTable
+{
+public:
+    explicit BareTable(const QString &path)
+    {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK)
+            qFatal("the bare database could not be opened");
+        exec("PRAGMA journal_mode = WAL");
+        exec("PRAGMA synchronous = NORMAL");
+        exec("CREATE TABLE generations (id TEXT PRIMARY KEY, user_id TEXT NOT NULL, created_seconds INTEGER NOT NULL,"
+             " created_nanos INTEGER NOT NULL, album_id TEXT, status TEXT, theme_id TEXT, theme_name TEXT,"
+             " featured INTEGER, output_image_urls TEXT)");
+        exec("CREATE INDEX generations_by_user ON generations (user_id, created_seconds DESC, created_nanos DESC)");
+        m_insert = prepare("INSERT OR REPLACE INTO generations VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        m_newest = prepare("SELECT id, user_id, created_seconds, created_nanos, album_id, status, theme_id, theme_name,"
+                           " featured, output_image_urls FROM generations WHERE user_id = ?"
+                           " ORDER BY created_seconds DESC, created_nanos DESC LIMIT ?");
+    }
+    ~BareTable()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_finalize(m_newest);
+        sqlite3_close(m_db);
+    }
+
+    void exec(const char *sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("bare SQLite: %s", sqlite3_errmsg(m_db));
+    }
+
+    /// Stores one document's fields as a row.
+    void insert(const FieldMap &fields)
+    {
+        const auto text = [&](int column, const QString &value) {
+            const QByteArray utf8 = value.toUtf8();
+            sqlite3_bind_text(m_insert, column, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        };
+        const Timestamp created = fields.value(u"created_at"_s).toTimestamp();
+        QStringList urls;
+        for (const Value &url : fields.value(u"output_image_urls"_s).toArray())
+            urls.append(url.toString());
+        text(1, fields.value(u"id"_s).toString());
+        text(2, fields.value(u"user_id"_s).toString());
+        sqlite3_bind_int64(m_insert, 3, created.seconds);
+        sqlite3_bind_int(m_insert, 4, created.nanoseconds);
+        text(5, fields.value(u"album_id"_s).toString());
+        text(6, fields.value(u"status"_s).toString());
+        text(7, fields.value(u"theme_id"_s).toString());
+        text(8, fields.value(u"theme_name"_s).toString());
+        sqlite3_bind_int(m_insert, 9, fields.value(u"featured"_s).toBool() ? 1 : 0);
+        text(10, urls.join(u'\n'));
+        if (sqlite3_step(m_insert) != SQLITE_DONE)
+            qFatal("bare SQLite: %s", sqlite3_errmsg(m_db));
+        sqlite3_reset(m_insert);
+    }
+
+    struct Row
+    {
+        QString id, userId, albumId, status, themeId, themeName;
+        qint64 seconds = 0;
+        int nanos = 0;
+        bool featured = false;
+        QList<QUrl> outputImageUrls;
+    };
+
+    /// The newest `limit` rows of `user`, newest first.
+    QList<Row> newest(const QString &user, int limit)
+    {
+        const QByteArray utf8 = user.toUtf8();
+        sqlite3_bind_text(m_newest, 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        sqlite3_bind_int(m_newest, 2, limit);
+        const auto text = [this](int column) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_newest, column)),
+                                     sqlite3_column_bytes(m_newest, column));
+        };
+        QList<Row> rows;
+        while (sqlite3_step(m_newest) == SQLITE_ROW) {
+            Row row{text(0), text(1), text(4), text(5), text(6), text(7), sqlite3_column_int64(m_newest, 2),
+                    sqlite3_column_int(m_newest, 3), sqlite3_column_int(m_newest, 8) != 0, {}};
+            for (const QString &url : text(9).split(u'\n', Qt::SkipEmptyParts))
+                row.outputImageUrls.append(QUrl(url));
+            rows.append(std::move(row));
+        }
+        sqlite3_reset(m_newest);
+        return rows;
+    }
+
+private:
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            qFatal("bare SQLite: %s", sqlite3_errmsg(m_db));
+        return stmt;
+    }
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
+    sqlite3_stmt *m_newest = nullptr;
+};
+
+/// One filled database for every benchmark of the run, and the same rows in a bare table.
 struct Fixture
 {
     QTemporaryDir folder;
     std::unique_ptr<LocalDatabase> db;
+    std::unique_ptr<BareTable> bare;
     qint64 nextSecond = 2'000'000'000;
 
     static Fixture &get()
@@ -67,19 +178,23 @@ private:
     Fixture()
     {
         db = std::make_unique<LocalDatabase>(folder.path());
+        bare = std::make_unique<BareTable>(folder.filePath(u"bare.sqlite"_s));
         QElapsedTimer timer;
         timer.start();
         const CollectionPath generations(u"generations"_s);
         QList<std::pair<DocumentPath, FieldMap>> batch;
+        bare->exec("BEGIN");
         for (int i = 0; i < documentCount; ++i) {
             // The measured user's documents first, then the others round-robin.
             const QString user = i < measuredUserDocuments ? measuredUser : userId(1 + i % (userCount - 1));
             const QString id = u"gen-%1"_s.arg(i, 6, 10, QChar(u'0'));
             batch.append({generations.document(id), generation(id, user, 1'600'000'000 + qint64(i) * 37 % 90'000'000)});
+            bare->insert(batch.last().second);
             if (batch.size() == 5'000)
                 db->setDocuments(std::exchange(batch, {}));
         }
         db->setDocuments(batch);
+        bare->exec("COMMIT");
         QCoreApplication::processEvents(); // no listeners yet: drops the queued changes
         std::printf("filled %d generations of %d users in %.1f s\n", documentCount, userCount, timer.elapsed() / 1000.0);
     }
@@ -104,6 +219,21 @@ void newestQueryWithDecoding(benchmark::State &state)
     state.counters["records"] = double(count);
 }
 BENCHMARK(newestQueryWithDecoding)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void bareNewestStatement(benchmark::State &state)
+{
+    auto &f = Fixture::get();
+    qsizetype count = 0;
+    for (auto _ : state) {
+        const auto rows = f.bare->newest(measuredUser, 300);
+        count = rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["records"] = double(count);
+    if (count != 300)
+        state.SkipWithError("the bare statement did not read 300 rows");
+}
+BENCHMARK(bareNewestStatement)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void writeToSnapshot(benchmark::State &state)
 {
@@ -144,6 +274,18 @@ void writeToSnapshot(benchmark::State &state)
 }
 BENCHMARK(writeToSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same document written as one row in its own transaction.
+void bareInsert(benchmark::State &state)
+{
+    auto &f = Fixture::get();
+    int writes = 0;
+    for (auto _ : state) {
+        const QString id = u"bare-%1"_s.arg(writes++, 6, 10, QChar(u'0'));
+        f.bare->insert(generation(id, measuredUser, f.nextSecond++));
+    }
+}
+BENCHMARK(bareInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -153,7 +295,16 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Fixture::get();
-    benchmark::RunSpecifiedBenchmarks();
+    Bench::TimingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto time = [&reporter](const char *name) { return reporter.milliseconds(name + std::string("/real_time")); };
+    std::printf("\ndatabase (100,000 generations of 1,000 users) beside bare SQLite over the same rows:\n");
+    if (time("newestQueryWithDecoding") > 0)
+        Bench::printFigure("database: newest 300 of one user, read and decoded", time("newestQueryWithDecoding"),
+                           "bare sqlite3 statement into structs", time("bareNewestStatement"), "under 10 ms");
+    if (time("writeToSnapshot") > 0)
+        Bench::printFigure("database: a write until the writer's live snapshot", time("writeToSnapshot"),
+                           "bare sqlite3 insert", time("bareInsert"), "under 5 ms");
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 //   change.
 // Targets: 99th percentile frame under 16 ms; status change to screen under 50 ms.
 
+#include "bench/BenchFigure.h"
 #include "tests/Themes/Generation/GenerationFixtures.h"
 
 #include <QElapsedTimer>
@@ -225,18 +226,18 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("history fling, 300 cards, first pass (%zu frames): p50 %.2f ms, p99 %.2f ms, max %.2f ms; "
-                "target p99 < 16 ms\n",
+    std::printf("history fling, 300 cards, first pass (%zu frames): p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 cards.values.size(), cards.percentile(50), cards.percentile(99), cards.percentile(100));
     std::printf("history fling, 300 cards, second pass (%zu frames): p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 warm.values.size(), warm.percentile(50), warm.percentile(99), warm.percentile(100));
-    std::printf("history fling, empty list (%zu frames): p50 %.2f ms, p99 %.2f ms; ratio p99 %.2f\n",
-                empty.values.size(), empty.percentile(50), empty.percentile(99),
-                cards.percentile(99) / std::max(0.001, empty.percentile(99)));
-    std::printf("status change to screen (%zu changes): median %.2f ms, p95 %.2f ms; bare listener median %.3f ms "
-                "(ratio %.1f); target < 50 ms\n",
-                toScreen.values.size(), toScreen.percentile(50), toScreen.percentile(95), bare.percentile(50),
-                toScreen.percentile(50) / std::max(0.001, bare.percentile(50)));
+    std::printf("history fling, empty list (%zu frames): p50 %.2f ms, p99 %.2f ms\n", empty.values.size(),
+                empty.percentile(50), empty.percentile(99));
+    std::printf("status change to screen (%zu changes): median %.2f ms, p95 %.2f ms; bare listener median %.3f ms\n",
+                toScreen.values.size(), toScreen.percentile(50), toScreen.percentile(95), bare.percentile(50));
+    Bench::printFigure("History fling through 300 cards: 99th-percentile frame", cards.percentile(99),
+                       "the same fling over an empty list", empty.percentile(99), "under 16 ms");
+    Bench::printFigure("generation status change until the open screen shows it (median)", toScreen.percentile(50),
+                       "bare database listener", bare.percentile(50), "under 50 ms");
     if (cards.percentile(99) >= 16 || toScreen.percentile(50) >= 50)
         std::printf("history_bench: a target was missed\n");
     setup.cleanupTestCase();

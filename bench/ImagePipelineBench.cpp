@@ -1,25 +1,25 @@
 // The image pipeline beside Qt's own decoding of the same 1024 x 1024 JPEG, in the same run: a
 // cold load (read and decode a file), a disk-cache hit (a network image kept on disk, the memory
 // cache dropped) and a warm memory-cache hit, each answered through the event loop as callers
-// are. Prints each figure's ratio to the bare decode (QImageReader) at the end, and the cold
-// load's to the photo path's checked decode (PhotoDecoder), which the pipeline runs.
+// are. Prints each figure beside the bare decode (QImageReader) at the end, the photo path's
+// checked decode (PhotoDecoder), which the pipeline runs, among them.
 
 #include "Platform/Images/ImageFetcher.h"
 #include "Platform/Images/ImagePipeline.h"
 #include "Platform/Photos/PhotoDecoder.h"
+#include "bench/BenchFigure.h"
+#include "bench/BenchPhotos.h"
+#include "bench/TimingReporter.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -54,15 +54,7 @@ struct Fixture
 private:
     Fixture()
     {
-        QImage photo(1024, 1024, QImage::Format_RGB32);
-        QRandomGenerator random(7);
-        for (int y = 0; y < photo.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
-            for (int x = 0; x < photo.width(); ++x) {
-                const int grain = int(random.bounded(24));
-                line[x] = qRgb((x / 4 + grain) % 256, (y / 4 + grain) % 256, ((x + y) / 8 + grain) % 256);
-            }
-        }
+        const QImage photo = Bench::photoLikeImage(1024, 7);
         path = folder.filePath(u"photo.jpg"_s);
         photo.save(path, "JPEG", 90);
         fileUrl = QUrl::fromLocalFile(path);
@@ -148,22 +140,6 @@ void memoryCacheHit(benchmark::State &state)
 }
 BENCHMARK(memoryCacheHit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-/// The console's report, keeping each benchmark's real time (ms) for the ratios.
-class RatioReporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            const double perIteration = run.real_accumulated_time / double(std::max<benchmark::IterationCount>(run.iterations, 1));
-            milliseconds[run.benchmark_name()] = perIteration * 1000;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> milliseconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -173,25 +149,20 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Fixture::get();
-    RatioReporter reporter;
+    Bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto &ms = reporter.milliseconds;
-    const auto time = [&ms](const char *name) {
-        const auto found = ms.find(name);
-        return found == ms.end() ? 0.0 : found->second;
-    };
-    if (const double bare = time("bareDecode/real_time"); bare > 0) {
-        std::printf("\nimage pipeline beside QImageReader (1024 x 1024 JPEG, %.2f ms):\n", bare);
-        const double checked = time("checkedDecode/real_time");
-        std::printf("  checked decode  %7.3f ms  %.2fx the bare decode (the photo path's checks)\n", checked,
-                    checked / bare);
-        std::printf("  cold load       %7.3f ms  %.2fx the bare decode (target 1.3x), %.2fx the checked decode\n",
-                    time("coldLoad/real_time"), time("coldLoad/real_time") / bare,
-                    checked > 0 ? time("coldLoad/real_time") / checked : 0.0);
-        std::printf("  disk-cache hit  %7.3f ms  %.2fx the bare decode\n", time("diskCacheHit/real_time"),
-                    time("diskCacheHit/real_time") / bare);
-        std::printf("  memory hit      %7.4f ms  %.4fx the bare decode (target under 0.1 ms)\n",
-                    time("memoryCacheHit/real_time"), time("memoryCacheHit/real_time") / bare);
+    const auto time = [&reporter](const char *name) { return reporter.milliseconds(name + std::string("/real_time")); };
+    const double bare = time("bareDecode");
+    if (bare > 0) {
+        std::printf("\nimage pipeline beside QImageReader decoding the same 1024 x 1024 JPEG:\n");
+        const double checked = time("checkedDecode");
+        Bench::printFigure("image pipeline: checked decode (the photo path's checks)", checked, "QImageReader decode", bare);
+        Bench::printFigure("image pipeline: cold load (read, decode, event loop)", time("coldLoad"), "QImageReader decode",
+                           bare, "1.3x the bare decode");
+        Bench::printFigure("image pipeline: disk-cache hit (memory cache dropped)", time("diskCacheHit"),
+                           "QImageReader decode", bare);
+        Bench::printFigure("image pipeline: memory-cache hit", time("memoryCacheHit"), "QImageReader decode", bare,
+                           "under 0.1 ms");
     }
     Fixture::get().pipeline.reset();
     benchmark::Shutdown();
