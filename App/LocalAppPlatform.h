@@ -59,10 +59,10 @@ public:
 
     /// The attestation of the configured cloud app.
     [[nodiscard]] AppCheck &appCheck() { return *m_appCheck; }
-
-private:
+    /// The configured local cloud. @throws ServiceError before configureCloud().
     [[nodiscard]] Cloud::LocalCloud &cloud();
 
+private:
     struct Parts;
     Bundle m_bundle;
     QString m_dataFolder;

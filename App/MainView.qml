@@ -93,6 +93,12 @@ Item {
         anchors.bottomMargin: root.barBottom
         height: root.barHeight
 
+        // The bar floats over the tabs' content: a press on it goes no further down.
+        MouseArea {
+            objectName: "tabBarTapShield"
+            anchors.fill: parent
+        }
+
         // The material: what lies behind the bar, blurred in the bar's capsule, under a dark or
         // light veil.
         Item {
@@ -157,6 +163,8 @@ Item {
                             color: slot.selected ? Look.selectedTabIconColor : Look.tabIconColor
                         }
                         TapHandler {
+                            // Takes the press for itself, so the content under the bar is not tapped.
+                            gesturePolicy: TapHandler.ReleaseWithinBounds
                             onTapped: vm.tap(slot.modelData)
                         }
                     }

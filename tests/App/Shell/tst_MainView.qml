@@ -32,6 +32,33 @@ ScreenTestCase {
 
     function button(view, tab) { return findChild(view, "tabButton" + tab) }
 
+    Component {
+        id: tapProbe
+        MouseArea {
+            property int taps: 0
+            anchors.fill: parent
+            onClicked: taps += 1
+        }
+    }
+
+    // The bar floats over the tab's content: its buttons and its capsule keep their taps.
+    function test_tapsOnTheBarDoNotReachTheContentUnderIt() {
+        const view = createTemporaryObject(mainView, root)
+        tryVerify(() => view.homeScreen !== null && view.homeScreen.visible)
+        const probe = createTemporaryObject(tapProbe, view.homeScreen)
+        waitForRendering(view)
+        mouseClick(view, view.width / 2, 120)
+        compare(probe.taps, 1, "the content above the bar takes taps")
+        const bar = findChild(view, "tabBar")
+        mouseClick(bar, 6, bar.height / 2) // the capsule beside the buttons
+        compare(probe.taps, 1, "the capsule keeps its tap")
+        tap(button(view, 0))
+        compare(probe.taps, 1, "the button keeps its tap")
+        tap(button(view, 1))
+        compare(view.model.selectedTab, 1)
+        compare(probe.taps, 1)
+    }
+
     function test_firstLaunchShowsHomeSelected() {
         const view = createTemporaryObject(mainView, root)
         compare(view.model.selectedTab, 0)
