@@ -8,6 +8,7 @@
 #include "Orbanix/Logger.h"
 #include "Platform/Cloud/Database/LocalDatabase.h"
 #include "Platform/Errors/ServiceError.h"
+#include "tests/Support/BackendSettings.h"
 #include "tests/Support/QuickTestSetup.h"
 
 #include <QDeadlineTimer>
@@ -25,6 +26,7 @@
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -187,14 +189,8 @@ protected:
         m_fixture = std::make_unique<DurabilityFixture>();
         m_fixture->crashChild(cloudFolder);
         // The operator's settings file: short delays from this start on.
-        QDir().mkpath(cloudFolder + u"/backend"_s);
-        QFile settings(cloudFolder + u"/backend/backend_settings.json"_s);
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write(QJsonDocument(QJsonObject{{u"training_delay_ms"_s, 4000},
-                                                     {u"generation_delay_ms"_s, 6000},
-                                                     {u"images_per_generation"_s, 2}})
-                               .toJson());
-        settings.close();
+        if (!writeBackendSettings(cloudFolder, 4000ms, 6000ms, 2))
+            qFatal("The back end's settings could not be written.");
 
         m_platform = std::make_unique<LocalAppPlatform>(Bundle::main(), m_folder.path(), m_folder.filePath(u"settings"_s));
         m_app = std::make_unique<BrivelApp>(*m_platform);

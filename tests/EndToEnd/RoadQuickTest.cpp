@@ -13,20 +13,19 @@
 #include "Platform/Photos/LocalPhotoLibrary.h"
 #include "Platform/Share/SystemPasteboard.h"
 #include "Results/ShareSheetViewMV.h"
+#include "tests/Support/BackendSettings.h"
 #include "tests/Support/QuickTestSetup.h"
 #include "tests/Support/RecordingUrlOpener.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -105,14 +104,8 @@ protected:
     void registerServices() override
     {
         // The back end reads its operator's settings on start: short delays here.
-        const QString backend = m_folder.filePath(u"data/cloud/backend"_s);
-        QDir().mkpath(backend);
-        QFile settings(backend + u"/backend_settings.json"_s);
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write(QJsonDocument(QJsonObject{{u"training_delay_ms"_s, 300},
-                                                     {u"generation_delay_ms"_s, 300},
-                                                     {u"images_per_generation"_s, 3}})
-                               .toJson());
+        if (!writeBackendSettings(m_folder.filePath(u"data/cloud"_s), 300ms, 300ms, 3))
+            qFatal("The back end's settings could not be written.");
         registerSingleton<BrivelManager>("BrivelManager", [](Launch &l) { return l.app.brivelManager(); });
         registerSingleton<NotificationManager>("NotificationManager",
                                                [](Launch &l) { return l.app.notificationManager(); });
