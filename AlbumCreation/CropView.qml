@@ -75,29 +75,54 @@ Rectangle {
         }
     }
 
-    PinchArea {
+    // Drag pans, the wheel and pinches (touch, or a touchpad's gesture) zoom about the pointer.
+    Item {
+        id: gestures
+        objectName: "cropGestures"
         anchors.fill: cropper
-        property real lastScale: 1
-        property point lastCenter
-        onPinchStarted: (pinch) => { lastScale = 1; lastCenter = pinch.center }
-        onPinchUpdated: (pinch) => {
-            cropper.zoomBy(pinch.scale / lastScale, pinch.center.x, pinch.center.y)
-            cropper.pan(pinch.center.x - lastCenter.x, pinch.center.y - lastCenter.y)
-            lastScale = pinch.scale
-            lastCenter = pinch.center
-        }
 
-        MouseArea {
-            objectName: "panArea"
-            anchors.fill: parent
+        DragHandler {
+            id: panHandler
+            objectName: "panHandler"
+            target: null
             property point last
-            onPressed: (mouse) => last = Qt.point(mouse.x, mouse.y)
-            onPositionChanged: (mouse) => {
-                cropper.pan(mouse.x - last.x, mouse.y - last.y)
-                last = Qt.point(mouse.x, mouse.y)
+            onActiveChanged: last = Qt.point(0, 0)
+            onTranslationChanged: {
+                cropper.pan(translation.x - last.x, translation.y - last.y)
+                last = Qt.point(translation.x, translation.y)
             }
-            // One wheel notch (120) zooms by about 20%.
-            onWheel: (wheel) => cropper.zoomBy(Math.pow(1.0015, wheel.angleDelta.y), wheel.x, wheel.y)
+        }
+        // One wheel notch (120) zooms by about 20%.
+        WheelHandler {
+            objectName: "wheelHandler"
+            target: null
+            acceptedModifiers: Qt.KeyboardModifierMask
+            onWheel: (event) => {
+                const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                cropper.zoomBy(Math.pow(1.0015, delta), point.position.x, point.position.y)
+            }
+        }
+        PinchHandler {
+            objectName: "pinchHandler"
+            target: null
+            property real lastScale: 1
+            property point lastCentre
+            onActiveChanged: {
+                lastScale = scale
+                lastCentre = centroid.position
+            }
+            onScaleChanged: {
+                if (!active || lastScale <= 0)
+                    return
+                cropper.zoomBy(scale / lastScale, centroid.position.x, centroid.position.y)
+                lastScale = scale
+            }
+            onCentroidChanged: {
+                if (!active)
+                    return
+                cropper.pan(centroid.position.x - lastCentre.x, centroid.position.y - lastCentre.y)
+                lastCentre = centroid.position
+            }
         }
     }
 

@@ -36,6 +36,9 @@ Item {
     property int _level: 0
     property bool _fresh: true
     readonly property var _context: cover.Presentation.context
+    // Only the top presentation is modal: a modal popup below another keeps wheel events from
+    // reaching the one above (Qt 6.4), and the top one blocks everything below it anyway.
+    readonly property bool _top: _level > 0 && _context !== null && _context.depth === _level
 
     function _sync() {
         if (isPresented && _level === 0) {
@@ -79,7 +82,7 @@ Item {
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
         padding: 0
-        modal: true
+        modal: cover._top
         dim: false
         focus: true
         closePolicy: Popup.NoAutoClose

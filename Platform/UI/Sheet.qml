@@ -36,6 +36,9 @@ Item {
     property int _level: 0
     property var _contentObject: null
     readonly property var _context: sheet.Presentation.context
+    // Only the top presentation is modal: a modal popup below another keeps wheel events from
+    // reaching the one above (Qt 6.4), and the top one blocks everything below it anyway.
+    readonly property bool _top: _level > 0 && _context !== null && _context.depth === _level
 
     function _sync() {
         if (isPresented && _level === 0) {
@@ -91,10 +94,10 @@ Item {
         height: parent ? Math.round(parent.height * sheet.fraction) : 0
         y: parent ? parent.height - height : 0
         padding: 0
-        modal: true
+        modal: sheet._top
         dim: true
         focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        closePolicy: sheet._top ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
         onAboutToHide: if (sheet.isPresented) sheet.isPresented = false
         onClosed: {
             if (!sheet.isPresented && sheet._contentObject) {
@@ -104,6 +107,7 @@ Item {
         }
 
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
+        Overlay.modeless: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
 
         enter: Transition {
             NumberAnimation { property: "y"; from: popup.parent.height; to: popup.parent.height - popup.height; duration: 300; easing.type: Easing.OutCubic }

@@ -90,7 +90,7 @@ TestCase {
         const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(200, 120) })
         const view = makeScreen(page)
         const cropper = findChild(view, "cropper")
-        const area = findChild(view, "panArea")
+        const area = findChild(view, "cropGestures")
         compare(cropper.cropRect, Qt.rect(40, 0, 120, 120))
 
         // Dragging the photo to the right brings in its left part.
