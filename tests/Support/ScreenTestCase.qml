@@ -11,10 +11,14 @@ TestCase {
     /// "quovix" or "brivel".
     readonly property string flavour: Fixtures.flavour
 
-    /// Taps `item`, failing when a user could not: absent, hidden or disabled.
+    /// Taps `item`, failing when a user could not: absent, hidden, disabled, or covered by
+    /// something drawn above it that would take the press.
     function tap(item) {
         verify(item, "item to tap")
         verify(item.visible && item.enabled, (item.objectName || "item") + " is not tappable")
+        // Waits while it is still laid out or slides into place, as a user would.
+        tryVerify(() => Fixtures.receivesInput(item), 3000,
+                  (item.objectName || "item") + " is covered: a press reaches " + Fixtures.pressTarget(item))
         mouseClick(item)
     }
 
@@ -29,7 +33,7 @@ TestCase {
     }
     /// Taps the alert's button `buttonName` (the first by default) and waits until it closed.
     function answerAlert(win, buttonName) {
-        mouseClick(findChild(alertPopup(win).contentItem, buttonName || "alertButton0"))
+        tap(findChild(alertPopup(win).contentItem, buttonName || "alertButton0"))
         tryVerify(() => !alertPopup(win).visible)
     }
 

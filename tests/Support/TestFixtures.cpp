@@ -1,6 +1,10 @@
 #include "tests/Support/TestFixtures.h"
 
+#include "Platform/UI/ItemProbe.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -78,6 +82,7 @@ QColor TestFixtures::pixel(const QVariant &image, int x, int y) const
 QUrl TestFixtures::writePhoto(const QVariant &image, const QString &name) const
 {
     const QString path = m_photos.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (!image.value<QImage>().save(path))
         return {};
     return QUrl::fromLocalFile(path);
@@ -100,4 +105,36 @@ QImage TestFixtures::grabWindow(QQuickItem *item) const
     if (!item || !item->window())
         return {};
     return item->window()->grabWindow();
+}
+
+bool TestFixtures::receivesInput(QQuickItem *item) const
+{
+    return item && ItemProbe::receivesInputAtCentre(item);
+}
+
+QQuickItem *TestFixtures::topInputItemAt(QQuickItem *item, qreal x, qreal y) const
+{
+    return item ? ItemProbe::topInputItemAt(item->window(), {x, y}) : nullptr;
+}
+
+QUrl TestFixtures::makeFolder(const QString &name, const QStringList &files) const
+{
+    const QDir root(m_photos.filePath(name));
+    for (const QString &file : files) {
+        const QString path = root.filePath(file);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            return {};
+    }
+    QDir().mkpath(root.path());
+    return QUrl::fromLocalFile(root.path());
+}
+
+QString TestFixtures::pressTarget(QQuickItem *item) const
+{
+    if (!item)
+        return {};
+    const QRectF rect = ItemProbe::visibleRect(item);
+    return ItemProbe::describe(ItemProbe::topInputItemAt(item->window(), rect.center())).join(u" < ");
 }

@@ -43,13 +43,24 @@ public:
     Q_INVOKABLE bool isImage(const QVariant &value) const;
     /// The colour of pixel (x, y) of an image (a grabbed item's, say).
     Q_INVOKABLE QColor pixel(const QVariant &image, int x, int y) const;
-    /// Writes `image` as a photo file `name` ("a.png", "b.jpg") in a folder of this run; its URL.
+    /// Writes `image` as a photo file `name` ("a.png", "b.jpg", "trip/c.png") in a folder of this
+    /// run; its URL.
     Q_INVOKABLE QUrl writePhoto(const QVariant &image, const QString &name) const;
     /// Keeps `image` as the screenshot `name` ("crop-view-quovix.png") when screenshots are kept;
     /// false only when keeping it failed.
     Q_INVOKABLE bool save(const QVariant &image, const QString &name) const;
     /// The whole window of `item` (popups and covers included) as an image.
     Q_INVOKABLE QImage grabWindow(QQuickItem *item) const;
+    /// True when a press at the centre of `item`'s visible part reaches it (or an item inside it,
+    /// or one holding it): nothing drawn above it takes the press.
+    Q_INVOKABLE bool receivesInput(QQuickItem *item) const;
+    /// What a press at the centre of `item` reaches, described ("Class#name < parent < ...").
+    Q_INVOKABLE QString pressTarget(QQuickItem *item) const;
+    /// The item that a press at the window point (x, y) of `item`'s window reaches first.
+    Q_INVOKABLE QQuickItem *topInputItemAt(QQuickItem *item, qreal x, qreal y) const;
+    /// A folder of this run named `name` holding empty files `files` ("a.jpg", "sub/b.png");
+    /// its URL.
+    Q_INVOKABLE QUrl makeFolder(const QString &name, const QStringList &files) const;
 
 private:
     QString m_flavour;
