@@ -1,29 +1,341 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Dialogs
+import QtQuick.Controls
+import Qt.labs.folderlistmodel
 import Brivel.AlbumCreation
+import Brivel.UI
 
-/// The system photo picker: the file dialog, showing images only, one photo per pick. Every
-/// confirmed choice is announced, the same file again included; cancelling announces nothing.
+/// The system photo picker: a sheet over everything the window shows (covers, sheets and alerts
+/// below it included) with the photos of a folder, the user's Pictures folder first, and its
+/// subfolders. Images only, one photo per pick: a click (or a double click, or Return on the
+/// current photo) picks it and closes the picker; every pick is announced, the same file again
+/// included. Cancel, Escape or a press outside the sheet closes it and announces nothing. Arrow
+/// keys move the current photo, Return opens a folder, Backspace goes to the parent folder.
 Item {
     id: root
 
-    /// The dialog's title.
+    /// The picker's title.
     property string title: qsTr("Choose a Photo")
+    /// The folder shown first on every opening: the user's Pictures folder.
+    property url startFolder: PhotoPickerSupport.picturesFolder
+    /// The folder shown.
+    property url folder: startFolder
+    /// True from opening to the start of closing.
+    readonly property bool isPresented: _level > 0
+    /// The folder's entries (folders first, then images), for tests.
+    readonly property alias entries: folderModel
+    /// The grid of entries, for tests.
+    readonly property alias grid: grid
 
     /// A photo was chosen: `item` is its photosPickerItem (identifier: the canonical path).
     signal picked(var item)
+    /// The picker closed without a pick.
+    signal cancelled()
 
-    function open() { dialog.open() }
-    /// The dialog's confirmation of `fileUrl`.
-    function choose(fileUrl) { root.picked(PhotoPickerSupport.itemForFile(fileUrl)) }
+    function open() {
+        if (_level > 0 || !_context)
+            return
+        folder = startFolder
+        _level = _context.open(root, false)
+        popup.z = 100 + _level
+        grid.currentIndex = -1
+        popup.open()
+    }
+    /// Closes without a pick.
+    function cancel() {
+        if (_level > 0)
+            _close(false)
+    }
+    /// Picks the file at `fileUrl` and closes.
+    function choose(fileUrl) {
+        // Closed first: what the pick presents (the crop) must not count as opened above it.
+        if (_level > 0)
+            _close(true)
+        root.picked(PhotoPickerSupport.itemForFile(fileUrl))
+    }
+    /// Opens the entry at `index`: a folder is shown, an image is picked.
+    function activate(index) {
+        if (index < 0 || index >= folderModel.count || popup.closing)
+            return
+        const url = folderModel.get(index, "fileUrl")
+        if (folderModel.get(index, "fileIsDir"))
+            root.folder = url
+        else
+            root.choose(url)
+    }
+    function goUp() {
+        if (root._hasParent)
+            root.folder = root._parent
+    }
 
-    FileDialog {
-        id: dialog
-        objectName: "photoPickerDialog"
-        title: root.title
-        fileMode: FileDialog.OpenFile
-        nameFilters: PhotoPickerSupport.nameFilters
-        currentFolder: PhotoPickerSupport.picturesFolder
-        onAccepted: root.choose(dialog.selectedFile)
+    property int _level: 0
+    readonly property var _context: root.Presentation.context
+    // Modal only on top: see FullScreenCover.
+    readonly property bool _top: _level > 0 && _context !== null && _context.depth === _level
+    readonly property bool _dark: root.Presentation.colorScheme === "dark"
+    readonly property url _parent: PhotoPickerSupport.parentFolder(root.folder)
+    readonly property bool _hasParent: _parent.toString() !== ""
+    readonly property color _text: _dark ? "white" : "black"
+    readonly property color _secondary: _dark ? "#98989f" : "#6c6c70"
+    readonly property color _accent: _dark ? "#0a84ff" : "#007aff"
+
+    function _close(chosen) {
+        const context = _context
+        _level = 0
+        if (context)
+            context.close(root)
+        popup.chosen = chosen
+        popup.close()
+        if (!chosen)
+            root.cancelled()
+    }
+
+    Connections {
+        target: root._context
+        function onPresentationsChanged() {
+            if (root._level > 0 && !root._context.isOpen(root))
+                root._close(false)
+        }
+    }
+
+    FolderListModel {
+        id: folderModel
+        folder: root.folder
+        nameFilters: PhotoPickerSupport.fileNamePatterns
+        caseSensitive: false
+        showDirsFirst: true
+        showDotAndDotDot: false
+        showHidden: false
+        sortCaseSensitive: false
+    }
+
+    Popup {
+        id: popup
+        objectName: "photoPickerSheet"
+        parent: Overlay.overlay
+        /// Set as it closes: a pick (true) or a cancel.
+        property bool chosen: false
+        readonly property bool closing: root._level === 0
+        x: 0
+        y: parent ? Math.min(parent.height * 0.06, 48) : 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height - y : 0
+        padding: 0
+        modal: root._top
+        dim: true
+        focus: true
+        closePolicy: root._top ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
+        onAboutToHide: if (root._level > 0) root._close(false)
+
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
+        Overlay.modeless: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
+
+        enter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+        }
+        // A pick fades out for as long as a double click lasts, so its second press ends here
+        // rather than on the page below.
+        exit: Transition {
+            NumberAnimation {
+                property: "opacity"
+                to: 0
+                duration: popup.chosen ? Qt.styleHints.mouseDoubleClickInterval : 150
+            }
+        }
+
+        background: Rectangle {
+            color: root._dark ? "#1c1c1e" : "#f2f2f7"
+            radius: 12
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: parent.radius
+                color: parent.color
+            }
+        }
+
+        contentItem: FocusScope {
+            focus: true
+
+            Item {
+                id: header
+                width: parent.width
+                height: 52
+
+                PickerButton {
+                    objectName: "photoPickerCancel"
+                    anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+                    text: qsTr("Cancel")
+                    onClicked: root.cancel()
+                }
+                Text {
+                    objectName: "photoPickerTitle"
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.width - 200)
+                    text: root.title
+                    elide: Text.ElideRight
+                    color: root._text
+                    font.pixelSize: 17
+                    font.bold: true
+                }
+            }
+
+            Item {
+                id: pathBar
+                anchors.top: header.bottom
+                width: parent.width
+                height: 40
+
+                PickerButton {
+                    id: upButton
+                    objectName: "photoPickerUp"
+                    visible: root._hasParent
+                    anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+                    text: "\u2039 " + PhotoPickerSupport.folderName(root._parent)
+                    width: Math.min(implicitWidth, parent.width / 2 - 8)
+                    onClicked: root.goUp()
+                }
+                Text {
+                    objectName: "photoPickerFolder"
+                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                    width: Math.min(implicitWidth, parent.width - (upButton.visible ? upButton.width + 32 : 32))
+                    horizontalAlignment: Text.AlignRight
+                    text: PhotoPickerSupport.folderName(root.folder)
+                    elide: Text.ElideMiddle
+                    color: root._secondary
+                    font.pixelSize: 15
+                }
+            }
+
+            GridView {
+                id: grid
+                objectName: "photoPickerGrid"
+                anchors { left: parent.left; right: parent.right; top: pathBar.bottom; bottom: parent.bottom
+                          leftMargin: 2; rightMargin: 2 }
+                readonly property int columns: Math.max(2, Math.floor(width / 120))
+                cellWidth: Math.floor(width / columns)
+                cellHeight: cellWidth
+                clip: true
+                focus: true
+                keyNavigationEnabled: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: folderModel
+                ScrollBar.vertical: ScrollBar {}
+
+                Keys.onReturnPressed: root.activate(grid.currentIndex < 0 ? 0 : grid.currentIndex)
+                Keys.onEnterPressed: root.activate(grid.currentIndex < 0 ? 0 : grid.currentIndex)
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Backspace || (event.key === Qt.Key_Up && (event.modifiers & Qt.AltModifier))) {
+                        root.goUp()
+                        event.accepted = true
+                    } else if (grid.currentIndex < 0 && grid.count > 0
+                               && [Qt.Key_Left, Qt.Key_Right, Qt.Key_Up, Qt.Key_Down].includes(event.key)) {
+                        grid.currentIndex = 0
+                        event.accepted = true
+                    }
+                }
+
+                delegate: Item {
+                    id: entry
+                    required property int index
+                    required property string fileName
+                    required property url fileUrl
+                    required property bool fileIsDir
+                    readonly property bool current: GridView.isCurrentItem
+                    objectName: (fileIsDir ? "photoPickerFolder_" : "photoPickerFile_") + fileName
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+
+                    Accessible.role: Accessible.Button
+                    Accessible.name: fileName
+
+                    Rectangle {
+                        id: tile
+                        anchors { fill: parent; margins: 2 }
+                        color: root._dark ? "#2c2c2e" : "#e5e5ea"
+                        clip: true
+
+                        Image {
+                            id: thumbnail
+                            anchors.fill: parent
+                            visible: !entry.fileIsDir
+                            source: entry.fileIsDir ? "" : entry.fileUrl
+                            sourceSize: Qt.size(tile.width * Screen.devicePixelRatio, tile.height * Screen.devicePixelRatio)
+                            fillMode: Image.PreserveAspectCrop
+                            asynchronous: true
+                            autoTransform: true
+                            cache: false
+                        }
+                        // A folder, or a file that does not show as a picture: its name.
+                        Column {
+                            anchors.centerIn: parent
+                            width: parent.width - 12
+                            spacing: 6
+                            visible: entry.fileIsDir || thumbnail.status === Image.Error
+                            Rectangle {
+                                visible: entry.fileIsDir
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 44
+                                height: 32
+                                radius: 5
+                                color: root._accent
+                                opacity: 0.8
+                            }
+                            Text {
+                                width: parent.width
+                                text: entry.fileName
+                                horizontalAlignment: Text.AlignHCenter
+                                elide: Text.ElideMiddle
+                                maximumLineCount: 2
+                                wrapMode: Text.Wrap
+                                color: root._text
+                                font.pixelSize: 13
+                            }
+                        }
+                    }
+                    Rectangle {
+                        objectName: "photoPickerCurrent"
+                        visible: entry.current
+                        anchors.fill: tile
+                        color: "transparent"
+                        border.color: root._accent
+                        border.width: 3
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            grid.currentIndex = entry.index
+                            root.activate(entry.index)
+                        }
+                    }
+                }
+
+                Text {
+                    objectName: "photoPickerEmpty"
+                    anchors.centerIn: parent
+                    width: parent.width - 64
+                    visible: folderModel.status === FolderListModel.Ready && folderModel.count === 0
+                    text: qsTr("No photos in this folder")
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    color: root._secondary
+                    font.pixelSize: 17
+                }
+            }
+        }
+    }
+
+    component PickerButton: AbstractButton {
+        id: button
+        implicitWidth: label.implicitWidth + 16
+        implicitHeight: 44
+        contentItem: Text {
+            id: label
+            text: button.text
+            elide: Text.ElideRight
+            color: root._accent
+            opacity: button.down ? 0.5 : 1
+            font.pixelSize: 17
+            verticalAlignment: Text.AlignVCenter
+        }
     }
 }

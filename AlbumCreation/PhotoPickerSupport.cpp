@@ -2,6 +2,8 @@
 
 #include "Platform/Photos/PhotoDecoder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -9,6 +11,28 @@ using namespace Qt::StringLiterals;
 QStringList PhotoPickerSupport::nameFilters() const
 {
     return {tr("Images") + u" ("_s + PhotoDecoder::fileNamePatterns().join(u' ') + u')'};
+}
+
+QStringList PhotoPickerSupport::fileNamePatterns() const
+{
+    return PhotoDecoder::fileNamePatterns();
+}
+
+QString PhotoPickerSupport::folderName(const QUrl &folder) const
+{
+    const QString path = QDir::cleanPath(folder.toLocalFile());
+    if (path.isEmpty())
+        return {};
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+QUrl PhotoPickerSupport::parentFolder(const QUrl &folder) const
+{
+    const QString path = QDir::cleanPath(folder.toLocalFile());
+    if (path.isEmpty() || QDir(path).isRoot())
+        return {};
+    return QUrl::fromLocalFile(QFileInfo(path).absolutePath());
 }
 
 QUrl PhotoPickerSupport::picturesFolder() const

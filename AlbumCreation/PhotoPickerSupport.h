@@ -15,8 +15,8 @@ struct PhotosPickerItemForeign
     QML_VALUE_TYPE(photosPickerItem)
 };
 
-/// What the photo picker's file dialog needs from C++: its filter, its start folder and the
-/// item of a chosen file.
+/// What the photo picker needs from C++: its filter, its start folder, folder names and the item
+/// of a chosen file.
 class PhotoPickerSupport : public QObject
 {
     Q_OBJECT
@@ -24,13 +24,20 @@ class PhotoPickerSupport : public QObject
     QML_SINGLETON
     /// One filter, "Images (*.jpg *.png ...)", of the photo formats the decoder reads.
     Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
+    /// The file-name patterns of those formats ("*.jpg", ...), matched without regard to case.
+    Q_PROPERTY(QStringList fileNamePatterns READ fileNamePatterns CONSTANT)
     /// The user's Pictures folder.
     Q_PROPERTY(QUrl picturesFolder READ picturesFolder CONSTANT)
 
 public:
     using QObject::QObject;
     [[nodiscard]] QStringList nameFilters() const;
+    [[nodiscard]] QStringList fileNamePatterns() const;
     [[nodiscard]] QUrl picturesFolder() const;
+    /// The name a folder is shown by: its last path segment, "/" for the root.
+    Q_INVOKABLE [[nodiscard]] QString folderName(const QUrl &folder) const;
+    /// The folder that holds `folder`; empty for the root.
+    Q_INVOKABLE [[nodiscard]] QUrl parentFolder(const QUrl &folder) const;
     /// A new choice of the file at `fileUrl` (a new selection, even of a file chosen before).
     Q_INVOKABLE [[nodiscard]] PhotosPickerItem itemForFile(const QUrl &fileUrl) const;
 };

@@ -51,7 +51,8 @@ ScreenTestCase {
         const win = createTemporaryObject(flowWindow, root)
         win.cover.isPresented = true
         tryVerify(() => win.flow !== null && findChild(win.flow, "nextButton") !== null)
-        waitForRendering(win.flow)
+        // In place once it has slid in: until then its controls lie below the window's edge.
+        tryVerify(() => findChild(win.cover, "coverPopup").opened)
         return win
     }
     function page(win) { return findChild(win.flow, "pager").currentItem }
@@ -74,7 +75,8 @@ ScreenTestCase {
     function photoFile(image, name) {
         photoNumber += 1
         const url = Fixtures.writePhoto(image || Fixtures.filled(300, 200, Qt.hsla((photoNumber * 0.13) % 1, 0.8, 0.5, 1)),
-                                        name || ("photo" + photoNumber + ".png"))
+                                        // A folder a photo: the picker's listing of it is settled.
+                                        "photo" + photoNumber + "/" + (name || ("photo" + photoNumber + ".png")))
         verify(url.toString() !== "")
         return url
     }
@@ -87,23 +89,54 @@ ScreenTestCase {
             const done = screen ? findChild(screen, "doneButton") : null
             return done !== null && done.enabled
         }
-        tryVerify(ready, 10000, "the crop screen")
+        tryVerify(ready, 10000, "the crop screen; notice " + pictures.viewModel.showFullNotice + ", refused "
+                  + pictures.viewModel.pickRefused + ", crop " + pictures.viewModel.showCropView + ", importing "
+                  + pictures.viewModel.album.importing + ", count " + pictures.viewModel.album.count)
         return cover.navigation.currentItem
     }
     /// Confirms (or cancels) the crop screen on show and waits until it has handed over.
     function answerCrop(pictures, cancel) {
         const crop = waitForCrop(pictures)
-        waitForRendering(crop)
-        mouseClick(findChild(crop, cancel ? "cancelButton" : "doneButton"))
+        tryVerify(() => findChild(cropCover(pictures), "coverPopup").opened)
+        tap(findChild(crop, cancel ? "cancelButton" : "doneButton"))
         tryVerify(() => !pictures.viewModel.showCropView || cropCover(pictures).navigation.currentItem !== crop)
     }
     /// Waits until the crop cover has slid away (it takes the taps until then).
     function waitForCropClosed(pictures) {
         tryVerify(() => !cropCover(pictures).isPresented && !findChild(cropCover(pictures), "coverPopup").visible)
     }
+    /// Opens the picker with the add button and clicks the file of `url` in it, as a user does.
+    function pickInPicker(pictures, url) {
+        const picker = findChild(pictures, "photoPicker")
+        const path = url.toString()
+        picker.startFolder = path.substring(0, path.lastIndexOf("/"))
+        tap(findChild(pictures, "addButton"))
+        const sheet = findChild(picker, "photoPickerSheet")
+        tryVerify(() => sheet.opened)
+        const fileName = path.substring(path.lastIndexOf("/") + 1)
+        const file = "photoPickerFile_" + fileName
+        // Scrolled to, as a user would: the folder holds every photo of this run.
+        const index = () => {
+            for (let i = 0; i < picker.entries.count; ++i) {
+                if (picker.entries.get(i, "fileName") === fileName)
+                    return i
+            }
+            return -1
+        }
+        tryVerify(() => index() >= 0, 5000, fileName + " listed")
+        picker.grid.positionViewAtIndex(index(), GridView.Contain)
+        tryVerify(() => findChild(picker.grid, file) !== null, 5000, file)
+        // The picker lies above the cover that opened it: a press at its centre reaches it.
+        let at = Fixtures.topInputItemAt(picker.grid, pictures.width / 2, pictures.height / 2)
+        while (at && at !== picker.grid)
+            at = at.parent
+        verify(at === picker.grid, "the picker takes the press at its centre")
+        tap(findChild(picker.grid, file))
+        tryVerify(() => !sheet.visible)
+    }
     /// Chooses `url` in the picker; confirms the crop unless `cancel`.
     function pick(pictures, url, cancel) {
-        findChild(pictures, "photoPicker").choose(url)
+        pickInPicker(pictures, url)
         answerCrop(pictures, cancel)
         waitForCropClosed(pictures)
     }
@@ -199,7 +232,7 @@ ScreenTestCase {
         tryVerify(() => sheet.showing && sheet.contentObject !== null)
         compare(sheet.fraction, 0.4)
         verify(!sheet.showsHandle)
-        mouseClick(findChild(sheet.contentObject, "okButton"))
+        tap(findChild(sheet.contentObject, "okButton"))
         tryVerify(() => !sheet.isPresented && !findChild(sheet, "sheetPopup").visible)
 
         const url = photoFile(Fixtures.coordinates(300, 200))
@@ -224,7 +257,7 @@ ScreenTestCase {
         compare(album(win).count, 1)
         verify(!cropCover(pictures).isPresented)
         // "Ok" closes the panel; another photo then works as usual.
-        mouseClick(findChild(sheet.contentObject, "okButton"))
+        tap(findChild(sheet.contentObject, "okButton"))
         tryVerify(() => !sheet.isPresented && !pictures.viewModel.showFullNotice)
         addPhoto(win)
         compare(album(win).count, 2)

@@ -1,44 +1,190 @@
 import QtQuick
 import QtTest
 import Brivel.AlbumCreation
+import Brivel.Testing
+import Brivel.Tests
+import Brivel.UI
+import Qt.labs.folderlistmodel
 
-TestCase {
+ScreenTestCase {
     id: root
     name: "PhotoPicker"
     width: 390
     height: 844
     visible: true
-    when: windowShown
 
+    property url folder
+
+    /// A full-screen cover holding a picker, and a press counter under the picker's grid.
     Component {
-        id: pickerComponent
-        PhotoPicker {}
+        id: coverComponent
+        FullScreenCover {
+            id: cover
+            readonly property var picker: contentObject ? contentObject.picker : null
+            readonly property var contentObject: navigation ? navigation.currentItem : null
+            content: Component {
+                Item {
+                    readonly property alias picker: picker
+                    readonly property alias presses: below.presses
+                    MouseArea {
+                        id: below
+                        objectName: "below"
+                        property int presses: 0
+                        anchors.fill: parent
+                        onPressed: presses++
+                    }
+                    PhotoPicker {
+                        id: picker
+                        startFolder: root.folder
+                    }
+                }
+            }
+        }
     }
-    SignalSpy { id: spy; signalName: "picked" }
+    SignalSpy { id: picks; signalName: "picked" }
+    SignalSpy { id: cancels; signalName: "cancelled" }
 
-    function test_imagesOnlyOnePhotoAtATime() {
-        const picker = createTemporaryObject(pickerComponent, root)
-        const dialog = findChild(picker, "photoPickerDialog")
-        verify(dialog)
-        compare(dialog.fileMode, 0) // FileDialog.OpenFile: one file
-        compare(dialog.nameFilters.length, 1)
-        verify(dialog.nameFilters[0].indexOf("*.jpg") > 0)
-        verify(dialog.nameFilters[0].indexOf("*.png") > 0)
-        verify(dialog.nameFilters[0].indexOf("*.svg") < 0)
+    function initTestCase() {
+        folder = Fixtures.makeFolder("pictures", ["b.png", "A.JPG", "notes.txt", "c.gif", "trips/d.jpeg", ".hidden.jpg"])
     }
 
-    function test_everyChoiceIsANewSelection() {
-        const picker = createTemporaryObject(pickerComponent, root)
-        spy.target = picker
-        spy.clear()
-        // This test's own source file stands in for a photo: any existing file has an identity.
+    /// Opens the picker inside a cover, as the new-album flow does; the cover.
+    function openPicker() {
+        const cover = createTemporaryObject(coverComponent, root)
+        cover.isPresented = true
+        tryVerify(() => cover.picker !== null)
+        const picker = cover.picker
+        picks.target = picker
+        picks.clear()
+        cancels.target = picker
+        cancels.clear()
+        picker.open()
+        const sheet = findChild(picker, "photoPickerSheet")
+        tryVerify(() => sheet.opened)
+        tryVerify(() => picker.entries.status === FolderListModel.Ready && picker.entries.count === 4)
+        return cover
+    }
+    function entry(picker, name) { return findChild(picker.grid, name) }
+    function names(picker) {
+        const result = []
+        for (let i = 0; i < picker.entries.count; ++i)
+            result.push(picker.entries.get(i, "fileName"))
+        return result
+    }
+    function pickedName(index) {
+        const id = picks.signalArguments[index][0].itemIdentifier
+        return id.substring(id.lastIndexOf("/") + 1)
+    }
+
+    function test_showsFoldersThenImagesOnly() {
+        const picker = openPicker().picker
+        compare(names(picker), ["trips", "A.JPG", "b.png", "c.gif"])
+        compare(findChild(picker, "photoPickerTitle").text, "Choose a Photo")
+        compare(findChild(picker, "photoPickerFolder").text, "pictures")
+        windowShot(picker.grid, "photo-picker")
+    }
+
+    function test_drawnAboveTheCoverItOpensFrom() {
+        const cover = openPicker()
+        const picker = cover.picker
+        const sheet = findChild(picker, "photoPickerSheet")
+        // What a press at the picker's centre reaches belongs to the picker, not the cover.
+        const hit = Fixtures.topInputItemAt(picker.grid, root.width / 2, root.height / 2)
+        verify(hit !== null)
+        let inside = false
+        for (let at = hit; at; at = at.parent)
+            inside = inside || at === picker.grid
+        verify(inside, "the press reaches " + hit)
+        verify(Fixtures.receivesInput(entry(picker, "photoPickerFile_b.png")))
+        verify(!Fixtures.receivesInput(findChild(cover.contentObject, "below")))
+    }
+
+    function test_aClickPicksAndTheSameFileAgainIsANewPick() {
+        const cover = openPicker()
+        const picker = cover.picker
+        tap(entry(picker, "photoPickerFile_b.png"))
+        compare(picks.count, 1)
+        compare(pickedName(0), "b.png")
+        tryVerify(() => !findChild(picker, "photoPickerSheet").visible)
+        verify(!picker.isPresented)
+        compare(cancels.count, 0)
+
+        picker.open()
+        tryVerify(() => findChild(picker, "photoPickerSheet").opened)
+        tap(entry(picker, "photoPickerFile_b.png"))
+        compare(picks.count, 2)
+        compare(pickedName(1), "b.png")
+        verify(picks.signalArguments[1][0].selection > picks.signalArguments[0][0].selection)
+        compare(cover.contentObject.presses, 0)
+    }
+
+    function test_aDoubleClickPicksOnceAndNothingBelowGetsTheSecondPress() {
+        const cover = openPicker()
+        const picker = cover.picker
+        const file = entry(picker, "photoPickerFile_A.JPG")
+        mouseClick(file)
+        mouseDoubleClickSequence(file)
+        tryVerify(() => !findChild(picker, "photoPickerSheet").visible)
+        compare(picks.count, 1)
+        compare(pickedName(0), "A.JPG")
+        compare(cover.contentObject.presses, 0)
+    }
+
+    function test_keyboard_data() {
+        return [
+            { tag: "Return picks the current photo", keys: [Qt.Key_Right, Qt.Key_Right, Qt.Key_Right, Qt.Key_Return], picked: "b.png" },
+            { tag: "Enter on the first photo", keys: [Qt.Key_Down, Qt.Key_Right, Qt.Key_Enter], picked: "A.JPG" },
+            { tag: "Escape cancels", keys: [Qt.Key_Right, Qt.Key_Escape], picked: "" },
+        ]
+    }
+    function test_keyboard(data) {
+        const picker = openPicker().picker
+        for (const key of data.keys)
+            keyClick(key)
+        tryVerify(() => !findChild(picker, "photoPickerSheet").visible)
+        compare(picks.count, data.picked ? 1 : 0)
+        compare(cancels.count, data.picked ? 0 : 1)
+        if (data.picked)
+            compare(pickedName(0), data.picked)
+    }
+
+    function test_cancelButtonAnnouncesNothing() {
+        const picker = openPicker().picker
+        tap(findChild(picker, "photoPickerCancel"))
+        tryVerify(() => !findChild(picker, "photoPickerSheet").visible)
+        compare(picks.count, 0)
+        compare(cancels.count, 1)
+    }
+
+    function test_foldersOpenAndBackspaceGoesUp() {
+        const picker = openPicker().picker
+        tap(entry(picker, "photoPickerFolder_trips"))
+        tryVerify(() => picker.entries.count === 1 && picker.entries.get(0, "fileName") === "d.jpeg")
+        compare(findChild(picker, "photoPickerFolder").text, "trips")
+        compare(findChild(picker, "photoPickerUp").text, "\u2039 pictures")
+        keyClick(Qt.Key_Backspace)
+        tryVerify(() => picker.entries.count === 4)
+        compare(findChild(picker, "photoPickerFolder").text, "pictures")
+        tap(findChild(picker, "photoPickerUp"))
+        tryVerify(() => findChild(picker, "photoPickerFolder").text !== "pictures")
+        // Each opening starts in the start folder again.
+        picker.cancel()
+        tryVerify(() => !findChild(picker, "photoPickerSheet").visible)
+        picker.open()
+        compare(findChild(picker, "photoPickerFolder").text, "pictures")
+        picker.cancel()
+    }
+
+    function test_chooseAnnouncesANewSelectionEachTime() {
+        const picker = openPicker().picker
+        picker.cancel()
+        cancels.clear()
         const file = Qt.resolvedUrl("tst_PhotoPicker.qml")
         picker.choose(file)
         picker.choose(file)
-        compare(spy.count, 2)
-        const first = spy.signalArguments[0][0]
-        const second = spy.signalArguments[1][0]
-        verify(first.itemIdentifier.length > 0)
+        compare(picks.count, 2)
+        const first = picks.signalArguments[0][0]
+        const second = picks.signalArguments[1][0]
         verify(first.itemIdentifier.endsWith("/tst_PhotoPicker.qml"))
         compare(second.itemIdentifier, first.itemIdentifier)
         verify(second.selection > first.selection)
