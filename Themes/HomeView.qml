@@ -90,59 +90,75 @@ AppScreen {
         root.push(themeDetail, { theme: theme, dismissTheme: false, themeImages: [] })
     }
 
-    ListView {
+    // A row rather than a horizontal ListView: a ListView moves its first chip out of sight when
+    // chips arrive while it lays out, and the bar is never longer than a few screens.
+    Flickable {
         id: filterBar
         objectName: "filterBar"
+        /// Number of chips.
+        readonly property int count: chipRepeater.count
+        /// The chip at `index`, or null.
+        function itemAtIndex(index) { return chipRepeater.itemAt(index) }
+
         width: parent.width
         height: 50
-        orientation: ListView.Horizontal
-        spacing: 12
         leftMargin: 16
         rightMargin: 16
+        contentWidth: chipRow.width
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
         clip: true
-        model: vm.filters
 
-        delegate: Item {
-            id: slot
-            required property string collectionId
-            required property string name
-            readonly property bool selected: collectionId === vm.selectedFilterId
-            readonly property alias text: label.text
-            objectName: "filterChip_" + collectionId
-            width: chip.width
+        Row {
+            id: chipRow
             height: filterBar.height
+            spacing: 12
 
-            Rectangle {
-                id: chip
-                objectName: "chipBackground"
-                anchors.verticalCenter: parent.verticalCenter
-                width: label.implicitWidth + 24
-                height: label.implicitHeight + 24
-                radius: 16
-                color: slot.selected ? "white" : Qt.rgba(1, 1, 1, 0.1)
+            Repeater {
+                id: chipRepeater
+                model: vm.filters
 
-                Text {
-                    id: label
-                    objectName: "chipText"
-                    anchors.centerIn: parent
-                    text: vm.filterTitle(slot.name)
-                    font.pixelSize: 17
-                    color: slot.selected ? Look.accentColor : "white"
+                delegate: Item {
+                    id: slot
+                    required property string collectionId
+                    required property string name
+                    readonly property bool selected: collectionId === vm.selectedFilterId
+                    readonly property alias text: label.text
+                    objectName: "filterChip_" + collectionId
+                    width: chip.width
+                    height: filterBar.height
+
+                    Rectangle {
+                        id: chip
+                        objectName: "chipBackground"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: label.implicitWidth + 24
+                        height: label.implicitHeight + 24
+                        radius: 16
+                        color: slot.selected ? "white" : Qt.rgba(1, 1, 1, 0.1)
+
+                        Text {
+                            id: label
+                            objectName: "chipText"
+                            anchors.centerIn: parent
+                            text: vm.filterTitle(slot.name)
+                            font.pixelSize: 17
+                            color: slot.selected ? Look.accentColor : "white"
+                        }
+                    }
+                    TapHandler {
+                        onTapped: vm.selectFilter(slot.collectionId)
+                    }
                 }
             }
-            TapHandler {
-                onTapped: vm.selectFilter(slot.collectionId)
-            }
-        }
 
-        add: Transition {
-            NumberAnimation { property: "y"; from: -filterBar.height; to: 0; duration: 250; easing.type: Easing.OutCubic }
-        }
-        remove: Transition {
-            NumberAnimation { property: "y"; to: -filterBar.height; duration: 250; easing.type: Easing.InCubic }
-        }
-        displaced: Transition {
-            NumberAnimation { property: "x"; duration: 250; easing.type: Easing.OutCubic }
+            add: Transition {
+                NumberAnimation { property: "y"; from: -filterBar.height; to: 0; duration: 250; easing.type: Easing.OutCubic }
+            }
+            move: Transition {
+                NumberAnimation { property: "x"; duration: 250; easing.type: Easing.OutCubic }
+            }
         }
     }
 
