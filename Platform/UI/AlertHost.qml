@@ -101,11 +101,16 @@ Item {
         Rectangle {
             objectName: "alertCard"
             readonly property var buttons: host.shown ? host.shown.buttons : []
+            // Two buttons side by side only when each text fits its half; else one a row.
             readonly property bool sideBySide: buttons.length === 2
+                && buttons.every(b => (b.role === "cancel" ? boldMetrics : plainMetrics).advanceWidth(b.text) <= implicitWidth / 2 - 16)
             implicitWidth: 270
             implicitHeight: texts.implicitHeight + 40 + buttonArea.height
             radius: 14
             color: host._fill
+
+            FontMetrics { id: plainMetrics; font.pixelSize: 17 }
+            FontMetrics { id: boldMetrics; font.pixelSize: 17; font.weight: Font.DemiBold }
 
             Column {
                 id: texts
