@@ -226,6 +226,27 @@ AppScreen {
         }
     }
 
+    // A live update reorders the cards in place; the list keeps how far it is scrolled from its
+    // top. The view itself keeps the cards on screen where they were, and as cards move out from
+    // above them its top drifts until the list jumps back to it.
+    Connections {
+        target: vm.themes
+        property real offset: 0
+        property bool moving: false
+        function onUpdateStarted() {
+            offset = list.contentY - list.originY
+            moving = list.moving
+        }
+        function onUpdateFinished() {
+            if (moving || !list.visible)
+                return
+            list.forceLayout()
+            const top = list.originY - list.topMargin
+            const bottom = Math.max(top, list.originY + list.contentHeight + list.bottomMargin - list.height)
+            list.contentY = Math.min(Math.max(list.originY + offset, top), bottom)
+        }
+    }
+
     ScrollToTopAnimation {
         id: scrollToTop
         flickable: list

@@ -120,10 +120,12 @@ void RecordListModel::applyRows(std::optional<QList<Row>> rows)
         Q_ASSERT(row.values.size() == m_roleNames.size());
     const int oldCount = count();
 
+    Q_EMIT updateStarted();
     removeMissing(next);
     reorderSurvivors(next);
     insertNew(next);
     refreshValues(next);
+    Q_EMIT updateFinished();
 
     if (count() != oldCount)
         Q_EMIT countChanged();

@@ -56,6 +56,10 @@ public:
 Q_SIGNALS:
     void loadedChanged();
     void countChanged();
+    /// Before and after one new list is applied (its removals, moves, insertions and changes),
+    /// so a view can keep its place across the whole update.
+    void updateStarted();
+    void updateFinished();
 
 protected:
     /// `roleNames` names the roles Qt::UserRole + 1, + 2, ... in order; every row carries one

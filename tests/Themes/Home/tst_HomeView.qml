@@ -192,10 +192,16 @@ ScreenTestCase {
         waitForRendering(list)
         list.contentY = 900
         const identity = home.viewModel.listIdentity
-        addFeatured(1, "g")
-        tryCompare(list, "count", 9)
+        // Every update comes in a new order: cards move from above the viewport to below it and
+        // back, which left the list's top drifting until it jumped there.
+        for (let i = 0; i < 20; ++i) {
+            addFeatured(1, "g" + i + "_")
+            tryCompare(list, "count", 9 + i)
+            list.forceLayout()
+            compare(list.contentY - list.originY, 900, "scrolled as far after update " + i)
+        }
         wait(400)
-        compare(list.contentY, 900)
+        compare(list.contentY - list.originY, 900)
         compare(home.viewModel.listIdentity, identity)
 
         // A collection's load finishing after Featured was chosen again never moves the list.
@@ -211,7 +217,7 @@ ScreenTestCase {
         tryVerify(() => BrivelManager.filteredThemesLoaded)
         wait(450)
         compare(list.contentY, 700)
-        compare(list.count, 9)
+        compare(list.count, 28)
     }
 
     function test_reTapScrollsToTheTopAndAlwaysHandsTheFlagBack() {
