@@ -1,9 +1,9 @@
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Vision/BlazeFaceDetector.h"
+#include "tests/Support/DrawnPictures.h"
 #include "tests/Support/FacePhotos.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QtConcurrent>
 #include <QTest>
 
@@ -18,17 +18,6 @@ const BlazeFaceDetector &detector()
 {
     static const BlazeFaceDetector instance;
     return instance;
-}
-
-QImage gradient(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient fill(0, 0, size.width(), size.height());
-    fill.setColorAt(0, Qt::black);
-    fill.setColorAt(1, QColor(250, 200, 120));
-    painter.fillRect(image.rect(), fill);
-    return image;
 }
 
 std::vector<VisionObservation> parts(const VisionObservation &face, const QString &label)
@@ -89,7 +78,7 @@ void BlazeFaceDetectorTest::badInputIsAnError()
     QVERIFY(!BlazeFaceDetector::hasModels(u"/nonexistent/models"_s));
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            (void)noModels.detectFaces(gradient({64, 64}));
+            (void)noModels.detectFaces(gradientImage({64, 64}));
             QFAIL("expected an error");
         } catch (const ServiceError &error) {
             QCOMPARE(error.description(), u"The face model face_detection_front_128x128_barracuda.onnx is missing."_s);
@@ -99,17 +88,7 @@ void BlazeFaceDetectorTest::badInputIsAnError()
 
 void BlazeFaceDetectorTest::drawnImagesHoldNoFace_data()
 {
-    QTest::addColumn<QImage>("image");
-    QImage grey(320, 240, QImage::Format_RGB32);
-    grey.fill(QColor(128, 128, 128));
-    QImage pixel(1, 1, QImage::Format_ARGB32);
-    pixel.fill(Qt::transparent);
-    QTest::newRow("uniform") << grey;
-    QTest::newRow("gradient") << gradient({640, 480});
-    QTest::newRow("one pixel") << pixel;
-    QTest::newRow("long strip, shrunk") << gradient({3000, 12});
-    QTest::newRow("indexed") << gradient({200, 200}).convertToFormat(QImage::Format_Indexed8);
-    QTest::newRow("grey scale") << gradient({200, 100}).convertToFormat(QImage::Format_Grayscale8);
+    addDrawnPictureRows();
 }
 
 void BlazeFaceDetectorTest::drawnImagesHoldNoFace()

@@ -1,10 +1,10 @@
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Vision/CatFaceRecognizer.h"
 #include "Platform/Vision/GreyImage.h"
+#include "tests/Support/DrawnPictures.h"
 
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QtConcurrent>
 #include <QTest>
 
@@ -15,17 +15,6 @@ namespace {
 QString samplePhoto(const QString &name)
 {
     return QStringLiteral(BRIVEL_SAMPLE_PHOTOS) + u'/' + name;
-}
-
-QImage gradient(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient fill(0, 0, size.width(), size.height());
-    fill.setColorAt(0, Qt::black);
-    fill.setColorAt(1, QColor(250, 200, 120));
-    painter.fillRect(image.rect(), fill);
-    return image;
 }
 
 VisionObservation cat(QRectF box, float confidence)
@@ -84,16 +73,7 @@ void CascadeDetectorsTest::overlappingCatsAreOne()
 
 void CascadeDetectorsTest::drawnImagesHoldNothing_data()
 {
-    QTest::addColumn<QImage>("image");
-    QImage grey(320, 240, QImage::Format_RGB32);
-    grey.fill(QColor(128, 128, 128));
-    QImage pixel(1, 1, QImage::Format_ARGB32);
-    pixel.fill(Qt::transparent);
-    QTest::newRow("uniform") << grey;
-    QTest::newRow("gradient") << gradient({640, 480});
-    QTest::newRow("one pixel") << pixel;
-    QTest::newRow("long strip, shrunk") << gradient({3000, 12});
-    QTest::newRow("indexed") << gradient({200, 200}).convertToFormat(QImage::Format_Indexed8);
+    addDrawnPictureRows();
 }
 
 void CascadeDetectorsTest::drawnImagesHoldNothing()
@@ -108,7 +88,7 @@ void CascadeDetectorsTest::badInputIsAnError()
 
     const CatFaceRecognizer noModels(u"/nonexistent/cascades"_s);
     try {
-        (void)noModels.recognizeAnimals(gradient({64, 64}));
+        (void)noModels.recognizeAnimals(gradientImage({64, 64}));
         QFAIL("expected an error");
     } catch (const ServiceError &error) {
         QCOMPARE(error.description(), u"The detector model haarcascade_frontalcatface.xml is missing."_s);
