@@ -1,8 +1,7 @@
 #include "Orbanix/FaceVerificationManager.h"
 
 #include "Orbanix/FaceVerificationError.h"
-#include "Platform/Vision/CascadeFaceDetector.h"
-#include "Platform/Vision/GreyImage.h"
+#include "Platform/Vision/BlazeFaceDetector.h"
 
 #include <QtConcurrent>
 
@@ -56,7 +55,7 @@ FaceVerificationManager::FaceVerificationManager(std::shared_ptr<const FaceDetec
 
 FaceVerificationManager &FaceVerificationManager::shared()
 {
-    static FaceVerificationManager instance(std::make_shared<CascadeFaceDetector>(defaultHaarCascadeFolder()));
+    static FaceVerificationManager instance(std::make_shared<BlazeFaceDetector>());
     return instance;
 }
 

@@ -1,8 +1,8 @@
 #include "Orbanix/FaceVerificationError.h"
 #include "Orbanix/FaceVerificationManager.h"
 #include "Platform/Photos/PhotoDecoder.h"
-#include "Platform/Vision/CascadeFaceDetector.h"
-#include "Platform/Vision/GreyImage.h"
+#include "Platform/Vision/BlazeFaceDetector.h"
+#include "tests/Support/FacePhotos.h"
 #include "tests/Support/FakeFaceDetector.h"
 #include "tests/Support/TaskOutcome.h"
 #include "tests/Support/TestPhotos.h"
@@ -54,11 +54,6 @@ VisionObservation face(QRectF box, int eyes = 2, bool mouth = true)
     return result;
 }
 
-QString samplePhoto(const QString &name)
-{
-    return QStringLiteral(BRIVEL_SAMPLE_PHOTOS) + u'/' + name;
-}
-
 /// `jpeg` with an EXIF block that asks for `orientation` (1 to 8), as a phone writes it.
 QByteArray withExifOrientation(const QByteArray &jpeg, quint8 orientation)
 {
@@ -88,15 +83,15 @@ double meanDifference(const QImage &a, const QImage &b)
     return sum / (3.0 * left.width() * left.height());
 }
 
-/// The cascade detector, keeping what it found for the test to look at.
-class RecordingCascadeDetector final : public FaceDetector
+/// The app's face detector (one for the whole test, so its models are read once), keeping what it
+/// found for the test to look at.
+class RecordingDetector final : public FaceDetector
 {
 public:
-    RecordingCascadeDetector() : m_detector(defaultHaarCascadeFolder()) {}
-
     [[nodiscard]] std::vector<VisionObservation> detectFaces(const QImage &image) const override
     {
-        std::vector<VisionObservation> faces = m_detector.detectFaces(image);
+        static const BlazeFaceDetector detector;
+        std::vector<VisionObservation> faces = detector.detectFaces(image);
         const std::lock_guard lock(m_mutex);
         m_found = faces;
         return faces;
@@ -108,10 +103,21 @@ public:
     }
 
 private:
-    CascadeFaceDetector m_detector;
     mutable std::mutex m_mutex;
     mutable std::vector<VisionObservation> m_found;
 };
+
+/// The photo `file` of the sample set, decoded as the app decodes a picked photo, and why the test
+/// cannot run (empty when it can: the photo and the face models are there).
+std::pair<DecodedPhoto, QString> facePhoto(const QString &file, const QString &package)
+{
+    if (QString missing = FacePhotos::modelsMissing(); !missing.isEmpty())
+        return {{}, missing};
+    QFile source(FacePhotos::path(file));
+    if (!source.open(QIODevice::ReadOnly))
+        return {{}, FacePhotos::unavailable(file, package)};
+    return {PhotoDecoder().decode(source.readAll()), {}};
+}
 
 /// Both forms' outcomes of one crop.
 struct Outcomes
@@ -170,6 +176,7 @@ private Q_SLOTS:
     void errorsAreTheirCases();
     void realPhotos_data();
     void realPhotos();
+    void twoFacesTheFirstInTheDetectorsOrder();
     void phonePortraitIsSearchedUpright();
 };
 
@@ -325,52 +332,78 @@ void FaceVerificationManagerTest::errorsAreTheirCases()
 
 void FaceVerificationManagerTest::realPhotos_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("hasFace");
-    QTest::newRow("a footballer's face") << u"messi5.jpg"_s << true;
-    QTest::newRow("fruit, no face") << u"fruits.jpg"_s << false;
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QPointF>("nose"); // null: no face
+    for (const FacePhotos::Photo &photo : FacePhotos::withFaces())
+        QTest::newRow(qPrintable(photo.tag)) << photo.file << photo.package << photo.nose;
+    QTest::newRow("fruit, no face") << u"fruits.jpg"_s << u"opencv-doc"_s << QPointF();
+    QTest::newRow("a building, no face") << u"building.jpg"_s << u"opencv-doc"_s << QPointF();
+    QTest::newRow("a cat, no face") << u"chelsea.png"_s << u"python3-skimage"_s << QPointF();
 }
 
 void FaceVerificationManagerTest::realPhotos()
 {
-    QFETCH(QString, name);
-    QFETCH(bool, hasFace);
-    QFile file(samplePhoto(name));
-    if (!file.open(QIODevice::ReadOnly))
-        QSKIP(qPrintable(u"sample photo %1 unavailable (Debian package opencv-doc not fetched; run ./dev)"_s.arg(name)));
-    const DecodedPhoto photo = PhotoDecoder().decode(file.readAll());
+    QFETCH(QString, file);
+    QFETCH(QString, package);
+    QFETCH(QPointF, nose);
+    const auto [photo, missing] = facePhoto(file, package);
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
 
-    auto detector = std::make_shared<RecordingCascadeDetector>();
-    const Outcomes outcomes = crop(FaceVerificationManager(detector), photo, 1.5, 0.2);
+    auto detector = std::make_shared<RecordingDetector>();
+    const qreal margin = 0.2;
+    const Outcomes outcomes = crop(FaceVerificationManager(detector), photo, 1.5, margin);
     const std::vector<VisionObservation> found = detector->found();
-    if (!hasFace) {
+    if (nose.isNull()) {
         QVERIFY(found.empty());
         QCOMPARE(failureCase(outcomes.completion.error), Case::NoFace);
+        QCOMPARE(failureAs<FaceVerificationError>(outcomes.async), FaceVerificationError(Case::NoFace));
         return;
     }
-    // The player's head is found, upper middle of the picture (lower-left origin), but the
-    // smile model finds no mouth on his closed lips: without both eyes and the mouth there is
-    // no face to crop.
-    QVERIFY(!found.empty());
-    QVERIFY(found.front().boundingBox.contains(QPointF(0.45, 0.67)));
-    const bool complete = std::count_if(found.front().landmarks.begin(), found.front().landmarks.end(),
-                                        [](const VisionObservation &part) { return part.label == u"Mouth"_s; }) > 0
-        && std::count_if(found.front().landmarks.begin(), found.front().landmarks.end(),
-                         [](const VisionObservation &part) { return part.label == u"Eye"_s; }) == 2;
-    if (complete) {
-        QVERIFY(!outcomes.completion.error);
-        QCOMPARE(outcomes.completion.image.width(), outcomes.completion.image.height());
-    } else {
-        QCOMPARE(failureCase(outcomes.completion.error), Case::NoFace);
-    }
+    // The face is found where it is, and the crop is a square around it: the face's height and
+    // the margin above and below it, unless the photo ends first.
+    QCOMPARE(found.size(), 1u);
+    QVERIFY(found.front().boundingBox.contains(nose));
+    QVERIFY2(!outcomes.completion.error, "a frontal face gives a crop");
+    const QImage &image = outcomes.completion.image;
+    QCOMPARE(image.width(), image.height());
+    const QSize size = photo.oriented().size();
+    const qreal faceHeight = found.front().boundingBox.height() * size.height();
+    QVERIFY(image.width() <= std::ceil(faceHeight * (1 + 2 * margin)) + 1);
+    QVERIFY(image.width() >= std::min<qreal>(std::floor(faceHeight), std::min(size.width(), size.height())));
+}
+
+void FaceVerificationManagerTest::twoFacesTheFirstInTheDetectorsOrder()
+{
+    const auto [astronaut, missingLeft] = facePhoto(u"astronaut.png"_s, u"python3-skimage"_s);
+    const auto [man, missingRight] = facePhoto(u"face_swapped.jpg"_s, u"opencv-doc"_s);
+    if (!missingLeft.isEmpty() || !missingRight.isEmpty())
+        QSKIP(qPrintable(missingLeft.isEmpty() ? missingRight : missingLeft));
+    const DecodedPhoto both{FacePhotos::sideBySide(astronaut.bitmap, man.bitmap)};
+
+    auto detector = std::make_shared<RecordingDetector>();
+    const Outcomes outcomes = crop(FaceVerificationManager(detector), both, 1.5, 0.2);
+    const std::vector<VisionObservation> found = detector->found();
+    QCOMPARE(found.size(), 2u);
+    QVERIFY(!outcomes.completion.error);
+
+    // The same crop as around the first face alone, and not the one around the second.
+    const auto cropAround = [&](const VisionObservation &face) {
+        auto fake = std::make_shared<FakeFaceDetector>();
+        fake->faces = {face};
+        return crop(FaceVerificationManager(fake), both, 1.5, 0.2).completion.image;
+    };
+    QCOMPARE(outcomes.completion.image, cropAround(found[0]));
+    QVERIFY(outcomes.completion.image != cropAround(found[1]));
 }
 
 void FaceVerificationManagerTest::phonePortraitIsSearchedUpright()
 {
-    QFile file(samplePhoto(u"messi5.jpg"_s));
-    if (!file.open(QIODevice::ReadOnly))
-        QSKIP("sample photo messi5.jpg unavailable (Debian package opencv-doc not fetched; run ./dev)");
-    const QImage upright = PhotoDecoder().decode(file.readAll()).bitmap;
+    const auto [photo, missing] = facePhoto(u"messi5.jpg"_s, u"opencv-doc"_s);
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    const QImage upright = photo.bitmap;
 
     // Stored a quarter turn to the left with EXIF orientation 6 ("turn right to show"), as a
     // phone held upright stores its sensor's picture.
@@ -379,15 +412,16 @@ void FaceVerificationManagerTest::phonePortraitIsSearchedUpright()
     QCOMPARE(phonePhoto.transformation, QImageIOHandler::TransformationRotate90);
     QCOMPARE(phonePhoto.bitmap.size(), upright.size().transposed());
 
-    // The real detector finds the player's head where it is in the upright picture...
-    auto detector = std::make_shared<RecordingCascadeDetector>();
-    (void)crop(FaceVerificationManager(detector), phonePhoto, 1.5, 0.2);
+    // The real detector finds the player's face where it is in the upright picture...
+    auto detector = std::make_shared<RecordingDetector>();
+    const Outcomes fromPhoneFile = crop(FaceVerificationManager(detector), phonePhoto, 1.5, 0.2);
     const std::vector<VisionObservation> found = detector->found();
-    QVERIFY(!found.empty());
-    QVERIFY(found.front().boundingBox.contains(QPointF(0.45, 0.67)));
+    QCOMPARE(found.size(), 1u);
+    QVERIFY(found.front().boundingBox.contains(QPointF(0.45, 0.66)));
+    QVERIFY(!fromPhoneFile.completion.error);
 
     // ...while the stored pixels alone hold a sideways face, which is none to it.
-    auto sidewaysDetector = std::make_shared<RecordingCascadeDetector>();
+    auto sidewaysDetector = std::make_shared<RecordingDetector>();
     const Outcomes sideways = crop(FaceVerificationManager(sidewaysDetector), DecodedPhoto{phonePhoto.bitmap}, 1.5, 0.2);
     QVERIFY(sidewaysDetector->found().empty());
     QCOMPARE(failureCase(sideways.completion.error), Case::NoFace);

@@ -1,11 +1,10 @@
 #include "Platform/Errors/ServiceError.h"
-#include "Platform/Vision/CascadeFaceDetector.h"
 #include "Platform/Vision/CatFaceRecognizer.h"
 #include "Platform/Vision/GreyImage.h"
+#include "tests/Support/DrawnPictures.h"
 
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QtConcurrent>
 #include <QTest>
 
@@ -16,17 +15,6 @@ namespace {
 QString samplePhoto(const QString &name)
 {
     return QStringLiteral(BRIVEL_SAMPLE_PHOTOS) + u'/' + name;
-}
-
-QImage gradient(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient fill(0, 0, size.width(), size.height());
-    fill.setColorAt(0, Qt::black);
-    fill.setColorAt(1, QColor(250, 200, 120));
-    painter.fillRect(image.rect(), fill);
-    return image;
 }
 
 VisionObservation cat(QRectF box, float confidence)
@@ -85,33 +73,22 @@ void CascadeDetectorsTest::overlappingCatsAreOne()
 
 void CascadeDetectorsTest::drawnImagesHoldNothing_data()
 {
-    QTest::addColumn<QImage>("image");
-    QImage grey(320, 240, QImage::Format_RGB32);
-    grey.fill(QColor(128, 128, 128));
-    QImage pixel(1, 1, QImage::Format_ARGB32);
-    pixel.fill(Qt::transparent);
-    QTest::newRow("uniform") << grey;
-    QTest::newRow("gradient") << gradient({640, 480});
-    QTest::newRow("one pixel") << pixel;
-    QTest::newRow("long strip, shrunk") << gradient({3000, 12});
-    QTest::newRow("indexed") << gradient({200, 200}).convertToFormat(QImage::Format_Indexed8);
+    addDrawnPictureRows();
 }
 
 void CascadeDetectorsTest::drawnImagesHoldNothing()
 {
     QFETCH(QImage, image);
-    QCOMPARE(CascadeFaceDetector(defaultHaarCascadeFolder()).detectFaces(image).size(), 0u);
     QCOMPARE(CatFaceRecognizer(defaultHaarCascadeFolder()).recognizeAnimals(image).size(), 0u);
 }
 
 void CascadeDetectorsTest::badInputIsAnError()
 {
-    QVERIFY_THROWS_EXCEPTION(ServiceError, (void)CascadeFaceDetector(defaultHaarCascadeFolder()).detectFaces(QImage()));
     QVERIFY_THROWS_EXCEPTION(ServiceError, (void)CatFaceRecognizer(defaultHaarCascadeFolder()).recognizeAnimals(QImage()));
 
     const CatFaceRecognizer noModels(u"/nonexistent/cascades"_s);
     try {
-        (void)noModels.recognizeAnimals(gradient({64, 64}));
+        (void)noModels.recognizeAnimals(gradientImage({64, 64}));
         QFAIL("expected an error");
     } catch (const ServiceError &error) {
         QCOMPARE(error.description(), u"The detector model haarcascade_frontalcatface.xml is missing."_s);
@@ -121,37 +98,18 @@ void CascadeDetectorsTest::badInputIsAnError()
 void CascadeDetectorsTest::samplePhotos_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("faces");
-    QTest::newRow("a footballer") << u"messi5.jpg"_s << 1;
-    QTest::newRow("fruit") << u"fruits.jpg"_s << 0;
-    QTest::newRow("a building") << u"building.jpg"_s << 0;
-    QTest::newRow("a notebook") << u"ela_original.jpg"_s << 0;
+    QTest::newRow("a footballer") << u"messi5.jpg"_s;
+    QTest::newRow("fruit") << u"fruits.jpg"_s;
+    QTest::newRow("a building") << u"building.jpg"_s;
+    QTest::newRow("a notebook") << u"ela_original.jpg"_s;
 }
 
 void CascadeDetectorsTest::samplePhotos()
 {
     QFETCH(QString, name);
-    QFETCH(int, faces);
     const QImage photo(samplePhoto(name));
     if (photo.isNull())
         QSKIP(qPrintable(u"sample photo %1 unavailable (Debian package opencv-doc not fetched; run ./dev)"_s.arg(name)));
-
-    const std::vector<VisionObservation> found = CascadeFaceDetector(defaultHaarCascadeFolder()).detectFaces(photo);
-    QCOMPARE(int(found.size()), faces);
-    for (const VisionObservation &face : found) {
-        QCOMPARE(face.label, u"Face"_s);
-        QVERIFY(face.confidence > 0 && face.confidence <= 1);
-        QVERIFY(QRectF(0, 0, 1, 1).contains(face.boundingBox));
-        QVERIFY(!face.landmarks.empty());
-        for (const VisionObservation &part : face.landmarks) {
-            QVERIFY(part.label == u"Eye"_s || part.label == u"Mouth"_s);
-            QVERIFY2(face.boundingBox.contains(part.boundingBox.center()), "a landmark lies inside its face");
-        }
-    }
-    if (name == u"messi5.jpg"_s) {
-        // The player's head, upper middle of the picture (lower-left origin).
-        QVERIFY(found.front().boundingBox.contains(QPointF(0.45, 0.67)));
-    }
     QCOMPARE(CatFaceRecognizer(defaultHaarCascadeFolder()).recognizeAnimals(photo).size(), 0u);
 }
 
@@ -160,10 +118,10 @@ void CascadeDetectorsTest::samePhotoSameAnswerOnEveryThread()
     const QImage photo(samplePhoto(u"messi5.jpg"_s));
     if (photo.isNull())
         QSKIP("sample photo messi5.jpg unavailable (Debian package opencv-doc not fetched; run ./dev)");
-    const CascadeFaceDetector detector(defaultHaarCascadeFolder());
-    const std::vector<VisionObservation> first = detector.detectFaces(photo);
+    const CatFaceRecognizer recognizer(defaultHaarCascadeFolder());
+    const std::vector<VisionObservation> first = recognizer.recognizeAnimals(photo);
     const QList<std::vector<VisionObservation>> again = QtConcurrent::blockingMapped(
-        QList<QImage>{photo, photo.copy(), photo}, [&](const QImage &image) { return detector.detectFaces(image); });
+        QList<QImage>{photo, photo.copy(), photo}, [&](const QImage &image) { return recognizer.recognizeAnimals(image); });
     for (const auto &answer : again)
         QCOMPARE(answer, first);
 }

@@ -7,8 +7,9 @@
 
 #include <memory>
 
-/// Finds faces with OpenCV's frontal-face cascade (alt2), then eyes in the upper half of each face (eye
-/// cascade) and the mouth in its lower third (smile cascade). The models are loaded on first use.
+/// The face bench's baseline, OpenCV's Haar cascades doing the face detector's work: the frontal-face
+/// cascade (alt2), then eyes in the upper half of each face (eye cascade) and the mouth in its lower
+/// third (smile cascade). The models are loaded on first use.
 class CascadeFaceDetector final : public FaceDetector
 {
 public:

@@ -1,4 +1,4 @@
-#include "Platform/Vision/CascadeFaceDetector.h"
+#include "bench/CascadeFaceDetector.h"
 
 #include "Platform/Vision/GreyImage.h"
 
