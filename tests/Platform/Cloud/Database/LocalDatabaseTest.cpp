@@ -381,6 +381,14 @@ void LocalDatabaseTest::rebuildsALostIndexAtOpen_data()
     QTest::addColumn<QByteArray>("damaged");
     QTest::newRow("dropped") << QByteArray("DROP TABLE field_index") << QByteArray("\x01\x2a");
     QTest::newRow("emptied") << QByteArray("DELETE FROM field_index") << QByteArray("\x01\x2a");
+    QTest::newRow("one field's rows lost") << QByteArray("DELETE FROM field_index WHERE field = 'kind'")
+                                           << QByteArray("\x01\x2a");
+    QTest::newRow("one document's rows lost") << QByteArray("DELETE FROM field_index WHERE id = 'c'")
+                                              << QByteArray("\x01\x2a");
+    QTest::newRow("rows of a gone document left") << QByteArray("INSERT INTO field_index (collection, field, rank, value, id, kind)"
+                                                                " SELECT collection, field, rank, value, 'gone', kind"
+                                                                " FROM field_index WHERE id = 'a'")
+                                                  << QByteArray("\x01\x2a");
     QTest::newRow("emptied, early JSON with a server timestamp")
         << QByteArray("DELETE FROM field_index") << QByteArray(R"({"at":{"t":"st","v":null}})");
 }
@@ -401,6 +409,8 @@ void LocalDatabaseTest::rebuildsALostIndexAtOpen()
     m_db = std::make_unique<LocalDatabase>(m_dir.path());
     QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"kind"_s, u"x"_s))), (QStringList{u"a"_s, u"c"_s}));
     QCOMPARE(ids(m_db->documents(Query(things).orderBy(u"n"_s))), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+    QCOMPARE(ids(m_db->documents(Query(things).orderBy(u"n"_s, Query::Direction::Descending).limit(1))),
+             QStringList{u"a"_s});
     QCOMPARE(ids(m_db->documents(Query(things))), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"empty"_s}));
 }
 
