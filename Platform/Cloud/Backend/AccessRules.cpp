@@ -73,18 +73,27 @@ bool isOwnPushTokens(const QStringList &collection, const QString &uid)
         && collection.at(2) == u"push_tokens";
 }
 
+/// What the place alone decides of a read in `collection`: allowed (an empty text), refused (why),
+/// or absent when the documents or the filters decide.
+std::optional<QString> placeReadProblem(const CallerIdentity &caller, const QStringList &collection)
+{
+    if (collection.size() == 1 && isPublic(collection.first()))
+        return QString();
+    if (!caller.uid || caller.uid->isEmpty())
+        return u"nobody is signed in"_s;
+    if (isOwnPushTokens(collection, *caller.uid))
+        return QString();
+    return std::nullopt;
+}
+
 } // namespace
 
 QString clientReadProblem(const CallerIdentity &caller, const DocumentPath &path, const std::optional<FieldMap> &stored)
 {
     const QStringList collection = path.parent().segments();
-    if (collection.size() == 1 && isPublic(collection.first()))
-        return {};
-    if (!caller.uid || caller.uid->isEmpty())
-        return u"nobody is signed in"_s;
+    if (const auto decided = placeReadProblem(caller, collection))
+        return *decided;
     const QString &uid = *caller.uid;
-    if (isOwnPushTokens(collection, uid))
-        return {};
     if (collection.size() == 1 && (collection.first() == u"albums" || collection.first() == u"generations")) {
         if (!stored || owner(*stored) == uid)
             return {};
@@ -98,14 +107,9 @@ QString clientReadProblem(const CallerIdentity &caller, const DocumentPath &path
 QString clientQueryProblem(const CallerIdentity &caller, const Query &query)
 {
     const QStringList collection = query.collection().segments();
-    if (collection.size() == 1 && isPublic(collection.first()))
-        return {};
-    if (!caller.uid || caller.uid->isEmpty())
-        return u"nobody is signed in"_s;
-    const QString &uid = *caller.uid;
-    if (isOwnPushTokens(collection, uid))
-        return {};
-    const bool own = filters(query, u"user_id"_s, Value(uid));
+    if (const auto decided = placeReadProblem(caller, collection))
+        return *decided;
+    const bool own = filters(query, u"user_id"_s, Value(*caller.uid));
     if (collection.size() == 1 && collection.first() == u"albums")
         return own ? QString() : u"a query on albums must keep to the user's own (\"user_id\")"_s;
     if (collection.size() == 1 && collection.first() == u"generations")

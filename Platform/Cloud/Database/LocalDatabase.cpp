@@ -188,36 +188,60 @@ std::optional<qint64> announcedFieldCount(const QByteArray &head)
     return std::nullopt;
 }
 
+qint64 indexRowCount(SqliteConnection &c)
+{
+    auto all = c.prepare("SELECT count(*) FROM field_index");
+    return all.step() ? all.integer(0) : 0;
+}
+
+/// True when some document's rows in the index are not one per top-level field (a damaged
+/// document has none, as after a rebuild), or rows stand for documents that are gone. A document
+/// whose head announces another count than its rows is read in full.
+bool documentsDisagreeWithIndex(SqliteConnection &c)
+{
+    qint64 documentRows = 0;
+    {
+        auto stmt = c.prepare("SELECT d.collection, d.id, substr(d.data, 1, 11),"
+                              " (SELECT count(*) FROM field_index AS i WHERE i.collection = d.collection AND i.id = d.id)"
+                              " FROM documents AS d");
+        while (stmt.step()) {
+            const qint64 rows = stmt.integer(3);
+            documentRows += rows;
+            if (announcedFieldCount(stmt.blob(2)) == rows)
+                continue;
+            qint64 fields = 0;
+            try {
+                fields = readStored(c, stmt.text(0), stmt.text(1)).value_or(FieldMap{}).size();
+            } catch (const ServiceError &) {
+                fields = 0;
+            }
+            if (fields != rows)
+                return true;
+        }
+    }
+    return indexRowCount(c) != documentRows;
+}
+
 /// True when the index does not hold one row per top-level field of every document: rows were
 /// lost or left behind by a writer that bypassed the database, or the index was dropped (a
-/// rebuilt schema recreates it empty). One pass over the documents reading only the head of each
-/// and its count of rows; a document whose head disagrees is read in full (a damaged one has no
-/// rows, as after a rebuild).
+/// rebuilt schema recreates it empty). Cheap when they agree: the field counts that the heads of
+/// the stored documents announce, added up, against the index's rows; only when those differ (or
+/// a head does not say) is each document compared with its rows.
 bool indexMismatch(SqliteConnection &c)
 {
+    qint64 announced = 0;
+    bool known = true;
     {
-        auto orphans = c.prepare("SELECT EXISTS (SELECT 1 FROM field_index AS i WHERE NOT EXISTS"
-                                 " (SELECT 1 FROM documents AS d WHERE d.collection = i.collection AND d.id = i.id))");
-        if (orphans.step() && orphans.integer(0) != 0)
-            return true;
-    }
-    auto stmt = c.prepare("SELECT d.collection, d.id, substr(d.data, 1, 11),"
-                          " (SELECT count(*) FROM field_index AS i WHERE i.collection = d.collection AND i.id = d.id)"
-                          " FROM documents AS d");
-    while (stmt.step()) {
-        const qint64 rows = stmt.integer(3);
-        if (announcedFieldCount(stmt.blob(2)) == rows)
-            continue;
-        qint64 fields = 0;
-        try {
-            fields = readStored(c, stmt.text(0), stmt.text(1)).value_or(FieldMap{}).size();
-        } catch (const ServiceError &) {
-            fields = 0;
+        auto heads = c.prepare("SELECT substr(data, 1, 11) FROM documents");
+        while (known && heads.step()) {
+            const auto count = announcedFieldCount(heads.blob(0));
+            known = count.has_value();
+            announced += count.value_or(0);
         }
-        if (fields != rows)
-            return true;
     }
-    return false;
+    if (known && announced == indexRowCount(c))
+        return false;
+    return documentsDisagreeWithIndex(c);
 }
 
 /// Writes the index again from the documents; damaged documents get no rows, as in queries.

@@ -166,6 +166,7 @@ private Q_SLOTS:
     void skipsStoredDocumentsItCannotRead();
     void rebuildsALostIndexAtOpen_data();
     void rebuildsALostIndexAtOpen();
+    void transactionSeesItsWritesAndWritesAllOrNothing();
     void clientHandleWritesOnlyWhatItsRuleAllows();
     void subCollectionsAreSeparate();
     void filtersAreTypeExact_data();
@@ -412,6 +413,26 @@ void LocalDatabaseTest::rebuildsALostIndexAtOpen()
     QCOMPARE(ids(m_db->documents(Query(things).orderBy(u"n"_s, Query::Direction::Descending).limit(1))),
              QStringList{u"a"_s});
     QCOMPARE(ids(m_db->documents(Query(things))), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"empty"_s}));
+}
+
+void LocalDatabaseTest::transactionSeesItsWritesAndWritesAllOrNothing()
+{
+    const CollectionPath things(u"things"_s);
+    m_db->setDocument(things.document(u"a"_s), {{u"kind"_s, u"x"_s}});
+    m_db->runTransaction([&](LocalDatabase::Transaction &t) {
+        t.setDocument(things.document(u"b"_s), {{u"kind"_s, u"x"_s}, {u"at"_s, ServerTimestamp{}}});
+        QCOMPARE(ids(t.documents(Query(things).whereEqualTo(u"kind"_s, u"x"_s))), (QStringList{u"a"_s, u"b"_s}));
+        QVERIFY(t.document(things.document(u"b"_s)).data->value(u"at"_s).isTimestamp());
+        // The database itself is not used inside: its write lock is held.
+        QVERIFY_THROWS_EXCEPTION(ServiceError, (void)m_db->document(things.document(u"a"_s)));
+    });
+    QCOMPARE(ids(m_db->documents(Query(things))), (QStringList{u"a"_s, u"b"_s}));
+
+    QVERIFY_THROWS_EXCEPTION(ServiceError, m_db->runTransaction([&](LocalDatabase::Transaction &t) {
+        t.setDocument(things.document(u"c"_s), {{u"kind"_s, u"x"_s}});
+        throw ServiceError(u"changed my mind"_s);
+    }));
+    QCOMPARE(ids(m_db->documents(Query(things))), (QStringList{u"a"_s, u"b"_s}));
 }
 
 void LocalDatabaseTest::clientHandleWritesOnlyWhatItsRuleAllows()
