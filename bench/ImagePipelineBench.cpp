@@ -30,7 +30,7 @@ class MemoryFetcher final : public ImageFetcher
 {
 public:
     explicit MemoryFetcher(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-    QCoro::Task<QByteArray> fetch(QUrl, qint64) override { co_return m_bytes; }
+    QCoro::Task<QByteArray> fetch(QUrl, qint64) override { co_return QByteArray(m_bytes); } // a copy: co_return of an lvalue moves from it
 
 private:
     QByteArray m_bytes;

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <qcoro/qcorosignal.h>
 
@@ -13,7 +14,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Refusal { none, redirect, tooLarge };
+enum class Refusal { none, redirect, tooLarge, deadline };
+
+/// What the reply's own handlers gather while the fetch waits.
+struct Transfer
+{
+    Refusal refusal = Refusal::none;
+    QByteArray body;
+};
+
+/// The most a reply buffers before it stops reading from the connection until the body takes it.
+constexpr qint64 readChunkBytes = 256 * 1024;
 
 ServiceError fetchError(const QString &description, int code)
 {
@@ -27,8 +38,9 @@ struct ReplyDeleter
 
 } // namespace
 
-NetworkImageFetcher::NetworkImageFetcher(int timeoutMs)
+NetworkImageFetcher::NetworkImageFetcher(int timeoutMs, int deadlineMs)
     : m_timeoutMs(timeoutMs)
+    , m_deadlineMs(deadlineMs)
 {
 }
 
@@ -47,34 +59,53 @@ QCoro::Task<QByteArray> NetworkImageFetcher::fetch(QUrl url, qint64 maximumBytes
     request.setTransferTimeout(m_timeoutMs);
     const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(m_manager->get(request));
     QNetworkReply *raw = reply.get();
+    // Without a bound the reply buffers whatever arrives before its readyRead is handled.
+    raw->setReadBufferSize(std::min(readChunkBytes, maximumBytes + 1));
 
     // Decided in the reply's own handlers, so nothing below touches `this` after the wait.
-    auto refusal = std::make_shared<Refusal>(Refusal::none);
-    QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, refusal](const QUrl &target) {
-        if (ImageAddress(target).source() == ImageAddress::Source::network) {
-            Q_EMIT raw->redirectAllowed();
-        } else {
-            *refusal = Refusal::redirect;
-            raw->abort();
-        }
-    });
-    const auto checkSize = [raw, refusal, maximumBytes] {
-        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if ((length.isValid() && length.toLongLong() > maximumBytes) || raw->bytesAvailable() > maximumBytes) {
-            *refusal = Refusal::tooLarge;
-            raw->abort();
-        }
+    auto transfer = std::make_shared<Transfer>();
+    const auto refuse = [raw, transfer](Refusal why) {
+        if (transfer->refusal == Refusal::none)
+            transfer->refusal = why;
+        transfer->body.clear();
+        raw->abort();
     };
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, checkSize);
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, checkSize);
+    QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, refuse](const QUrl &target) {
+        if (ImageAddress(target).source() == ImageAddress::Source::network)
+            Q_EMIT raw->redirectAllowed();
+        else
+            refuse(Refusal::redirect);
+    });
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuse, maximumBytes] {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maximumBytes)
+            refuse(Refusal::tooLarge);
+    });
+    // The body is taken as it arrives, so the reply's buffer empties and the limit holds for
+    // every byte, whether or not the server announced a length.
+    const auto take = [raw, transfer, refuse, maximumBytes] {
+        if (transfer->refusal != Refusal::none)
+            return;
+        transfer->body += raw->read(maximumBytes + 1 - transfer->body.size());
+        if (transfer->body.size() > maximumBytes)
+            refuse(Refusal::tooLarge);
+    };
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, raw, [refuse] { refuse(Refusal::deadline); });
+    deadline.start(m_deadlineMs);
 
     if (!raw->isFinished())
         co_await qCoro(raw, &QNetworkReply::finished);
+    deadline.stop();
+    take();
 
     // No address in these texts: image addresses may carry access tokens.
-    switch (*refusal) {
+    switch (transfer->refusal) {
     case Refusal::redirect: throw fetchError(u"The image address redirects to an address that is not allowed."_s, 21);
     case Refusal::tooLarge: throw fetchError(u"The image is too large to load."_s, 22);
+    case Refusal::deadline: throw fetchError(u"The image took too long to load."_s, 25);
     case Refusal::none: break;
     }
     const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -83,8 +114,5 @@ QCoro::Task<QByteArray> NetworkImageFetcher::fetch(QUrl url, qint64 maximumBytes
             throw fetchError(u"The image could not be loaded (HTTP %1)."_s.arg(status), 23);
         throw fetchError(u"The image could not be loaded (network error %1)."_s.arg(int(raw->error())), 24);
     }
-    QByteArray bytes = raw->readAll();
-    if (bytes.size() > maximumBytes)
-        throw fetchError(u"The image is too large to load."_s, 22);
-    co_return bytes;
+    co_return std::move(transfer->body);
 }

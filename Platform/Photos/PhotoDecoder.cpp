@@ -92,6 +92,15 @@ qint64 lzwPixelBound(qint64 codes)
     return longest * (longest + 1) / 2 + (codes - longest) * longest;
 }
 
+/// The logical screen of a GIF, which Qt's reader allocates before it reads any frame; invalid
+/// when the header is short.
+QSize gifScreen(const QByteArray &data)
+{
+    if (data.size() < 10)
+        return {};
+    return {int(le16(data, 6)), int(le16(data, 8))};
+}
+
 /// Why the first frame of a GIF cannot fill itself from its data; empty when it can. Read before
 /// Qt's reader allocates the whole logical screen.
 QString gifProblem(const QByteArray &data)
@@ -127,7 +136,17 @@ QString gifProblem(const QByteArray &data)
             return u"The photo holds no image."_s;
         if (at + 10 >= size)
             return endsEarly;
-        const qint64 pixels = qint64(le16(data, at + 5)) * le16(data, at + 7);
+        // Qt's reader shows the logical screen (or, without one, what the frame reaches), so
+        // pixels outside the first frame would be blank: no data stands for them.
+        const qint64 left = le16(data, at + 1);
+        const qint64 top = le16(data, at + 3);
+        const qint64 width = le16(data, at + 5);
+        const qint64 height = le16(data, at + 7);
+        const qint64 screenWidth = le16(data, 6) ? le16(data, 6) : left + width;
+        const qint64 screenHeight = le16(data, 8) ? le16(data, 8) : top + height;
+        if (left != 0 || top != 0 || width < screenWidth || height < screenHeight)
+            return u"The photo's first frame does not cover its picture."_s;
+        const qint64 pixels = width * height;
         at += 10 + colourTable(byte(at + 9));
         if (at >= size)
             return endsEarly;
@@ -463,6 +482,37 @@ JpegScanCheck checkJpegScans(const QByteArray &bytes)
     return JpegScanCheck::endsEarly();
 }
 
+/// How many scans (start-of-scan markers) a JPEG holds, counted up to `limit + 1`. Entropy-coded
+/// data is skipped up to the next marker that is neither a stuffed byte nor a restart marker.
+int jpegScanCount(const QByteArray &bytes, int limit)
+{
+    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    int scans = 0;
+    qsizetype at = 2;
+    while (at + 3 < size && scans <= limit) {
+        if (data[at] != 0xff)
+            return scans; // damage: left to the checks that follow
+        const quint8 marker = data[at + 1];
+        if (marker == 0xff) {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker == 0xd9)
+            break;
+        at += 2;
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+            continue; // no length
+        at += (int(data[at]) << 8) | data[at + 1];
+        if (marker != 0xda)
+            continue;
+        ++scans;
+        while (at + 1 < size && !(data[at] == 0xff && data[at + 1] != 0 && (data[at + 1] < 0xd0 || data[at + 1] > 0xd7)))
+            ++at;
+    }
+    return scans;
+}
+
 // Other JPEGs (progressive, arithmetic-coded, 12-bit) are read to their end by libjpeg, the
 // library under Qt's JPEG reader, loaded at run time: it warns about data that ends early or is
 // corrupt and then goes on with blank pixels, so here every warning about the data ends the reading.
@@ -614,7 +664,7 @@ PhotoDecoder::Limits PhotoDecoder::limitsFor(int outputSide)
     const qint64 side = qint64(outputSide) * 4;
     const Limits defaults;
     return {int(std::min<qint64>(side, defaults.maximumSide)), std::min(side * side, defaults.maximumPixels),
-            std::min(side * side * 8, defaults.maximumBytes)};
+            std::min(side * side * 8, defaults.maximumBytes), defaults.maximumJpegScans};
 }
 
 void PhotoDecoder::installAllocationLimit()
@@ -623,6 +673,16 @@ void PhotoDecoder::installAllocationLimit()
 }
 
 DecodedPhoto PhotoDecoder::decode(const QByteArray &data) const
+{
+    return read(data, 0);
+}
+
+DecodedPhoto PhotoDecoder::decode(const QByteArray &data, int shortestSide) const
+{
+    return read(data, std::max(1, shortestSide));
+}
+
+DecodedPhoto PhotoDecoder::read(const QByteArray &data, int shortestSide) const
 {
     QByteArray bytes = data; // shared, never detached: the buffer only reads
     QBuffer buffer(&bytes);
@@ -635,9 +695,12 @@ DecodedPhoto PhotoDecoder::decode(const QByteArray &data) const
     if (format.isEmpty() || !photoFormats.contains(format))
         throw refusal(u"The file is not a photo of a supported format."_s, 1);
 
-    const QSize size = reader.size();
+    QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         throw refusal(u"The photo's size cannot be read."_s, 2);
+    // Qt's reader answers a GIF's first frame, but allocates the whole logical screen.
+    if (format == "gif")
+        size = size.expandedTo(gifScreen(data));
     const qint64 pixels = qint64(size.width()) * size.height();
     const QImage::Format pixelFormat = reader.imageFormat();
     const int depth = pixelFormat == QImage::Format_Invalid ? 64 : std::max(32, int(QImage::toPixelFormat(pixelFormat).bitsPerPixel()));
@@ -653,6 +716,8 @@ DecodedPhoto PhotoDecoder::decode(const QByteArray &data) const
     } else if (format == "gif") {
         problem = gifProblem(data);
     } else if (format == "jpeg" || format == "jpg") {
+        if (const int scans = jpegScanCount(data, m_limits.maximumJpegScans); scans > m_limits.maximumJpegScans)
+            throw refusal(u"The photo has too many scans (more than %1)."_s.arg(m_limits.maximumJpegScans), 3);
         switch (checkJpegScans(data).outcome) {
         case JpegScanCheck::Sound: break;
         case JpegScanCheck::Damaged: problem = damaged; break;
@@ -669,10 +734,15 @@ DecodedPhoto PhotoDecoder::decode(const QByteArray &data) const
     if (!problem.isEmpty())
         throw refusal(problem, 4);
 
+    QSize expected = size;
+    if (shortestSide > 0 && std::min(size.width(), size.height()) > shortestSide) {
+        expected = size.scaled(shortestSide, shortestSide, Qt::KeepAspectRatioByExpanding);
+        reader.setScaledSize(expected);
+    }
     QImage image;
     if (!reader.read(&image) || image.isNull())
         throw refusal(u"The photo could not be decoded: %1"_s.arg(reader.errorString()), 4);
-    if (image.size() != size)
+    if (image.size() != expected)
         throw refusal(u"The photo's data does not match its size."_s, 5);
     return {image, reader.transformation()};
 }

@@ -18,11 +18,13 @@ struct DecodedPhoto
 
 /// Decodes photos from untrusted bytes. Only raster photo formats are read, and the image's size
 /// is checked from its header before any pixel is decoded, so a corrupt file or a decompression
-/// bomb is refused with an error instead of exhausting memory. Data that ends before its pixels
+/// bomb is refused with an error instead of exhausting memory; a GIF's logical screen, which Qt's
+/// reader allocates whatever its frames cover, counts as its size. Data that ends before its pixels
 /// do, or that is corrupt, is refused too: a GIF's first frame and a BMP's pixel data are checked
 /// against the bytes there before anything is allocated, and a JPEG's compressed data is checked
 /// to its end first (every block of a sequential JPEG decoded exactly; any other JPEG read by
-/// libjpeg, whose warnings count as errors). Damage that leaves a valid stream (a changed
+/// libjpeg, whose warnings count as errors), after its scans are counted (each scan of a
+/// progressive JPEG costs a pass over the whole image). Damage that leaves a valid stream (a changed
 /// quantisation table, a coefficient's own bits) cannot be seen and decodes. Safe on any thread.
 ///
 /// Qt refuses to allocate images above its process-wide allocation limit (128 MB by default);
@@ -39,6 +41,8 @@ public:
         qint64 maximumPixels = 120'000'000;
         /// Largest decoded bitmap (bytes).
         qint64 maximumBytes = 512LL * 1024 * 1024;
+        /// Most scans of a JPEG: encoders write 1 to 4 sequential or about 10 progressive ones.
+        int maximumJpegScans = 100;
     };
 
     PhotoDecoder();
@@ -54,9 +58,13 @@ public:
     [[nodiscard]] const Limits &limits() const { return m_limits; }
 
     /// @throws ServiceError (domain "photos") when the bytes are not a photo of a supported format
-    /// (code 1), its size cannot be read (2), it is larger than the limits (3), its data ends early
-    /// or is corrupt (4), or it decodes to another size (5).
+    /// (code 1), its size cannot be read (2), it is larger than the limits or has more scans (3),
+    /// its data ends early or is corrupt (4), or it decodes to another size (5).
     [[nodiscard]] DecodedPhoto decode(const QByteArray &data) const;
+    /// Like decode(), with the bitmap scaled down (keeping its aspect) so that its shorter side is
+    /// `shortestSide` pixels, where it was longer; formats that can decode at a smaller scale
+    /// (JPEG) do, so the photo is never held at full size. The limits apply to the stored size.
+    [[nodiscard]] DecodedPhoto decode(const QByteArray &data, int shortestSide) const;
 
     /// The formats decode() reads (lower-case QImageReader names) that this Qt build supports.
     [[nodiscard]] static QList<QByteArray> supportedFormats();
@@ -64,5 +72,7 @@ public:
     [[nodiscard]] static QStringList fileNamePatterns();
 
 private:
+    [[nodiscard]] DecodedPhoto read(const QByteArray &data, int shortestSide) const;
+
     Limits m_limits;
 };

@@ -19,7 +19,7 @@ QCoro::Task<AuthUser> FakeAuthClient::signInAnonymously()
 {
     ++m_signInCalls;
     if (m_user)
-        co_return *m_user;
+        co_return AuthUser(*m_user); // a copy: co_return of an lvalue moves from it
     QPointer self(this);
     if (!m_pending) {
         m_pending = true;
@@ -31,7 +31,7 @@ QCoro::Task<AuthUser> FakeAuthClient::signInAnonymously()
         throw ServiceError(u"The authentication client went away."_s, u"auth"_s, int(AuthErrorCode::Internal));
     if (m_lastError)
         throw *m_lastError;
-    co_return *m_user;
+    co_return AuthUser(*m_user);
 }
 
 void FakeAuthClient::releaseSignIns()

@@ -37,7 +37,7 @@ QCoro::Task<RemoteConfigFetchStatus> FakeRemoteConfigClient::fetch()
     m_lastFetchStatus = fetchStatus;
     if (fetchStatus == RemoteConfigFetchStatus::Success)
         m_fetched = configurationEntries(remoteValues);
-    co_return fetchStatus;
+    co_return RemoteConfigFetchStatus(fetchStatus);
 }
 
 QCoro::Task<bool> FakeRemoteConfigClient::activate()

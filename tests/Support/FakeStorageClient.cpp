@@ -42,7 +42,7 @@ QCoro::Task<StorageMetadata> FakeStorageClient::metadata(QString path)
     const auto it = objects.find(path);
     if (it == objects.end())
         throw ServiceError(u"Object %1 does not exist."_s.arg(path), u"storage"_s, int(StorageErrorCode::ObjectNotFound));
-    co_return it->second.second;
+    co_return StorageMetadata(it->second.second); // a copy: co_return of an lvalue moves from it
 }
 
 QCoro::Task<QUrl> FakeStorageClient::downloadURL(QString path)

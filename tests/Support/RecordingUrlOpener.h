@@ -22,7 +22,7 @@ public:
     {
         log->append(QStringLiteral("open ") + url.toString(QUrl::FullyEncoded));
         lastOptions = options;
-        co_return installed;
+        co_return bool(installed);
     }
 
     std::shared_ptr<QStringList> log;

@@ -86,8 +86,9 @@ Reactive::Cancellable LocalAuthClient::addStateDidChangeListener(StateListener l
 
 QCoro::Task<AuthUser> LocalAuthClient::signInAnonymously()
 {
+    // A copy: QCoro moves from an lvalue handed to co_return, which would empty the member.
     if (m_user)
-        co_return *m_user;
+        co_return AuthUser(*m_user);
     if (!m_signIn || m_signIn->isFinished()) {
         m_signIn = QtConcurrent::run(&createAnonymousUser, m_filePath).then(this, [this](AuthUser user) {
             adopt(user);

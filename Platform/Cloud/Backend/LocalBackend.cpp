@@ -1,7 +1,8 @@
 #include "Platform/Cloud/Backend/LocalBackend.h"
 
+#include "Platform/Cloud/Backend/AccessRules.h"
 #include "Platform/Cloud/Backend/Catalogue.h"
-#include "Platform/Cloud/Database/Database.h"
+#include "Platform/Cloud/Database/LocalDatabase.h"
 #include "Platform/Cloud/RemoteConfig/LocalRemoteConfigClient.h"
 #include "Platform/Cloud/Storage/LocalStorageClient.h"
 #include "Platform/Photos/PhotoDecoder.h"
@@ -29,6 +30,8 @@ namespace {
 using Code = FunctionsErrorCode;
 
 constexpr qint64 maxPhotoBytes = 32 * 1024 * 1024;
+/// Most photos an album holds: what the app lets a user pick.
+constexpr qsizetype maxAlbumPhotos = 8;
 /// Side of a generated image, in pixels.
 constexpr int outputSide = 1024;
 constexpr qint64 secondsPerWeek = 7 * 24 * 3600;
@@ -199,6 +202,10 @@ bool appendImage(Database *db, QString userId, QString albumId, QString url)
         ValueArray urls = album.value(u"image_urls"_s).isArray() ? album.value(u"image_urls"_s).toArray() : ValueArray{};
         if (urls.contains(Value(url)))
             return std::nullopt;
+        if (urls.size() >= maxAlbumPhotos) {
+            qCWarning(lcBackend).noquote() << "a photo beyond the album's" << maxAlbumPhotos << "was left out";
+            return std::nullopt;
+        }
         urls.append(url);
         album.insert(u"image_urls"_s, urls);
         // The app writes the class as "class"; the record reads "album_class".
@@ -210,90 +217,98 @@ bool appendImage(Database *db, QString userId, QString albumId, QString url)
     return added;
 }
 
-void startTraining(Database *db, const LocalStorageClient *storage, QString templatePath, QJsonObject templateSeed,
+/// Refuses an album with more photos than an album holds (one written before the cap).
+void checkPhotoCount(const FieldMap &album)
+{
+    const Value urls = album.value(u"image_urls"_s);
+    if (urls.isArray() && urls.toArray().size() > maxAlbumPhotos)
+        throw functionsError(Code::FailedPrecondition, u"The album has more than %1 photos."_s.arg(maxAlbumPhotos));
+}
+
+void startTraining(LocalDatabase *db, const LocalStorageClient *storage, QString templatePath, QJsonObject templateSeed,
                    QString userId, QString albumId, QString albumClass)
 {
     const Limits limits = readLimits(templatePath, templateSeed);
     const DocumentPath path({u"albums"_s, albumId});
-    const DocumentSnapshot album = db->document(path);
-    if (!album.exists())
-        throw functionsError(Code::NotFound, u"No such album."_s);
-    if (text(*album.data, u"user_id"_s) != userId)
-        throw functionsError(Code::PermissionDenied, u"The album belongs to another user."_s);
-    const QString status = text(*album.data, u"status"_s);
-    if (status == u"pending")
-        throw functionsError(Code::FailedPrecondition, u"The album is being trained already."_s);
-    if (status == u"trained")
-        throw functionsError(Code::FailedPrecondition, u"The album is trained already."_s);
-    const qsizetype photos = storedPhotos(*album.data, *storage).size();
-    if (photos < limits.minimumImages)
-        throw functionsError(Code::FailedPrecondition,
-                             u"The album has %1 of the %2 photos it needs."_s.arg(photos).arg(limits.minimumImages));
+    // The count and the mark in one write transaction: a second process counting meanwhile
+    // waits, then sees this training.
+    db->runTransaction([&](LocalDatabase::Transaction &transaction) {
+        const DocumentSnapshot album = transaction.document(path);
+        if (!album.exists())
+            throw functionsError(Code::NotFound, u"No such album."_s);
+        if (text(*album.data, u"user_id"_s) != userId)
+            throw functionsError(Code::PermissionDenied, u"The album belongs to another user."_s);
+        const QString status = text(*album.data, u"status"_s);
+        if (status == u"pending")
+            throw functionsError(Code::FailedPrecondition, u"The album is being trained already."_s);
+        if (status == u"trained")
+            throw functionsError(Code::FailedPrecondition, u"The album is trained already."_s);
+        if (status != u"new" && status != u"failed")
+            throw functionsError(Code::FailedPrecondition, u"The album cannot be trained."_s);
+        checkPhotoCount(*album.data);
+        const qsizetype photos = storedPhotos(*album.data, *storage).size();
+        if (photos < limits.minimumImages)
+            throw functionsError(Code::FailedPrecondition,
+                                 u"The album has %1 of the %2 photos it needs."_s.arg(photos).arg(limits.minimumImages));
 
-    qint64 used = 0;
-    for (const auto &doc : db->documents(Query(u"albums"_s).whereEqualTo(u"user_id"_s, userId)).documents) {
-        const QString s = text(*doc.data, u"status"_s);
-        // By when training started: the app writes "created_at" itself.
-        if ((s == u"trained" || s == u"pending") && inLastWeek(*doc.data, u"training_started_at"_s))
-            ++used;
-    }
-    if (used >= limits.trainingPerWeek)
-        throw functionsError(Code::ResourceExhausted, u"The weekly training limit is reached."_s);
+        qint64 used = 0;
+        for (const auto &doc : transaction.documents(Query(u"albums"_s).whereEqualTo(u"user_id"_s, userId)).documents) {
+            const QString s = text(*doc.data, u"status"_s);
+            // By when training started: the app writes "created_at" itself.
+            if ((s == u"trained" || s == u"pending") && inLastWeek(*doc.data, u"training_started_at"_s))
+                ++used;
+        }
+        if (used >= limits.trainingPerWeek)
+            throw functionsError(Code::ResourceExhausted, u"The weekly training limit is reached."_s);
 
-    db->updateDocument(path, [&](const std::optional<FieldMap> &current) -> std::optional<FieldMap> {
-        const QString now = current ? text(*current, u"status"_s) : QString();
-        if (!current || text(*current, u"user_id"_s) != userId || (now != u"new" && now != u"failed"))
-            throw functionsError(Code::Aborted, u"The album changed meanwhile; try again."_s);
-        FieldMap fields = *current;
+        FieldMap fields = *album.data;
         fields.insert(u"status"_s, u"pending"_s);
         fields.insert(u"album_class"_s, albumClass);
         fields.insert(u"training_started_at"_s, ServerTimestamp{});
-        return fields;
+        transaction.setDocument(path, fields);
     });
 }
 
-QString startGeneration(Database *db, QString templatePath, QJsonObject templateSeed, QString userId, QString albumId,
-                        QString themeId)
+QString startGeneration(LocalDatabase *db, QString templatePath, QJsonObject templateSeed, QString userId,
+                        QString albumId, QString themeId)
 {
     const Limits limits = readLimits(templatePath, templateSeed);
-    const DocumentSnapshot album = db->document(DocumentPath({u"albums"_s, albumId}));
-    if (!album.exists())
-        throw functionsError(Code::NotFound, u"No such album."_s);
-    if (text(*album.data, u"user_id"_s) != userId)
-        throw functionsError(Code::PermissionDenied, u"The album belongs to another user."_s);
-    if (text(*album.data, u"status"_s) != u"trained")
-        throw functionsError(Code::FailedPrecondition, u"The album is not trained yet."_s);
-    const DocumentSnapshot theme = db->document(DocumentPath({u"themes"_s, themeId}));
-    if (!theme.exists())
-        throw functionsError(Code::NotFound, u"No such theme."_s);
-    if (theme.data->value(u"disabled"_s) == Value(true))
-        throw functionsError(Code::FailedPrecondition, u"The theme is not available."_s);
-
-    qint64 used = 0;
-    for (const auto &doc : db->documents(Query(u"generations"_s).whereEqualTo(u"user_id"_s, userId)).documents) {
-        const QString s = text(*doc.data, u"status"_s);
-        if ((s == u"success" || s == u"pending" || s == u"new") && inLastWeek(*doc.data, u"created_at"_s))
-            ++used;
-    }
-    if (used >= limits.generationPerWeek)
-        throw functionsError(Code::ResourceExhausted, u"The weekly generation limit is reached."_s);
-
     const QString id = makeDocumentId();
-    const DocumentPath path({u"generations"_s, id});
-    db->setDocument(path, {{u"album_id"_s, albumId},
-                           {u"created_at"_s, ServerTimestamp{}},
-                           {u"id"_s, id},
-                           {u"status"_s, u"new"_s},
-                           {u"theme_id"_s, themeId},
-                           {u"theme_name"_s, text(*theme.data, u"name"_s)},
-                           {u"user_id"_s, userId},
-                           {u"featured"_s, false}});
-    db->updateDocument(path, [](const std::optional<FieldMap> &current) -> std::optional<FieldMap> {
-        if (!current)
-            return std::nullopt;
-        FieldMap fields = *current;
-        fields.insert(u"status"_s, u"pending"_s);
-        return fields;
+    // As for training: the count and the new pending generation in one write transaction.
+    db->runTransaction([&](LocalDatabase::Transaction &transaction) {
+        const DocumentSnapshot album = transaction.document(DocumentPath({u"albums"_s, albumId}));
+        if (!album.exists())
+            throw functionsError(Code::NotFound, u"No such album."_s);
+        if (text(*album.data, u"user_id"_s) != userId)
+            throw functionsError(Code::PermissionDenied, u"The album belongs to another user."_s);
+        if (text(*album.data, u"status"_s) != u"trained")
+            throw functionsError(Code::FailedPrecondition, u"The album is not trained yet."_s);
+        checkPhotoCount(*album.data);
+        const DocumentSnapshot theme = transaction.document(DocumentPath({u"themes"_s, themeId}));
+        if (!theme.exists())
+            throw functionsError(Code::NotFound, u"No such theme."_s);
+        if (theme.data->value(u"disabled"_s) == Value(true))
+            throw functionsError(Code::FailedPrecondition, u"The theme is not available."_s);
+
+        qint64 used = 0;
+        for (const auto &doc :
+             transaction.documents(Query(u"generations"_s).whereEqualTo(u"user_id"_s, userId)).documents) {
+            const QString s = text(*doc.data, u"status"_s);
+            if ((s == u"success" || s == u"pending" || s == u"new") && inLastWeek(*doc.data, u"created_at"_s))
+                ++used;
+        }
+        if (used >= limits.generationPerWeek)
+            throw functionsError(Code::ResourceExhausted, u"The weekly generation limit is reached."_s);
+
+        transaction.setDocument(DocumentPath({u"generations"_s, id}),
+                                {{u"album_id"_s, albumId},
+                                 {u"created_at"_s, ServerTimestamp{}},
+                                 {u"id"_s, id},
+                                 {u"status"_s, u"pending"_s},
+                                 {u"theme_id"_s, themeId},
+                                 {u"theme_name"_s, text(*theme.data, u"name"_s)},
+                                 {u"user_id"_s, userId},
+                                 {u"featured"_s, false}});
     });
     return id;
 }
@@ -345,22 +360,31 @@ std::optional<JobEnd> endGeneration(Database *db, const LocalStorageClient *stor
     end.data = {{u"album_id"_s, albumId}, {u"generation_id"_s, generationId}};
 
     // Photos come from clients: each goes through the photo decoder's checks, with limits for
-    // the size they are rendered at, and one that is not a sound photo fails the generation.
+    // the size they are rendered at, and one that is not a sound photo fails the generation. One
+    // photo is decoded at a time, at the scale the output needs, and only those the images use
+    // are kept. An album or theme that cannot be read fails the generation too: kept pending,
+    // it would be taken up again at every start.
     QList<QImage> photos;
-    const DocumentSnapshot album = db->document(DocumentPath({u"albums"_s, albumId}));
-    if (album.exists() && text(*album.data, u"user_id"_s) == end.userId) {
-        const PhotoDecoder decoder(PhotoDecoder::limitsFor(outputSide));
-        try {
-            for (const QString &photoPath : storedPhotos(*album.data, *storage))
-                photos.append(decoder.decode(storage->readObjectNow(photoPath, maxPhotoBytes)).oriented());
-        } catch (const ServiceError &error) {
-            qCWarning(lcBackend).noquote() << "a photo of the album is unusable:" << error.description();
-            photos.clear();
+    PortraitStyle style;
+    try {
+        const DocumentSnapshot album = db->document(DocumentPath({u"albums"_s, albumId}));
+        if (album.exists() && text(*album.data, u"user_id"_s) == end.userId) {
+            checkPhotoCount(*album.data);
+            const PhotoDecoder decoder(PhotoDecoder::limitsFor(outputSide));
+            const QStringList stored = storedPhotos(*album.data, *storage);
+            for (qsizetype i = 0; i < stored.size(); ++i) {
+                QImage photo = decoder.decode(storage->readObjectNow(stored.at(i), maxPhotoBytes), outputSide).oriented();
+                if (i < images)
+                    photos.append(std::move(photo));
+            }
         }
+        const DocumentSnapshot theme = db->document(DocumentPath({u"themes"_s, themeId}));
+        const Value styleFields = theme.exists() ? theme.data->value(u"style"_s) : Value();
+        style = PortraitStyle::fromFields(styleFields.isMap() ? styleFields.toMap() : FieldMap{}, themeId);
+    } catch (const ServiceError &error) {
+        qCWarning(lcBackend).noquote() << "the generation's album, theme or a photo is unusable:" << error.description();
+        photos.clear();
     }
-    const DocumentSnapshot theme = db->document(DocumentPath({u"themes"_s, themeId}));
-    const Value styleFields = theme.exists() ? theme.data->value(u"style"_s) : Value();
-    const PortraitStyle style = PortraitStyle::fromFields(styleFields.isMap() ? styleFields.toMap() : FieldMap{}, themeId);
 
     ValueArray outputs;
     try {
@@ -411,7 +435,7 @@ BackendOptions BackendOptions::withSettingsFile(BackendOptions base, const QStri
     return base;
 }
 
-LocalBackend::LocalBackend(Database &database, LocalStorageClient &storage, LocalFunctionsClient &functions,
+LocalBackend::LocalBackend(LocalDatabase &database, LocalStorageClient &storage, LocalFunctionsClient &functions,
                            QString folder, BackendOptions options, PushSender *push, QObject *parent)
     : QObject(parent)
     , m_database(database)
@@ -430,6 +454,7 @@ LocalBackend::~LocalBackend()
     m_functions.removeHandler(u"TrainAlbum"_s);
     m_functions.removeHandler(u"GenerateImagesFromAlbum"_s);
     m_storage.setWriteRule({});
+    m_storage.setReadRule({});
     m_worker.waitForDone();
 }
 
@@ -458,6 +483,7 @@ void LocalBackend::start()
     m_storage.setWriteRule([](const CallerIdentity &caller, const QStringList &segments) {
         return caller.uid && segments.size() > 2 && segments.at(0) == u"users" && segments.at(1) == *caller.uid;
     });
+    m_storage.setReadRule(&AccessRules::clientMayReadFile);
     connect(&m_storage, &LocalStorageClient::objectFinalized, this, &LocalBackend::onObjectFinalized);
     runStartUp();
 }

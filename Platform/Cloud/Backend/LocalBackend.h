@@ -13,7 +13,7 @@
 
 namespace Cloud {
 
-class Database;
+class LocalDatabase;
 class LocalStorageClient;
 struct StorageMetadata;
 
@@ -45,7 +45,10 @@ struct BackendOptions
 /// "TrainAlbum" and "GenerateImagesFromAlbum" as the hosted back end does (identity from the
 /// call, ownership, training state and weekly quotas checked), moves statuses to their end after
 /// a delay, and sends a push of the outcome to the user's registered devices. A job still
-/// pending when the app quits is taken up again at the next start.
+/// pending when the app quits is taken up again at the next start. An album holds at most eight
+/// photos, as the app picks them: a further photo is not added, and both callables refuse an album
+/// that holds more. Counting a quota and marking the job pending are one write transaction, so
+/// calls in several processes on one database keep the quota too.
 ///
 /// Lives on the GUI thread; its database and file work runs, one piece at a time, on a worker
 /// thread of its own.
@@ -55,7 +58,7 @@ class LocalBackend : public QObject, public RemoteConfigTemplateSource
 public:
     /// @param folder the back end's own files (the configuration template, settings).
     /// @param push where pushes go; null drops them. Everything given must outlive the back end.
-    LocalBackend(Database &database, LocalStorageClient &storage, LocalFunctionsClient &functions, QString folder,
+    LocalBackend(LocalDatabase &database, LocalStorageClient &storage, LocalFunctionsClient &functions, QString folder,
                  BackendOptions options, PushSender *push = nullptr, QObject *parent = nullptr);
     /// Waits for the worker's current piece of work.
     ~LocalBackend() override;
@@ -84,7 +87,8 @@ public:
     /// the call says) -> {"success": true, "data": {"generation_id": id}}. A photo of the album
     /// that the photo decoder refuses, within limits for the output's size, fails the generation.
     /// @throws ServiceError (domain "functions") when the call is refused: InvalidArgument, with
-    /// the reason, for an id that names no document.
+    /// the reason, for an id that names no document. The photos are decoded one at a time, at the
+    /// output's scale; a generation whose album or theme cannot be read ends as failed.
     QCoro::Task<Value> generateImagesFromAlbum(CallContext context, Value data);
 
 Q_SIGNALS:
@@ -106,7 +110,7 @@ private:
     void schedule(const QString &kind, const QString &id, std::chrono::milliseconds delay);
     void sendPushes(const QStringList &tokens, const QString &category, const QVariantMap &data, const QString &themeName);
 
-    Database &m_database;
+    LocalDatabase &m_database;
     LocalStorageClient &m_storage;
     LocalFunctionsClient &m_functions;
     QString m_folder;

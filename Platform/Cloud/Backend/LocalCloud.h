@@ -41,8 +41,8 @@ public:
 
     /// The database as the back end and an operator use it: no access rule applies.
     [[nodiscard]] LocalDatabase &database() { return *m_database; }
-    /// The same database as the app reaches it: its writes follow the hosted database's rules for
-    /// clients (AccessRules), checked against the user signed in with auth().
+    /// The same database as the app reaches it: its writes and reads follow the hosted database's
+    /// rules for clients (AccessRules), checked against the user signed in with auth().
     [[nodiscard]] Database &appDatabase() { return *m_appDatabase; }
     [[nodiscard]] LocalAuthClient &auth() { return *m_auth; }
     [[nodiscard]] LocalStorageClient &storage() { return *m_storage; }

@@ -4,6 +4,7 @@
 #include "Platform/Cloud/Database/SqliteConnection.h"
 #include "Platform/Cloud/Database/StoredFields.h"
 #include "Platform/Errors/ServiceError.h"
+#include "Platform/Reactive/Operators.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +40,15 @@ const QString domain = u"database"_s;
 // The mutation of updateDocument runs with the write lock held; a database call from inside it
 // would deadlock, so it is refused.
 thread_local const void *t_insideMutation = nullptr;
+
+/// Marks the calling thread as inside a mutation of `owner` while it lives.
+struct InsideMutation
+{
+    explicit InsideMutation(const void *owner) { t_insideMutation = owner; }
+    ~InsideMutation() { t_insideMutation = nullptr; }
+    InsideMutation(const InsideMutation &) = delete;
+    InsideMutation &operator=(const InsideMutation &) = delete;
+};
 
 void checkNotInsideMutation(const void *owner)
 {
@@ -161,14 +172,76 @@ void store(SqliteConnection &c, const QString &collection, const QString &id, co
     indexFields(c, collection, id, fields);
 }
 
-/// True when the index has no rows although some document has fields: the index was dropped or
-/// emptied behind the database's back (a rebuilt schema recreates it empty).
-bool indexLost(SqliteConnection &c)
+/// The number of top-level fields that the head of a document's stored form announces; absent
+/// for the older JSON form or a head that cannot be read.
+std::optional<qint64> announcedFieldCount(const QByteArray &head)
 {
-    // An empty map is stored in two bytes, in either stored form.
-    auto stmt = c.prepare("SELECT NOT EXISTS (SELECT 1 FROM field_index)"
-                          " AND EXISTS (SELECT 1 FROM documents WHERE length(data) > 2)");
-    return stmt.step() && stmt.integer(0) != 0;
+    if (head.size() < 2 || head.at(0) != '\x01')
+        return std::nullopt;
+    quint64 count = 0;
+    for (qsizetype i = 1, shift = 0; i < head.size() && shift < 63; ++i, shift += 7) {
+        const auto byte = quint8(head.at(i));
+        count |= quint64(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            return count <= quint64(std::numeric_limits<qint64>::max()) ? std::optional(qint64(count)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+qint64 indexRowCount(SqliteConnection &c)
+{
+    auto all = c.prepare("SELECT count(*) FROM field_index");
+    return all.step() ? all.integer(0) : 0;
+}
+
+/// True when some document's rows in the index are not one per top-level field (a damaged
+/// document has none, as after a rebuild), or rows stand for documents that are gone. A document
+/// whose head announces another count than its rows is read in full.
+bool documentsDisagreeWithIndex(SqliteConnection &c)
+{
+    qint64 documentRows = 0;
+    {
+        auto stmt = c.prepare("SELECT d.collection, d.id, substr(d.data, 1, 11),"
+                              " (SELECT count(*) FROM field_index AS i WHERE i.collection = d.collection AND i.id = d.id)"
+                              " FROM documents AS d");
+        while (stmt.step()) {
+            const qint64 rows = stmt.integer(3);
+            documentRows += rows;
+            if (announcedFieldCount(stmt.blob(2)) == rows)
+                continue;
+            qint64 fields = 0;
+            try {
+                fields = readStored(c, stmt.text(0), stmt.text(1)).value_or(FieldMap{}).size();
+            } catch (const ServiceError &) {
+                fields = 0;
+            }
+            if (fields != rows)
+                return true;
+        }
+    }
+    return indexRowCount(c) != documentRows;
+}
+
+/// True when the index does not hold one row per top-level field of every document: rows were
+/// lost or left behind by a writer that bypassed the database, or the index was dropped (a
+/// rebuilt schema recreates it empty). Cheap when they agree: the field counts that the heads of
+/// the stored documents announce, added up, against the index's rows; only when those differ (or
+/// a head does not say) is each document compared with its rows.
+bool indexMismatch(SqliteConnection &c)
+{
+    qint64 announced = 0;
+    bool known = true;
+    {
+        auto heads = c.prepare("SELECT substr(data, 1, 11) FROM documents");
+        while (known && heads.step()) {
+            const auto count = announcedFieldCount(heads.blob(0));
+            known = count.has_value();
+            announced += count.value_or(0);
+        }
+    }
+    if (known && announced == indexRowCount(c))
+        return false;
+    return documentsDisagreeWithIndex(c);
 }
 
 /// Writes the index again from the documents; damaged documents get no rows, as in queries.
@@ -324,6 +397,8 @@ struct Listener
     // source (the Registration) removes this entry.
     Reactive::WeakSubject<QuerySnapshot> querySubject;
     Reactive::WeakSubject<DocumentSnapshot> documentSubject;
+    /// Throws to refuse a snapshot of a document listener; empty: none refused.
+    std::function<void(const DocumentSnapshot &)> readCheck;
     bool delivered = false;
     QuerySnapshot lastQuery;
     DocumentSnapshot lastDocument;
@@ -577,6 +652,8 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
                     DocumentSnapshot snapshot = listener.delivered && !hasPending(listener.path.parent())
                         ? DocumentSnapshot{listener.path, relevant.last()->after}
                         : evaluate(listener.path);
+                    if (listener.readCheck)
+                        listener.readCheck(snapshot);
                     if (listener.delivered && snapshot == listener.lastDocument)
                         continue;
                     listener.delivered = true;
@@ -699,11 +776,7 @@ struct LocalDatabase::Private : std::enable_shared_from_this<LocalDatabase::Priv
                    auto before = readStored(c, collection, id);
                    std::optional<FieldMap> next;
                    {
-                       struct Inside
-                       {
-                           explicit Inside(const void *o) { t_insideMutation = o; }
-                           ~Inside() { t_insideMutation = nullptr; }
-                       } inside(owner);
+                       const InsideMutation inside(owner);
                        next = mutation(before);
                    }
                    if (!next)
@@ -803,7 +876,7 @@ LocalDatabase::LocalDatabase(const QString &directory) : d(std::make_shared<Priv
     try {
         for (const char *sql : schema)
             d->writer->exec(sql);
-        if (indexLost(*d->writer))
+        if (indexMismatch(*d->writer))
             rebuildIndex(*d->writer);
         d->writer->exec("COMMIT");
     } catch (...) {
@@ -880,6 +953,59 @@ void LocalDatabase::setDocuments(const QList<std::pair<DocumentPath, FieldMap>> 
     });
 }
 
+namespace {
+
+/// The transaction of runTransaction over the writer connection, collecting what listeners need.
+class WriteTransaction final : public LocalDatabase::Transaction
+{
+public:
+    WriteTransaction(SqliteConnection &c, Timestamp now) : m_c(c), m_now(now) {}
+
+    DocumentSnapshot document(const DocumentPath &path) override
+    {
+        checkDocumentPath(path);
+        return {path, readStored(m_c, path.parent().toString(), path.id())};
+    }
+    QuerySnapshot documents(const Query &query) override
+    {
+        if (query.collection().isEmpty())
+            throw ServiceError(u"The collection path is empty."_s, domain, 3);
+        return runQuery(m_c, query);
+    }
+    void setDocument(const DocumentPath &path, const FieldMap &fields) override
+    {
+        checkDocumentPath(path);
+        checkFields(fields);
+        const QString collection = path.parent().toString();
+        auto before = readReplaced(m_c, collection, path.id()).fields;
+        FieldMap stored = resolvedFields(fields, m_now);
+        store(m_c, collection, path.id(), stored);
+        changes.append(Change{collection, path.id(), std::move(before), std::move(stored)});
+    }
+
+    QList<Change> changes;
+
+private:
+    SqliteConnection &m_c;
+    Timestamp m_now;
+};
+
+} // namespace
+
+void LocalDatabase::runTransaction(const std::function<void(Transaction &)> &body)
+{
+    const void *owner = d.get();
+    d->writeTransaction([&](SqliteConnection &c, Timestamp now) {
+        WriteTransaction transaction(c, now);
+        {
+            // The write lock is held: a call on the database from `body` would wait for itself.
+            const InsideMutation inside(owner);
+            body(transaction);
+        }
+        return Private::WriteResult{std::nullopt, std::move(transaction.changes)};
+    });
+}
+
 void LocalDatabase::deleteDocument(const DocumentPath &path)
 {
     checkDocumentPath(path);
@@ -924,12 +1050,14 @@ Reactive::Publisher<QuerySnapshot> listenTo(const std::shared_ptr<LocalDatabase:
     return registerListener(d, std::move(listener), &Listener::querySubject);
 }
 
-Reactive::Publisher<DocumentSnapshot> listenTo(const std::shared_ptr<LocalDatabase::Private> &d, const DocumentPath &path)
+Reactive::Publisher<DocumentSnapshot> listenTo(const std::shared_ptr<LocalDatabase::Private> &d, const DocumentPath &path,
+                                               std::function<void(const DocumentSnapshot &)> readCheck = {})
 {
     d->checkThread("listen");
     checkDocumentPath(path);
     Listener listener;
     listener.path = path;
+    listener.readCheck = std::move(readCheck);
     return registerListener(d, std::move(listener), &Listener::documentSubject);
 }
 
@@ -937,15 +1065,28 @@ Reactive::Publisher<DocumentSnapshot> listenTo(const std::shared_ptr<LocalDataba
 class ClientHandle final : public Database
 {
 public:
-    ClientHandle(std::shared_ptr<LocalDatabase::Private> d, const IdentitySource *identity, LocalDatabase::WriteRule rule)
+    ClientHandle(std::shared_ptr<LocalDatabase::Private> d, const IdentitySource *identity, LocalDatabase::WriteRule rule,
+                 LocalDatabase::DocumentReadRule documentRule, LocalDatabase::QueryReadRule queryRule)
         : m_d(std::move(d))
         , m_identity(identity)
         , m_rule(std::move(rule))
+        , m_documentRule(std::move(documentRule))
+        , m_queryRule(std::move(queryRule))
     {
     }
 
-    DocumentSnapshot document(const DocumentPath &path) override { return readDocument(*m_d, path); }
-    QuerySnapshot documents(const Query &query) override { return readDocuments(*m_d, query); }
+    DocumentSnapshot document(const DocumentPath &path) override
+    {
+        DocumentSnapshot snapshot = readDocument(*m_d, path);
+        if (const auto check = readCheck())
+            check(snapshot);
+        return snapshot;
+    }
+    QuerySnapshot documents(const Query &query) override
+    {
+        checkQuery(query);
+        return readDocuments(*m_d, query);
+    }
 
     FieldMap setDocument(const DocumentPath &path, const FieldMap &fields) override
     {
@@ -969,25 +1110,62 @@ public:
         return LocalDatabase::Private::writePending(m_d, std::move(path), std::move(fields), std::move(rule));
     }
 
-    Reactive::Publisher<QuerySnapshot> listen(const Query &query) override { return listenTo(m_d, query); }
-    Reactive::Publisher<DocumentSnapshot> listen(const DocumentPath &path) override { return listenTo(m_d, path); }
+    Reactive::Publisher<QuerySnapshot> listen(const Query &query) override
+    {
+        try {
+            checkQuery(query);
+        } catch (const ServiceError &error) {
+            return Reactive::failingLater<QuerySnapshot>(error); // an error ends a listener
+        }
+        return listenTo(m_d, query);
+    }
+    Reactive::Publisher<DocumentSnapshot> listen(const DocumentPath &path) override
+    {
+        return listenTo(m_d, path, readCheck());
+    }
 
 private:
+    [[nodiscard]] CallerIdentity caller() const { return m_identity ? m_identity->currentIdentity() : CallerIdentity{}; }
+
+    static ServiceError refusal(const QString &problem)
+    {
+        return ServiceError(u"Missing or insufficient permissions: %1"_s.arg(problem), domain, permissionDeniedCode);
+    }
+
+    void checkQuery(const Query &query) const
+    {
+        if (!m_queryRule)
+            return;
+        if (const QString problem = m_queryRule(caller(), query); !problem.isEmpty())
+            throw refusal(problem);
+    }
+
+    // The reader is who is signed in when the read or the listener is made.
+    [[nodiscard]] std::function<void(const DocumentSnapshot &)> readCheck() const
+    {
+        if (!m_documentRule)
+            return {};
+        return [rule = m_documentRule, caller = caller()](const DocumentSnapshot &snapshot) {
+            if (const QString problem = rule(caller, snapshot.path, snapshot.data); !problem.isEmpty())
+                throw refusal(problem);
+        };
+    }
+
     // The caller is who is signed in when the write is made, not when it commits.
     WriteCheck check(const DocumentPath &path) const
     {
-        const CallerIdentity caller = m_identity ? m_identity->currentIdentity() : CallerIdentity{};
-        return [rule = m_rule, caller, path](const std::optional<FieldMap> &before, const std::optional<FieldMap> &after) {
-            const QString problem = rule(caller, path, before, after);
-            if (!problem.isEmpty())
-                throw ServiceError(u"Missing or insufficient permissions: %1"_s.arg(problem), domain,
-                                   permissionDeniedCode);
+        return [rule = m_rule, caller = caller(), path](const std::optional<FieldMap> &before,
+                                                         const std::optional<FieldMap> &after) {
+            if (const QString problem = rule(caller, path, before, after); !problem.isEmpty())
+                throw refusal(problem);
         };
     }
 
     std::shared_ptr<LocalDatabase::Private> m_d;
     const IdentitySource *m_identity;
     LocalDatabase::WriteRule m_rule;
+    LocalDatabase::DocumentReadRule m_documentRule;
+    LocalDatabase::QueryReadRule m_queryRule;
 };
 
 } // namespace
@@ -996,9 +1174,10 @@ Reactive::Publisher<QuerySnapshot> LocalDatabase::listen(const Query &query) { r
 
 Reactive::Publisher<DocumentSnapshot> LocalDatabase::listen(const DocumentPath &path) { return listenTo(d, path); }
 
-std::unique_ptr<Database> LocalDatabase::clientHandle(const IdentitySource *identity, WriteRule rule)
+std::unique_ptr<Database> LocalDatabase::clientHandle(const IdentitySource *identity, WriteRule rule,
+                                                      DocumentReadRule documentRule, QueryReadRule queryRule)
 {
-    return std::make_unique<ClientHandle>(d, identity, std::move(rule));
+    return std::make_unique<ClientHandle>(d, identity, std::move(rule), std::move(documentRule), std::move(queryRule));
 }
 
 quint64 LocalDatabase::evaluationCount() const { return d->evaluations; }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Cloud {
@@ -41,6 +42,28 @@ public:
     std::optional<FieldMap> updateDocument(const DocumentPath &path, const Mutation &mutation) override;
     QCoro::Task<> writeDocument(DocumentPath path, FieldMap fields) override;
 
+    /// What one write transaction reads and writes: its reads see its own writes, and no other
+    /// writer (of this or another process) comes in between.
+    class Transaction
+    {
+    public:
+        /// The document at `path`, as this transaction leaves it so far. @throws ServiceError
+        [[nodiscard]] virtual DocumentSnapshot document(const DocumentPath &path) = 0;
+        /// The documents `query` selects, as this transaction leaves them so far. @throws ServiceError
+        [[nodiscard]] virtual QuerySnapshot documents(const Query &query) = 0;
+        /// Replaces the whole document at `path`, as setDocument. @throws ServiceError
+        virtual void setDocument(const DocumentPath &path, const FieldMap &fields) = 0;
+
+    protected:
+        ~Transaction() = default;
+    };
+    /// Runs `body` inside one write transaction and commits what it wrote, so a decision it makes
+    /// from what it reads (a count under a quota) still holds when its writes land. `body` must
+    /// use only the transaction (a call on the database fails with a ServiceError) and should be
+    /// quick: every other writer waits. @throws ServiceError, or what `body` throws; nothing is
+    /// written then.
+    void runTransaction(const std::function<void(Transaction &)> &body);
+
     /// Replaces many whole documents in one transaction (all or none), e.g. to seed a catalogue.
     /// Server timestamps become the one commit time. @throws ServiceError; nothing is written then.
     void setDocuments(const QList<std::pair<DocumentPath, FieldMap>> &documents);
@@ -55,13 +78,26 @@ public:
                                             const std::optional<FieldMap> &before,
                                             const std::optional<FieldMap> &after)>;
 
-    /// A handle on this database for a client whose writes the hosted database checks on its
-    /// side: every write through it passes `rule` inside its own transaction (writeDocument also
-    /// before it is shown as pending); a refused write fails with a ServiceError
-    /// (permissionDeniedCode) and writes nothing. Reads and listeners are this database's own.
-    /// `identity` (may be null: nobody signed in) is asked on the calling thread. The handle must
-    /// not outlive this database.
-    [[nodiscard]] std::unique_ptr<Database> clientHandle(const IdentitySource *identity, WriteRule rule);
+    /// Decides whether a client may read one document: empty when it may, else why not. Gets who
+    /// reads, where, and the stored fields (absent when none).
+    using DocumentReadRule = std::function<QString(const CallerIdentity &caller, const DocumentPath &path,
+                                                   const std::optional<FieldMap> &stored)>;
+    /// Decides whether a client may run a query: empty when it may, else why not. Decided from
+    /// the query alone, as the hosted database does: a query that could select a document the
+    /// client may not read is refused whole.
+    using QueryReadRule = std::function<QString(const CallerIdentity &caller, const Query &query)>;
+
+    /// A handle on this database for a client whose writes and reads the hosted database checks
+    /// on its side: every write through it passes `rule` inside its own transaction (writeDocument
+    /// also before it is shown as pending); a refused write fails with a ServiceError
+    /// (permissionDeniedCode) and writes nothing. A document read passes `documentRule` (a
+    /// document listener on every snapshot: a refused one ends it with that error); a query and a
+    /// query listener pass `queryRule` first. Empty read rules allow every read. `identity` (may
+    /// be null: nobody signed in) is asked on the calling thread. The handle must not outlive this
+    /// database.
+    [[nodiscard]] std::unique_ptr<Database> clientHandle(const IdentitySource *identity, WriteRule rule,
+                                                         DocumentReadRule documentRule = {},
+                                                         QueryReadRule queryRule = {});
 
     /// How many times a listener's result was computed since the database was opened (first
     /// snapshots included). Lets tests and benchmarks see that unrelated writes cost nothing.

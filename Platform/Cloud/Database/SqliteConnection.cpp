@@ -82,6 +82,12 @@ QString SqliteStatement::text(int column) const
                              sqlite3_column_bytes(m_stmt, column));
 }
 
+QByteArray SqliteStatement::blob(int column) const
+{
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    return QByteArray(bytes, sqlite3_column_bytes(m_stmt, column));
+}
+
 FieldMap SqliteStatement::fields(int column) const
 {
     const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));

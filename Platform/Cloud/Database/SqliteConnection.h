@@ -44,6 +44,8 @@ public:
     [[nodiscard]] qint64 integer(int column) const;
     /// Column `column` of the current row as text.
     [[nodiscard]] QString text(int column) const;
+    /// Column `column` of the current row as bytes.
+    [[nodiscard]] QByteArray blob(int column) const;
     /// Column `column` of the current row as stored fields. @throws ServiceError for damaged bytes.
     [[nodiscard]] FieldMap fields(int column) const;
 

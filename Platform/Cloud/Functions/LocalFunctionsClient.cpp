@@ -89,7 +89,7 @@ QCoro::Task<Value> LocalFunctionsClient::call(QString name, Value data, std::chr
         co_await qCoro(pending.get(), &PendingCall::settled);
     if (pending->error)
         throw *pending->error;
-    co_return *pending->result;
+    co_return std::move(*pending->result); // this call's own result, used once
 }
 
 } // namespace Cloud

@@ -116,7 +116,7 @@ QCoro::Task<RemoteConfigFetchStatus> LocalRemoteConfigClient::fetch()
     if (m_minimumFetchInterval.count() > 0 && m_lastSuccessfulFetch.isValid()
         && m_lastSuccessfulFetch.secsTo(QDateTime::currentDateTimeUtc()) < m_minimumFetchInterval.count()) {
         m_lastFetchStatus = RemoteConfigFetchStatus::Throttled;
-        co_return m_lastFetchStatus;
+        co_return RemoteConfigFetchStatus(m_lastFetchStatus);
     }
     QPointer self(this);
     QJsonObject values;
@@ -140,7 +140,7 @@ QCoro::Task<RemoteConfigFetchStatus> LocalRemoteConfigClient::fetch()
     }
     m_lastSuccessfulFetch = QDateTime::currentDateTimeUtc();
     m_lastFetchStatus = RemoteConfigFetchStatus::Success;
-    co_return m_lastFetchStatus;
+    co_return RemoteConfigFetchStatus(m_lastFetchStatus);
 }
 
 QCoro::Task<bool> LocalRemoteConfigClient::activate()

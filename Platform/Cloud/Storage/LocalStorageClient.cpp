@@ -182,6 +182,15 @@ QByteArray LocalStorageClient::readObjectNow(const QString &path, qint64 maxSize
     return readObject(m_folder, StoragePath::split(path), maxSize);
 }
 
+QStringList LocalStorageClient::readableSegments(const QString &path) const
+{
+    QStringList segments = StoragePath::split(path);
+    const CallerIdentity caller = m_identity ? m_identity->currentIdentity() : CallerIdentity{};
+    if (m_readRule && !m_readRule(caller, segments))
+        fail(StorageErrorCode::Unauthorized, u"User does not have permission to read %1."_s.arg(path));
+    return segments;
+}
+
 QCoro::Task<StorageMetadata> LocalStorageClient::putData(QString path, QByteArray data, StorageMetadata metadata)
 {
     const QStringList segments = StoragePath::split(path);
@@ -198,13 +207,13 @@ QCoro::Task<StorageMetadata> LocalStorageClient::putData(QString path, QByteArra
 
 QCoro::Task<StorageMetadata> LocalStorageClient::metadata(QString path)
 {
-    const QStringList segments = StoragePath::split(path);
+    const QStringList segments = readableSegments(path);
     co_return co_await QtConcurrent::run(&readMetadata, m_folder, segments);
 }
 
 QCoro::Task<QUrl> LocalStorageClient::downloadURL(QString path)
 {
-    const QStringList segments = StoragePath::split(path);
+    const QStringList segments = readableSegments(path);
     const StorageMetadata found = co_await QtConcurrent::run(&readMetadata, m_folder, segments);
     Q_UNUSED(found)
     co_return QUrl::fromLocalFile(underFolder(m_folder + u"/objects"_s, segments));
@@ -212,7 +221,7 @@ QCoro::Task<QUrl> LocalStorageClient::downloadURL(QString path)
 
 QCoro::Task<QByteArray> LocalStorageClient::getData(QString path, qint64 maxSize)
 {
-    const QStringList segments = StoragePath::split(path);
+    const QStringList segments = readableSegments(path);
     co_return co_await QtConcurrent::run(&readObject, m_folder, segments, maxSize);
 }
 

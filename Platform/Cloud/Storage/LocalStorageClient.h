@@ -20,14 +20,18 @@ class LocalStorageClient : public QObject, public StorageClient
 {
     Q_OBJECT
 public:
-    /// Decides whether the caller may write the object at `segments`.
+    /// Decides whether the caller may write (or read) the object at `segments`.
     using WriteRule = std::function<bool(const CallerIdentity &caller, const QStringList &segments)>;
+    using ReadRule = WriteRule;
 
     /// @param identity who the writes come from (may be null: writes carry no identity).
     explicit LocalStorageClient(QString folder, const IdentitySource *identity = nullptr, QObject *parent = nullptr);
 
     /// The back end's access rule; every write is allowed until one is set.
     void setWriteRule(WriteRule rule) { m_writeRule = std::move(rule); }
+    /// The back end's rule for metadata(), downloadURL() and getData(); every read is allowed
+    /// until one is set. A refused read fails with Unauthorized.
+    void setReadRule(ReadRule rule) { m_readRule = std::move(rule); }
     [[nodiscard]] QString folder() const { return m_folder; }
 
     QCoro::Task<StorageMetadata> putData(QString path, QByteArray data, StorageMetadata metadata) override;
@@ -54,9 +58,13 @@ Q_SIGNALS:
     void objectFinalized(const Cloud::StorageMetadata &metadata);
 
 private:
+    /// The segments of a valid `path` the caller may read. @throws ServiceError
+    [[nodiscard]] QStringList readableSegments(const QString &path) const;
+
     QString m_folder;
     const IdentitySource *m_identity;
     WriteRule m_writeRule;
+    ReadRule m_readRule;
 };
 
 } // namespace Cloud

@@ -211,6 +211,10 @@ void ImagePipelineTest::refuses_data()
     QTest::newRow("corrupt file") << writeFile(u"corrupt.jpg"_s, QByteArray("\xFF\xD8\xFF not a photo", 16)) << QString();
     QTest::newRow("not an image") << writeFile(u"notes.jpg"_s, "plain words") << QString();
     QTest::newRow("oversized") << writeFile(u"wide.png"_s, encoded(picture(Qt::red, {20'001, 1}), "PNG")) << QString();
+    // 35 bytes whose logical screen (10,900 x 10,900, 475 MB) Qt's reader would allocate.
+    const QByteArray screenGif = QByteArray("GIF89a\x94\x2a\x94\x2a\x80\0\0", 13) + QByteArray(6, '\0')
+        + QByteArray(",\0\0\0\0\x01\0\x01\0\0\x02\x02\x4c\x01\0;", 16);
+    QTest::newRow("gif with a huge screen") << writeFile(u"screen.gif"_s, screenGif) << QString();
     QTest::newRow("too many bytes") << writeFile(u"big.jpg"_s, QByteArray(encodedLimit + 1, 'x')) << tooLarge;
     QTest::newRow("missing file") << QUrl::fromLocalFile(m_dir.filePath(u"none.jpg"_s))
                                   << u"The image file does not exist."_s;

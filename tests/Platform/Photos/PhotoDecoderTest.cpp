@@ -3,6 +3,8 @@
 #include "tests/Support/TestPhotos.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImageWriter>
 #include <QtEndian>
 #include <QTest>
@@ -103,6 +105,23 @@ QByteArray gifBomb(int side)
         + le16(0) + le16(0) + le16(side) + le16(side) + '\0' + QByteArray("\x02\x02\x44\x01\0;", 6);
 }
 
+/// A GIF whose logical screen is `screen` and whose one frame is 1 x 1 pixel at `at`: 35 bytes.
+QByteArray gifWithScreen(QSize screen, QPoint at = {})
+{
+    const auto le16 = [](int n) { return QByteArray(1, char(n & 0xff)) + char(n >> 8); };
+    return "GIF89a" + le16(screen.width()) + le16(screen.height()) + QByteArray("\x80\0\0", 3) + QByteArray(6, '\0')
+        + ',' + le16(at.x()) + le16(at.y()) + le16(1) + le16(1) + '\0' + QByteArray("\x02\x02\x4c\x01\0;", 6);
+}
+
+/// A 16 x 16 grey progressive JPEG of 694 scans (libjpeg with a scan script: the DC scan, then
+/// for each AC coefficient a first scan at point transform 10 and ten refinement scans), which
+/// libjpeg decodes without a warning.
+QByteArray manyScansJpeg()
+{
+    QFile file(u":/many-scans.jpg"_s);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 /// A BMP header for `width` x `height` pixels of 24 bits with no pixel data after it.
 QByteArray bmpHeaderOnly(int width, int height)
 {
@@ -167,6 +186,8 @@ private Q_SLOTS:
     void refuses();
     void refusesMostDamagedJpegs();
     void limitsForAnOutputSize();
+    void decodesScaledForAnOutput_data();
+    void decodesScaledForAnOutput();
     void decodesPhotosLargerThanQtsDefaultLimit();
     void patternsForTheFileDialog();
 };
@@ -241,6 +262,16 @@ void PhotoDecoderTest::refuses_data()
     QTest::newRow("35-byte gif of 7,000 x 7,000") << gifBomb(7'000) << defaults << 4;
     QTest::newRow("gif cut short") << gif.left(gif.size() / 2) << defaults << 4;
     QTest::newRow("gif without its frame") << gif.left(32) << defaults << 4;
+
+    // Qt's reader allocates a GIF's logical screen (10,900 x 10,900: 475 MB) for any frame.
+    const PhotoDecoder::Limits backend = PhotoDecoder::limitsFor(1024);
+    QTest::newRow("35-byte gif, screen over the limits") << gifWithScreen({10'900, 10'900}) << defaults << 3;
+    QTest::newRow("35-byte gif, screen over the output's limits") << gifWithScreen({5'000, 5'000}) << backend << 3;
+    QTest::newRow("35-byte gif, screen far beyond its frame") << gifWithScreen({7'000, 7'000}) << defaults << 4;
+    QTest::newRow("35-byte gif, frame far out on no screen") << gifWithScreen({0, 0}, {10'899, 10'899}) << backend << 3;
+    QTest::newRow("35-byte gif, frame out on a small screen") << gifWithScreen({10, 10}, {5, 5}) << defaults << 4;
+    QTest::newRow("jpeg of 694 scans") << manyScansJpeg() << defaults << 3;
+    QTest::newRow("jpeg over a scan limit") << progressiveJpeg(photo) << PhotoDecoder::Limits{1000, 1'000'000, 1 << 30, 4} << 3;
 }
 
 void PhotoDecoderTest::refuses()
@@ -287,6 +318,31 @@ void PhotoDecoderTest::limitsForAnOutputSize()
     QCOMPARE(limits.maximumPixels, 4096LL * 4096);
     QVERIFY(limits.maximumBytes <= PhotoDecoder::Limits{}.maximumBytes);
     QCOMPARE(PhotoDecoder::limitsFor(100'000).maximumSide, PhotoDecoder::Limits{}.maximumSide);
+}
+
+void PhotoDecoderTest::decodesScaledForAnOutput_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("shortestSide");
+    QTest::addColumn<QSize>("expected");
+    const QImage photo = detailed({400, 300});
+    QTest::newRow("jpeg") << encoded(photo, "jpeg") << 150 << QSize(200, 150);
+    QTest::newRow("progressive jpeg") << progressiveJpeg(photo) << 100 << QSize(133, 100);
+    QTest::newRow("png") << encoded(photo, "png") << 150 << QSize(200, 150);
+    QTest::newRow("already small enough") << encoded(photo, "jpeg") << 300 << QSize(400, 300);
+    QTest::newRow("smaller than asked") << encoded(photo, "png") << 1024 << QSize(400, 300);
+}
+
+void PhotoDecoderTest::decodesScaledForAnOutput()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, shortestSide);
+    QFETCH(QSize, expected);
+    QCOMPARE(PhotoDecoder().decode(data, shortestSide).bitmap.size(), expected);
+    // The orientation travels as it does at full size.
+    const DecodedPhoto turned = PhotoDecoder().decode(jpegWithOrientation6(fixture({400, 200})), 100);
+    QCOMPARE(turned.bitmap.size(), QSize(200, 100));
+    QCOMPARE(turned.transformation, QImageIOHandler::TransformationRotate90);
 }
 
 void PhotoDecoderTest::decodesPhotosLargerThanQtsDefaultLimit()

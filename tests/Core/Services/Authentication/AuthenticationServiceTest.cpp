@@ -31,6 +31,15 @@ private Q_SLOTS:
         QCOMPARE(outcome.value, u"fake-user-1"_s);
         QCOMPARE(ids.values, (Ids{std::nullopt, std::nullopt, u"fake-user-1"_s}));
         QCOMPARE(service.userIdText(), u"fake-user-1"_s);
+
+        // Signed in already: the same id again, and the client keeps its user.
+        for (int i = 0; i < 2; ++i) {
+            TaskOutcome<QString> again;
+            capture(service.signInAnonymously(), &again);
+            QTRY_VERIFY(again.done);
+            QCOMPARE(again.value, u"fake-user-1"_s);
+            QCOMPARE(client.currentUser()->uid, u"fake-user-1"_s);
+        }
     }
 
     void relaunchHasTheIdAtOnceAndSendsItAgain()

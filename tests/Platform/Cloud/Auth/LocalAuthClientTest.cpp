@@ -39,11 +39,16 @@ private Q_SLOTS:
             QCOMPARE(calls.size(), 2);
             QCOMPARE(calls.at(1)->uid, uid);
 
-            // Signed in already: the same user, no new one, no listener call.
-            TaskOutcome<AuthUser> again;
-            capture(auth.signInAnonymously(), &again);
-            QTRY_VERIFY(again.done);
-            QCOMPARE(again.value->uid, uid);
+            // Signed in already: the same user, no new one, no listener call, and the signed-in
+            // user is still there for every later sign-in and identity.
+            for (int i = 0; i < 2; ++i) {
+                TaskOutcome<AuthUser> again;
+                capture(auth.signInAnonymously(), &again);
+                QTRY_VERIFY(again.done);
+                QCOMPARE(again.value->uid, uid);
+                QCOMPARE(auth.currentUser()->uid, uid);
+                QCOMPARE(auth.currentIdentity().uid, uid);
+            }
             QCOMPARE(calls.size(), 2);
         }
         LocalAuthClient relaunched(dir.path());

@@ -87,6 +87,36 @@ struct ClientWrite
     FieldMap fields;
 };
 
+/// A line of /proc/self/status ("VmHWM", "VmRSS") in KB; -1 where there is none.
+qint64 statusKb(const QByteArray &key)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+/// Starts the process's peak resident size afresh from its current size; false where it cannot.
+bool resetPeakMemory()
+{
+    QFile refs(u"/proc/self/clear_refs"_s);
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+/// A client read for the table of read rules: "get" a document, "query" a collection with
+/// equality filters, or "listen" to either; `path` names the document or the collection.
+struct ClientRead
+{
+    QString how;
+    QStringList path;
+    FieldMap filters;
+    bool query = false;
+};
+
 QImage imageAt(const Value &url)
 {
     return QImage(QUrl(url.toString()).toLocalFile());
@@ -95,6 +125,7 @@ QImage imageAt(const Value &url)
 } // namespace
 
 Q_DECLARE_METATYPE(ClientWrite)
+Q_DECLARE_METATYPE(ClientRead)
 
 /// One install's cloud in a temporary folder, started, with a signed-in user.
 struct Install
@@ -117,10 +148,13 @@ struct Install
     /// Uploads a photo into the album as the signed-in user; true once the album lists it.
     bool addPhoto(const QString &userId, const QString &albumId, const QString &name, QColor colour = Qt::darkCyan)
     {
+        return addPhotoBytes(userId, albumId, name, photoJpeg(colour));
+    }
+    bool addPhotoBytes(const QString &userId, const QString &albumId, const QString &name, const QByteArray &bytes)
+    {
         QSignalSpy added(&cloud.backend(), &LocalBackend::albumImageAdded);
         TaskOutcome<StorageMetadata> put;
-        capture(cloud.storage().putData(u"users/%1/albums/%2/images/%3.jpeg"_s.arg(userId, albumId, name),
-                                        photoJpeg(colour), {}),
+        capture(cloud.storage().putData(u"users/%1/albums/%2/images/%3.jpeg"_s.arg(userId, albumId, name), bytes, {}),
                 &put);
         return QTest::qWaitFor([&] { return put.done; }, 20000) && !put.error
             && QTest::qWaitFor([&] { return !added.isEmpty(); }, 20000);
@@ -421,6 +455,8 @@ private Q_SLOTS:
         QTest::newRow("own album: status, in an update") << ClientWrite{u"update"_s, albumMine, withField(mine, u"status"_s, u"trained"_s)} << false;
         QTest::newRow("own album: user") << ClientWrite{u"write"_s, albumMine, withField(mine, u"user_id"_s, u"someone-else"_s)} << false;
         QTest::newRow("own album: creation time") << ClientWrite{u"write"_s, albumMine, withField(mine, u"created_at"_s, Timestamp{1, 0})} << false;
+        QTest::newRow("own album: its id") << ClientWrite{u"write"_s, albumMine, withField(mine, u"id"_s, u"other"_s)} << false;
+        QTest::newRow("own album: its class given") << ClientWrite{u"write"_s, albumMine, withField(mine, u"album_class"_s, u"animal"_s)} << false;
         QTest::newRow("own album: photos") << ClientWrite{u"write"_s, albumMine, withField(mine, u"image_urls"_s, ValueArray{u"file:///x.jpeg"_s})} << false;
         QTest::newRow("own album: training time dropped") << ClientWrite{u"write"_s, {u"albums"_s, u"done"_s}, without(storedAlbum(u"done"_s, u"me"_s, u"trained"_s), u"training_started_at"_s)} << false;
         QTest::newRow("own album deleted") << ClientWrite{u"delete"_s, albumMine, {}} << false;
@@ -484,6 +520,141 @@ private Q_SLOTS:
             QCOMPARE(refusal->domain(), u"database"_s);
             QCOMPARE(refusal->code(), permissionDeniedCode);
             QCOMPARE(after, before);
+        }
+    }
+
+    void appReadsFollowTheHostedRules_data()
+    {
+        QTest::addColumn<ClientRead>("read");
+        QTest::addColumn<bool>("allowed");
+        // "me" is the signed-in user, "other" someone else; each has an album, a generation and
+        // a push token, and "other" also a featured generation.
+        const auto get = [](QStringList path) { return ClientRead{u"get"_s, std::move(path), {}, false}; };
+        const auto listen = [](QStringList path) { return ClientRead{u"listen"_s, std::move(path), {}, false}; };
+        const auto query = [](QStringList path, FieldMap filters = {}) { return ClientRead{u"get"_s, std::move(path), std::move(filters), true}; };
+        const auto listenQuery = [](QStringList path, FieldMap filters = {}) { return ClientRead{u"listen"_s, std::move(path), std::move(filters), true}; };
+        const FieldMap mine{{u"user_id"_s, u"me"_s}};
+
+        QTest::newRow("own album") << get({u"albums"_s, u"a-me"_s}) << true;
+        QTest::newRow("no such album") << get({u"albums"_s, u"none"_s}) << true;
+        QTest::newRow("own generation") << get({u"generations"_s, u"g-me"_s}) << true;
+        QTest::newRow("a featured generation") << get({u"generations"_s, u"g-featured"_s}) << true;
+        QTest::newRow("own push token") << get({u"users"_s, u"me"_s, u"push_tokens"_s, u"t-me"_s}) << true;
+        QTest::newRow("a theme") << get({u"themes"_s, u"astronaut"_s}) << true;
+        QTest::newRow("a collection") << get({u"collections"_s, u"c1"_s}) << true;
+        QTest::newRow("listen to own album") << listen({u"albums"_s, u"a-me"_s}) << true;
+        QTest::newRow("own albums") << query({u"albums"_s}, mine) << true;
+        QTest::newRow("own generations, live") << listenQuery({u"generations"_s}, mine) << true;
+        QTest::newRow("featured generations of a theme") << query({u"generations"_s}, {{u"theme_id"_s, u"t1"_s}, {u"featured"_s, true}}) << true;
+        QTest::newRow("own push tokens") << query({u"users"_s, u"me"_s, u"push_tokens"_s}) << true;
+        QTest::newRow("featured themes, live") << listenQuery({u"themes"_s}, {{u"featured"_s, true}}) << true;
+
+        QTest::newRow("another user's album") << get({u"albums"_s, u"a-other"_s}) << false;
+        QTest::newRow("another user's generation") << get({u"generations"_s, u"g-other"_s}) << false;
+        QTest::newRow("another user's push token") << get({u"users"_s, u"other"_s, u"push_tokens"_s, u"t-other"_s}) << false;
+        QTest::newRow("the catalogue's marker") << get({u"_backend"_s, u"catalogue"_s}) << false;
+        QTest::newRow("listen to another user's album") << listen({u"albums"_s, u"a-other"_s}) << false;
+        QTest::newRow("every album") << query({u"albums"_s}) << false;
+        QTest::newRow("another user's albums") << query({u"albums"_s}, {{u"user_id"_s, u"other"_s}}) << false;
+        QTest::newRow("every album, live") << listenQuery({u"albums"_s}, {{u"status"_s, u"trained"_s}}) << false;
+        QTest::newRow("generations of a theme") << query({u"generations"_s}, {{u"theme_id"_s, u"t1"_s}}) << false;
+        QTest::newRow("another user's push tokens") << query({u"users"_s, u"other"_s, u"push_tokens"_s}) << false;
+    }
+    void appReadsFollowTheHostedRules()
+    {
+        QFETCH(ClientRead, read);
+        QFETCH(bool, allowed);
+        QTemporaryDir dir;
+        Install install(dir.path());
+        const QString uid = install.signIn();
+        const auto who = [&](const QString &text) { return text == u"me" ? uid : text == u"other" ? u"someone-else"_s : text; };
+        auto &server = install.cloud.database();
+        for (const QString user : {u"me"_s, u"other"_s}) {
+            server.setDocument(DocumentPath({u"albums"_s, u"a-"_s + user}), storedAlbum(u"a-"_s + user, who(user), u"trained"_s));
+            server.setDocument(DocumentPath({u"generations"_s, u"g-"_s + user}),
+                               {{u"user_id"_s, who(user)}, {u"theme_id"_s, u"t1"_s}, {u"featured"_s, false}});
+            server.setDocument(DocumentPath({u"users"_s, who(user), u"push_tokens"_s, u"t-"_s + user}),
+                               {{u"user_id"_s, who(user)}, {u"device_name"_s, u"Phone"_s}});
+        }
+        server.setDocument(DocumentPath({u"generations"_s, u"g-featured"_s}),
+                           {{u"user_id"_s, who(u"other"_s)}, {u"theme_id"_s, u"t1"_s}, {u"featured"_s, true}});
+        server.setDocument(DocumentPath({u"collections"_s, u"c1"_s}), {{u"order"_s, 1}});
+        addTheme(server, u"astronaut"_s, u"Astronaut"_s);
+
+        QStringList segments;
+        for (const QString &segment : read.path)
+            segments.append(who(segment));
+        Query query{CollectionPath(read.query ? segments : QStringList{u"unused"_s})};
+        for (auto it = read.filters.cbegin(); it != read.filters.cend(); ++it)
+            query = query.whereEqualTo(it.key(), it.value().isString() ? Value(who(it.value().toString())) : it.value());
+        Database &app = install.cloud.appDatabase();
+
+        std::optional<ServiceError> refusal;
+        QList<DocumentSnapshot> seen;
+        if (read.how == u"get") {
+            try {
+                if (read.query)
+                    seen = app.documents(query).documents;
+                else if (const DocumentSnapshot doc = app.document(DocumentPath(segments)); doc.exists())
+                    seen.append(doc);
+            } catch (const ServiceError &error) {
+                refusal = error;
+            }
+        } else {
+            bool delivered = false;
+            std::vector<Reactive::Cancellable> subscriptions;
+            const auto failed = [&](const std::optional<ServiceError> &error) {
+                refusal = error.value_or(ServiceError(u"ended without an error"_s));
+            };
+            if (read.query) {
+                subscriptions.push_back(app.listen(query).sink(
+                    [&](const QuerySnapshot &snapshot) { seen = snapshot.documents; delivered = true; }, failed));
+            } else {
+                subscriptions.push_back(app.listen(DocumentPath(segments)).sink(
+                    [&](const DocumentSnapshot &snapshot) { seen = {snapshot}; delivered = true; }, failed));
+            }
+            QTRY_VERIFY(delivered || refusal);
+        }
+        if (allowed) {
+            QVERIFY2(!refusal, qPrintable(refusal ? refusal->description() : QString()));
+            for (const DocumentSnapshot &doc : std::as_const(seen)) {
+                const Value owner = doc.data ? doc.data->value(u"user_id"_s) : Value();
+                QVERIFY2(!owner.isString() || owner == Value(uid) || doc.data->value(u"featured"_s) == Value(true),
+                         qPrintable(doc.path.toString()));
+            }
+        } else {
+            QVERIFY2(refusal, qPrintable(u"read %1 documents"_s.arg(seen.size())));
+            QCOMPARE(refusal->domain(), u"database"_s);
+            QCOMPARE(refusal->code(), permissionDeniedCode);
+            QVERIFY(seen.isEmpty());
+        }
+    }
+
+    void appFileReadsFollowTheHostedRules()
+    {
+        QTemporaryDir dir;
+        Install install(dir.path(), options(0ms, true));
+        const QString uid = install.signIn();
+        QVERIFY(install.albumWithPhotos(uid, u"a1"_s, u"new"_s, {Qt::red}));
+        const QString own = u"users/%1/albums/a1/images/P1.jpeg"_s.arg(uid);
+        const QString theirs = u"users/someone-else/albums/a2/images/P1.jpeg"_s;
+        install.cloud.storage().writeObjectNow(theirs, photoJpeg(Qt::blue), {});
+        QTRY_VERIFY(install.cloud.backend().isReady());
+        const QString sample = u"catalogue/themes/%1/sample-1.jpeg"_s.arg(Catalogue::themes().first().id);
+        for (const auto &[path, allowed] : {std::pair{own, true}, std::pair{sample, true}, std::pair{theirs, false}}) {
+            TaskOutcome<QByteArray> bytes;
+            capture(install.cloud.storage().getData(path, 1 << 20), &bytes);
+            TaskOutcome<StorageMetadata> metadata;
+            capture(install.cloud.storage().metadata(path), &metadata);
+            QTRY_VERIFY(bytes.done && metadata.done);
+            if (allowed) {
+                QVERIFY2(!bytes.error && !metadata.error, qPrintable(path));
+                QVERIFY(!bytes.value->isEmpty());
+            } else {
+                QVERIFY2(bytes.error && metadata.error, qPrintable(path));
+                QCOMPARE(failureAs<ServiceError>(bytes)->code(), int(StorageErrorCode::Unauthorized));
+                QCOMPARE(failureAs<ServiceError>(metadata)->code(), int(StorageErrorCode::Unauthorized));
+            }
         }
     }
 
@@ -584,6 +755,151 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
         QCOMPARE(relaunched.document(u"albums"_s, u"a1"_s).value(u"status"_s), Value(u"trained"_s));
         QCOMPARE(relaunched.document(u"generations"_s, generationId).value(u"status"_s), Value(u"success"_s));
+    }
+
+    void generationHoldsOnePhotoAtATimeAtTheOutputsScale()
+    {
+        // Eight photos of 4096 x 4096 take 64 MB each at full size: held together, 512 MB.
+        QImage large(4096, 4096, QImage::Format_RGB32);
+        for (int y = 0; y < large.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(large.scanLine(y));
+            for (int x = 0; x < large.width(); ++x)
+                line[x] = qRgb(x / 16, y / 16, 128);
+        }
+        const QByteArray jpeg = encoded(large, "JPEG", 60);
+        large = QImage();
+        QTemporaryDir dir;
+        Install install(dir.path());
+        const QString uid = install.signIn();
+        addTheme(install.cloud.database(), u"astronaut"_s, u"Astronaut"_s);
+        install.cloud.database().setDocument(DocumentPath({u"albums"_s, u"a1"_s}), albumFields(u"a1"_s, uid, u"trained"_s));
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(install.addPhotoBytes(uid, u"a1"_s, u"P%1"_s.arg(i), jpeg));
+        if (!resetPeakMemory() || statusKb("VmHWM") < 0)
+            QSKIP("this system does not report the peak resident size");
+        const qint64 before = statusKb("VmRSS");
+
+        QSignalSpy ended(&install.cloud.backend(), &LocalBackend::jobEnded);
+        const auto reply = install.call(u"GenerateImagesFromAlbum"_s, {{u"albumId"_s, u"a1"_s}, {u"themeId"_s, u"astronaut"_s}});
+        QVERIFY2(!reply.error, qPrintable(reply.error.value_or(QString())));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
+        QCOMPARE(ended.first().at(2).toString(), u"success"_s);
+        const qint64 rise = statusKb("VmHWM") - before;
+        qInfo("peak rise during the generation: %lld MB", rise / 1024);
+        QVERIFY2(rise < 160 * 1024, qPrintable(u"the generation took %1 MB more at its peak"_s.arg(rise / 1024)));
+    }
+
+    void albumsHoldAtMostEightPhotos()
+    {
+        QTemporaryDir dir;
+        Install install(dir.path());
+        const QString uid = install.signIn();
+        addTheme(install.cloud.database(), u"astronaut"_s, u"Astronaut"_s);
+        QVERIFY(install.albumWithPhotos(uid, u"a1"_s, u"new"_s, QList<QColor>(8, Qt::red)));
+        QSignalSpy added(&install.cloud.backend(), &LocalBackend::albumImageAdded);
+        TaskOutcome<StorageMetadata> put;
+        capture(install.cloud.storage().putData(u"users/%1/albums/a1/images/P9.jpeg"_s.arg(uid), photoJpeg(Qt::red), {}), &put);
+        QTRY_VERIFY(put.done);
+        // The ninth photo is stored but never joins the album. The back end does one piece of
+        // work at a time, so a call answered now comes after the photo was handled.
+        QCOMPARE(failureAs<ServiceError>(install.call(u"TrainAlbum"_s, {{u"albumId"_s, u"none"_s}, {u"albumClass"_s, u"human"_s}}))->code(),
+                 int(FunctionsErrorCode::NotFound));
+        QVERIFY(added.isEmpty());
+        QCOMPARE(install.document(u"albums"_s, u"a1"_s).value(u"image_urls"_s).toArray().size(), 8);
+
+        // An album that holds more (written before the cap) is refused by both callables.
+        FieldMap crowded = install.document(u"albums"_s, u"a1"_s);
+        ValueArray urls = crowded.value(u"image_urls"_s).toArray();
+        urls.append(install.cloud.storage().fileUrl(u"users/%1/albums/a1/images/P9.jpeg"_s.arg(uid)).toString());
+        crowded.insert(u"image_urls"_s, urls);
+        install.cloud.database().setDocument(DocumentPath({u"albums"_s, u"a1"_s}), crowded);
+        const auto training = install.call(u"TrainAlbum"_s, {{u"albumId"_s, u"a1"_s}, {u"albumClass"_s, u"human"_s}});
+        QVERIFY2(training.error, "an album of nine photos was trained");
+        QCOMPARE(failureAs<ServiceError>(training)->code(), int(FunctionsErrorCode::FailedPrecondition));
+        install.cloud.database().setDocument(DocumentPath({u"albums"_s, u"a1"_s}), withField(crowded, u"status"_s, u"trained"_s));
+        const auto generation = install.call(u"GenerateImagesFromAlbum"_s, {{u"albumId"_s, u"a1"_s}, {u"themeId"_s, u"astronaut"_s}});
+        QVERIFY2(generation.error, "an album of nine photos was rendered");
+        QCOMPARE(failureAs<ServiceError>(generation)->code(), int(FunctionsErrorCode::FailedPrecondition));
+    }
+
+    void pendingGenerationWithAnUnreadableAlbumOrThemeEndsAsFailed_data()
+    {
+        QTest::addColumn<QString>("collection");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("album") << u"albums"_s << u"a1"_s;
+        QTest::newRow("theme") << u"themes"_s << u"winter"_s;
+    }
+    void pendingGenerationWithAnUnreadableAlbumOrThemeEndsAsFailed()
+    {
+        QFETCH(QString, collection);
+        QFETCH(QString, id);
+        QTemporaryDir dir;
+        QString generationId;
+        {
+            Install install(dir.path(), options(1h));
+            const QString uid = install.signIn();
+            addTheme(install.cloud.database(), u"winter"_s, u"Winter Wonderland"_s);
+            QVERIFY(install.albumWithPhotos(uid, u"a1"_s, u"trained"_s, {Qt::red}));
+            const auto reply = install.call(u"GenerateImagesFromAlbum"_s, {{u"albumId"_s, u"a1"_s}, {u"themeId"_s, u"winter"_s}});
+            QVERIFY(!reply.error);
+            generationId = reply.value->toMap().value(u"data"_s).toMap().value(u"generation_id"_s).toString();
+        }
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(dir.filePath(u"database.sqlite"_s)).constData(), &raw), SQLITE_OK);
+        const QByteArray sql = "UPDATE documents SET data = x'0107' WHERE collection = '" + collection.toUtf8()
+            + "' AND id = '" + id.toUtf8() + "'";
+        QCOMPARE(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_changes(raw), 1);
+        sqlite3_close(raw);
+
+        Install relaunched(dir.path());
+        QSignalSpy ended(&relaunched.cloud.backend(), &LocalBackend::jobEnded);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        QCOMPARE(ended.first().at(1).toString(), generationId);
+        QCOMPARE(relaunched.document(u"generations"_s, generationId).value(u"status"_s), Value(u"failed"_s));
+        QCOMPARE(relaunched.push.sent.last().category, u"GENERATION_FAILED"_s);
+    }
+
+    void quotasHoldAcrossConnections_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::newRow("training") << u"TrainAlbum"_s;
+        QTest::newRow("generation") << u"GenerateImagesFromAlbum"_s;
+    }
+    void quotasHoldAcrossConnections()
+    {
+        // Four installs on one folder stand for four processes: each back end has its own worker
+        // and its own connections to the one database file. All calls start at once.
+        QFETCH(QString, function);
+        const bool training = function == u"TrainAlbum";
+        QTemporaryDir dir;
+        std::vector<std::unique_ptr<Install>> installs;
+        installs.push_back(std::make_unique<Install>(dir.path(), options(1h)));
+        const QString uid = installs.front()->signIn();
+        addTheme(installs.front()->cloud.database(), u"winter"_s, u"Winter Wonderland"_s);
+        QStringList albums;
+        for (int i = 0; i < (training ? 20 : 1); ++i) {
+            const QString album = u"a%1"_s.arg(i);
+            QVERIFY(installs.front()->albumWithPhotos(uid, album, training ? u"new"_s : u"trained"_s, {Qt::red}));
+            albums.append(album);
+        }
+        for (int i = 1; i < 4; ++i)
+            installs.push_back(std::make_unique<Install>(dir.path(), options(1h)));
+        QList<TaskOutcome<Value>> outcomes(20);
+        for (int i = 0; i < 20; ++i) {
+            const FieldMap payload = training
+                ? FieldMap{{u"albumId"_s, albums.at(i)}, {u"albumClass"_s, u"human"_s}}
+                : FieldMap{{u"albumId"_s, albums.first()}, {u"themeId"_s, u"winter"_s}};
+            capture(installs.at(i % 4)->cloud.functions().call(function, Value(payload), 30s), &outcomes[i]);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(outcomes.cbegin(), outcomes.cend(), [](const auto &o) { return o.done; }), 30000);
+        const auto accepted = std::count_if(outcomes.cbegin(), outcomes.cend(), [](const auto &o) { return !o.error; });
+        const QString collection = training ? u"albums"_s : u"generations"_s;
+        const auto counted = installs.front()->cloud.database().documents(
+            Query(collection).whereEqualTo(u"status"_s, u"pending"_s)).documents.size();
+        QCOMPARE(accepted, 2);
+        QCOMPARE(counted, 2);
+        installs.clear();
     }
 
     void generationFailsCleanlyForABadPhoto_data()

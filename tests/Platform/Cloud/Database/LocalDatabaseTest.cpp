@@ -166,6 +166,7 @@ private Q_SLOTS:
     void skipsStoredDocumentsItCannotRead();
     void rebuildsALostIndexAtOpen_data();
     void rebuildsALostIndexAtOpen();
+    void transactionSeesItsWritesAndWritesAllOrNothing();
     void clientHandleWritesOnlyWhatItsRuleAllows();
     void subCollectionsAreSeparate();
     void filtersAreTypeExact_data();
@@ -381,6 +382,14 @@ void LocalDatabaseTest::rebuildsALostIndexAtOpen_data()
     QTest::addColumn<QByteArray>("damaged");
     QTest::newRow("dropped") << QByteArray("DROP TABLE field_index") << QByteArray("\x01\x2a");
     QTest::newRow("emptied") << QByteArray("DELETE FROM field_index") << QByteArray("\x01\x2a");
+    QTest::newRow("one field's rows lost") << QByteArray("DELETE FROM field_index WHERE field = 'kind'")
+                                           << QByteArray("\x01\x2a");
+    QTest::newRow("one document's rows lost") << QByteArray("DELETE FROM field_index WHERE id = 'c'")
+                                              << QByteArray("\x01\x2a");
+    QTest::newRow("rows of a gone document left") << QByteArray("INSERT INTO field_index (collection, field, rank, value, id, kind)"
+                                                                " SELECT collection, field, rank, value, 'gone', kind"
+                                                                " FROM field_index WHERE id = 'a'")
+                                                  << QByteArray("\x01\x2a");
     QTest::newRow("emptied, early JSON with a server timestamp")
         << QByteArray("DELETE FROM field_index") << QByteArray(R"({"at":{"t":"st","v":null}})");
 }
@@ -401,7 +410,29 @@ void LocalDatabaseTest::rebuildsALostIndexAtOpen()
     m_db = std::make_unique<LocalDatabase>(m_dir.path());
     QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"kind"_s, u"x"_s))), (QStringList{u"a"_s, u"c"_s}));
     QCOMPARE(ids(m_db->documents(Query(things).orderBy(u"n"_s))), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+    QCOMPARE(ids(m_db->documents(Query(things).orderBy(u"n"_s, Query::Direction::Descending).limit(1))),
+             QStringList{u"a"_s});
     QCOMPARE(ids(m_db->documents(Query(things))), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"empty"_s}));
+}
+
+void LocalDatabaseTest::transactionSeesItsWritesAndWritesAllOrNothing()
+{
+    const CollectionPath things(u"things"_s);
+    m_db->setDocument(things.document(u"a"_s), {{u"kind"_s, u"x"_s}});
+    m_db->runTransaction([&](LocalDatabase::Transaction &t) {
+        t.setDocument(things.document(u"b"_s), {{u"kind"_s, u"x"_s}, {u"at"_s, ServerTimestamp{}}});
+        QCOMPARE(ids(t.documents(Query(things).whereEqualTo(u"kind"_s, u"x"_s))), (QStringList{u"a"_s, u"b"_s}));
+        QVERIFY(t.document(things.document(u"b"_s)).data->value(u"at"_s).isTimestamp());
+        // The database itself is not used inside: its write lock is held.
+        QVERIFY_THROWS_EXCEPTION(ServiceError, (void)m_db->document(things.document(u"a"_s)));
+    });
+    QCOMPARE(ids(m_db->documents(Query(things))), (QStringList{u"a"_s, u"b"_s}));
+
+    QVERIFY_THROWS_EXCEPTION(ServiceError, m_db->runTransaction([&](LocalDatabase::Transaction &t) {
+        t.setDocument(things.document(u"c"_s), {{u"kind"_s, u"x"_s}});
+        throw ServiceError(u"changed my mind"_s);
+    }));
+    QCOMPARE(ids(m_db->documents(Query(things))), (QStringList{u"a"_s, u"b"_s}));
 }
 
 void LocalDatabaseTest::clientHandleWritesOnlyWhatItsRuleAllows()
