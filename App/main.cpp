@@ -1,6 +1,7 @@
 #include "App/AppFonts.h"
 #include "App/BrivelApp.h"
 #include "App/LocalAppPlatform.h"
+#include "App/UiProbe.h"
 #include "BrivelQmlPlugins.h"
 #include "Look/Look.h"
 #include "Core/Flavour/Flavour.h"
@@ -73,6 +74,8 @@ int main(int argc, char *argv[])
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(u"qrc:/qt/qml/Brivel/App/Main.qml"_s));
     probeFirstFrame(engine, clock);
+    if (!engine.rootObjects().isEmpty())
+        UiProbe::startFromEnvironment(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()));
     const int status = QGuiApplication::exec();
     // The window goes before the app it shows.
     engine.deleteLater();
