@@ -2,8 +2,9 @@ import QtQuick
 import Brivel.UI
 import QtQuick.Window
 
-/// The app's window: a phone-sized frame (390 by 844, resizable) that shows its alerts above
-/// everything and carries the safe area its screens read.
+/// The app's window: a phone-sized frame (390 by 844, resizable down to the smallest phone the
+/// screens are laid out for, 375 by 667) that shows its alerts above everything and carries the
+/// safe area its screens read.
 Window {
     id: window
 
@@ -19,8 +20,8 @@ Window {
 
     width: 390
     height: 844
-    minimumWidth: 320
-    minimumHeight: 480
+    minimumWidth: 375
+    minimumHeight: 667
     visible: true
 
     Binding {
