@@ -113,6 +113,25 @@ TestCase {
         compare(Fixtures.origin(page.croppedImage, 0, 0), Qt.point(chosen.x, chosen.y))
     }
 
+    function test_aPinchZoomsAboutItsCentre() {
+        const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(200, 120) })
+        const view = makeScreen(page)
+        const cropper = findChild(view, "cropper")
+        const area = findChild(view, "cropGestures")
+        const box = cropper.cropBox
+        const cx = box.x + box.width / 2
+        const cy = box.y + box.height / 2
+        const touch = touchEvent(area)
+        touch.press(0, area, cx - 30, cy).press(1, area, cx + 30, cy).commit()
+        for (let step = 1; step <= 10; ++step)
+            touch.move(0, area, cx - 30 - 6 * step, cy).move(1, area, cx + 30 + 6 * step, cy).commit()
+        touch.release(0, area, cx - 90, cy).release(1, area, cx + 90, cy).commit()
+        // Fingers spread apart zoom in (from where the pinch took hold), the box square and centred.
+        verify(cropper.zoom > 1.2, "zoom " + cropper.zoom)
+        compare(cropper.cropRect.width, cropper.cropRect.height)
+        verify(Math.abs(cropper.cropRect.x + cropper.cropRect.width / 2 - 100) < 4)
+    }
+
     function test_eachPresentationCropsItsOwnPhoto() {
         const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(200, 120) })
         let view = makeScreen(page)
