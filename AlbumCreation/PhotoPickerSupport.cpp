@@ -8,11 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-QStringList PhotoPickerSupport::nameFilters() const
-{
-    return {tr("Images") + u" ("_s + PhotoDecoder::fileNamePatterns().join(u' ') + u')'};
-}
-
 QStringList PhotoPickerSupport::fileNamePatterns() const
 {
     return PhotoDecoder::fileNamePatterns();

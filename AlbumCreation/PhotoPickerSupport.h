@@ -22,16 +22,14 @@ class PhotoPickerSupport : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    /// One filter, "Images (*.jpg *.png ...)", of the photo formats the decoder reads.
-    Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
-    /// The file-name patterns of those formats ("*.jpg", ...), matched without regard to case.
+    /// The file-name patterns of the photo formats the decoder reads ("*.jpg", ...), matched
+    /// without regard to case.
     Q_PROPERTY(QStringList fileNamePatterns READ fileNamePatterns CONSTANT)
     /// The user's Pictures folder.
     Q_PROPERTY(QUrl picturesFolder READ picturesFolder CONSTANT)
 
 public:
     using QObject::QObject;
-    [[nodiscard]] QStringList nameFilters() const;
     [[nodiscard]] QStringList fileNamePatterns() const;
     [[nodiscard]] QUrl picturesFolder() const;
     /// The name a folder is shown by: its last path segment, "/" for the root.

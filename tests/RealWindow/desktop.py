@@ -59,7 +59,6 @@ class App:
         env.update({
             "HOME": home, "DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb", "QT_QUICK_CONTROLS_STYLE": "Basic",
             "XDG_RUNTIME_DIR": os.path.join(home, ".runtime"), "BRIVEL_UI_PROBE": self.probe_path,
-            "QT_XCB_NO_XI2": "0",
         })
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.log = open(os.path.join(out_dir, f"{label}.log"), "w")
