@@ -9,6 +9,7 @@
 #include "Platform/Notifications/LocalPushDelivery.h"
 #include "Platform/Notifications/Messaging.h"
 #include "Platform/Notifications/NotificationCenter.h"
+#include "Platform/Notifications/NotificationSettingsOpener.h"
 #include "Platform/Notifications/PushRegistration.h"
 #include "Platform/Settings/SettingsStores.h"
 #include "Platform/Share/DesktopUrlOpener.h"
@@ -55,7 +56,8 @@ struct LocalAppPlatform::Parts
     TrackingAuthorization tracking;
     JsonLinesAnalyticsClient analytics;
     StoreReview storeReview;
-    std::shared_ptr<UrlOpener> urlOpener = std::make_shared<DesktopUrlOpener>();
+    std::shared_ptr<UrlOpener> urlOpener =
+        std::make_shared<NotificationSettingsOpener>(notificationCenter, lifecycle, std::make_shared<DesktopUrlOpener>());
 };
 
 LocalAppPlatform::LocalAppPlatform(Bundle bundle, QString dataFolder, QString settingsFolder)

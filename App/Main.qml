@@ -4,7 +4,8 @@ import Brivel.Look
 import Brivel.App
 
 /// The app's window: the main view in the flavour's colour scheme and accent colour, with the
-/// window's alerts, notification banners and the store's rating prompt above everything.
+/// window's alerts, notification banners, the system's notification settings page and the
+/// store's rating prompt above everything.
 AppWindow {
     id: window
 
@@ -35,6 +36,12 @@ AppWindow {
         fillColor: Look.bannerFillColor
         titleFont: Look.font("SpaceGrotesk-Bold", 16)
         bodyFont: Look.font("SpaceGrotesk-Regular", 15)
+    }
+
+    NotificationSettingsPage {
+        center: window.app.notificationCenter
+        appName: window.title
+        dark: Look.colorScheme === "dark"
     }
 
     RatingPrompt {

@@ -3,6 +3,7 @@
 #include "Core/Flavour/Flavour.h"
 #include "Core/Services/AuthenticationService.h"
 #include "Orbanix/Utilities.h"
+#include "Platform/Notifications/NotificationCenter.h"
 #include "Platform/Share/UrlOpener.h"
 
 #include <QPointer>
@@ -29,7 +30,7 @@ LinkOpener::LinkOpener(std::shared_ptr<UrlOpener> opener, AuthenticationService 
 
 QUrl LinkOpener::notificationSettingsUrl()
 {
-    return QUrl(u"app-settings:notifications"_s);
+    return NotificationCenter::settingsPageUrl();
 }
 
 void LinkOpener::open(const QUrl &url)

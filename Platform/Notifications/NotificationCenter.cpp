@@ -33,10 +33,40 @@ NotificationAuthorizationStatus NotificationCenter::authorizationStatus() const
                                       : NotificationAuthorizationStatus::NotDetermined;
 }
 
+QUrl NotificationCenter::settingsPageUrl()
+{
+    return QUrl(u"app-settings:notifications"_s);
+}
+
 void NotificationCenter::storeStatus(NotificationAuthorizationStatus status)
 {
+    const bool changed = status != authorizationStatus();
     m_settings.setValue(statusKey, int(status));
     m_settings.sync();
+    if (changed)
+        Q_EMIT authorizationStatusChanged();
+}
+
+void NotificationCenter::openSettingsPage()
+{
+    if (m_settingsPageOpen)
+        return;
+    m_settingsPageOpen = true;
+    Q_EMIT settingsPageVisibleChanged();
+}
+
+void NotificationCenter::setNotificationsAllowed(bool allowed)
+{
+    storeStatus(allowed ? NotificationAuthorizationStatus::Authorized : NotificationAuthorizationStatus::Denied);
+}
+
+void NotificationCenter::closeSettingsPage()
+{
+    if (!m_settingsPageOpen)
+        return;
+    m_settingsPageOpen = false;
+    Q_EMIT settingsPageVisibleChanged();
+    Q_EMIT settingsPageClosed();
 }
 
 QCoro::Task<bool> NotificationCenter::requestAuthorization()

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QSettings>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <QCoro/QCoroTask>
@@ -57,8 +58,9 @@ public:
 };
 
 /// Stand-in of the system notification centre: authorisation with a prompt of our own (status
-/// kept for the install), in-app banners for notifications that arrive in front, the list of
-/// delivered notifications, and taps handed to the delegate (queued until one is set).
+/// kept for the install), the system's settings page of the app's notifications (a switch the
+/// user sets after a refusal), in-app banners for notifications that arrive in front, the list
+/// of delivered notifications, and taps handed to the delegate (queued until one is set).
 class NotificationCenter : public QObject
 {
     Q_OBJECT
@@ -68,10 +70,17 @@ class NotificationCenter : public QObject
     Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY bannerChanged)
     /// True while the permission prompt waits for the user.
     Q_PROPERTY(bool authorizationPromptVisible READ authorizationPromptVisible NOTIFY authorizationPromptVisibleChanged)
+    /// True while the settings page of the app's notifications is open.
+    Q_PROPERTY(bool settingsPageVisible READ settingsPageVisible NOTIFY settingsPageVisibleChanged)
+    /// The page's switch: the status is authorised.
+    Q_PROPERTY(bool notificationsAllowed READ notificationsAllowed NOTIFY authorizationStatusChanged)
 
 public:
     /// @param settingsFile INI file keeping the authorisation status.
     explicit NotificationCenter(QString settingsFile, QObject *parent = nullptr);
+
+    /// The address of the system's settings page for this app's notifications.
+    [[nodiscard]] static QUrl settingsPageUrl();
 
     /// Sets the delegate (not owned) and hands it the taps that waited for one.
     void setDelegate(NotificationCenterDelegate *delegate);
@@ -96,6 +105,19 @@ public:
     [[nodiscard]] QString bannerBody() const { return m_banner ? m_banner->content.body : QString(); }
     [[nodiscard]] bool bannerVisible() const { return m_banner.has_value(); }
     [[nodiscard]] bool authorizationPromptVisible() const { return m_promptOpen; }
+    [[nodiscard]] bool settingsPageVisible() const { return m_settingsPageOpen; }
+    [[nodiscard]] bool notificationsAllowed() const
+    {
+        return authorizationStatus() == NotificationAuthorizationStatus::Authorized;
+    }
+
+    /// Opens the settings page (nothing when it is open already).
+    void openSettingsPage();
+    /// The user set the page's switch: the status becomes authorised or denied at once and is
+    /// kept, as the system keeps it; the app reads it on its return to the foreground.
+    Q_INVOKABLE void setNotificationsAllowed(bool allowed);
+    /// The user left the page.
+    Q_INVOKABLE void closeSettingsPage();
 
     /// The banner was tapped: opens its notification and hides it.
     Q_INVOKABLE void tapBanner();
@@ -109,6 +131,11 @@ Q_SIGNALS:
     void authorizationPromptVisibleChanged();
     /// The user answered the prompt.
     void authorizationPromptAnswered(bool allowed);
+    /// The kept status changed (the prompt's answer or the settings page's switch).
+    void authorizationStatusChanged();
+    void settingsPageVisibleChanged();
+    /// The user left the settings page, back to the app.
+    void settingsPageClosed();
 
 private:
     void storeStatus(NotificationAuthorizationStatus status);
@@ -119,4 +146,5 @@ private:
     std::vector<UserNotification> m_delivered;
     std::optional<UserNotification> m_banner;
     bool m_promptOpen = false;
+    bool m_settingsPageOpen = false;
 };

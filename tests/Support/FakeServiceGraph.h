@@ -22,6 +22,7 @@
 #include "Platform/Device/ApplicationLifecycle.h"
 #include "Platform/Notifications/Messaging.h"
 #include "Platform/Notifications/NotificationCenter.h"
+#include "Platform/Notifications/NotificationSettingsOpener.h"
 #include "Platform/Telemetry/AttributionClient.h"
 #include "Platform/Telemetry/TrackingAuthorization.h"
 #include "tests/Support/FakeAuthClient.h"
@@ -33,6 +34,7 @@
 #include "tests/Support/RecordingTelemetry.h"
 #include "tests/Support/RecordingUrlOpener.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 /// Every service the hub and the managers are built over, all fakes; the remote configuration's
@@ -73,7 +75,23 @@ struct FakeServiceGraph
     LocalAttributionClient attribution{dir.path()};
     TrackingAuthorization tracking{dir.filePath(QStringLiteral("tracking.ini"))};
     AdjustManager adjustManager{auth, attribution, tracking};
-    /// Records every address handed to other apps; no app takes one unless `installed` is set.
-    std::shared_ptr<RecordingUrlOpener> urlOpener = std::make_shared<RecordingUrlOpener>();
+    /// Records every address handed to other apps; no app takes one unless `installed` is set,
+    /// and the notification settings address opens the centre's settings page.
+    std::shared_ptr<RecordingUrlOpener> urlOpener = [this] {
+        auto opener = std::make_shared<RecordingUrlOpener>();
+        opener->system = std::make_shared<NotificationSettingsOpener>(notificationCenter, lifecycle);
+        return opener;
+    }();
     LinkOpener linkOpener{urlOpener, auth};
+
+    /// The centre forgets the user's answer (the next request prompts again) and its settings
+    /// page is closed.
+    void forgetNotificationPermission()
+    {
+        notificationCenter.closeSettingsPage();
+        // The centre keeps the answer in its settings file, whose contents every QSettings of the
+        // process shares.
+        QSettings(dir.filePath(QStringLiteral("notifications.ini")), QSettings::IniFormat)
+            .setValue(QStringLiteral("notifications/authorizationStatus"), 0);
+    }
 };

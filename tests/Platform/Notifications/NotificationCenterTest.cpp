@@ -1,11 +1,15 @@
+#include "Platform/Device/ApplicationLifecycle.h"
 #include "Platform/Notifications/Messaging.h"
 #include "Platform/Notifications/NotificationCenter.h"
+#include "Platform/Notifications/NotificationSettingsOpener.h"
 #include "Platform/Telemetry/AttributionClient.h"
 #include "Platform/Telemetry/TrackingAuthorization.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "tests/Support/RecordingUrlOpener.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +53,15 @@ QCoro::Task<> capture(QCoro::Task<bool> task, Outcome<bool> *outcome)
     outcome->done = true;
 }
 
+/// The opener's answer to `url`, once it came.
+bool openedBy(UrlOpener &opener, const QUrl &url)
+{
+    Outcome<bool> outcome;
+    capture(opener.open(url, {}), &outcome);
+    [[maybe_unused]] const bool done = QTest::qWaitFor([&] { return outcome.done; });
+    return outcome.value;
+}
+
 } // namespace
 
 class NotificationCenterTest : public QObject
@@ -59,6 +72,9 @@ private Q_SLOTS:
     void tapBeforeDelegateIsQueued();
     void foregroundBannerAndTap();
     void authorizationPromptOnceThenKept();
+    void settingsPageSwitchIsTheKeptStatus_data();
+    void settingsPageSwitchIsTheKeptStatus();
+    void settingsAddressOpensThePageAndLeavingItReturnsToTheApp();
     void messagingTokenIsStableAndReportedEveryTime();
     void trackingPromptOnce();
     void attributionIdKeptForTheInstall();
@@ -117,6 +133,87 @@ void NotificationCenterTest::authorizationPromptOnceThenKept()
     QVERIFY(!again.authorizationPromptVisible());
     QTRY_VERIFY(outcome.done);
     QCOMPARE(outcome.value, false);
+}
+
+void NotificationCenterTest::settingsPageSwitchIsTheKeptStatus_data()
+{
+    QTest::addColumn<int>("promptAnswer"); // -1: never asked, 0: refused, 1: allowed
+    QTest::addColumn<QList<bool>>("flips");
+    QTest::addColumn<NotificationAuthorizationStatus>("expected");
+    using S = NotificationAuthorizationStatus;
+    QTest::newRow("refused, then switched on") << 0 << QList<bool>{true} << S::Authorized;
+    QTest::newRow("allowed, then switched off") << 1 << QList<bool>{false} << S::Denied;
+    QTest::newRow("never asked, switched off") << -1 << QList<bool>{false} << S::Denied;
+    QTest::newRow("on, then off again") << 0 << QList<bool>{true, false} << S::Denied;
+    QTest::newRow("opened and left alone") << 0 << QList<bool>{} << S::Denied;
+}
+
+// What the user sets on the page holds at once and for later launches, as the system keeps it;
+// the prompt does not come back.
+void NotificationCenterTest::settingsPageSwitchIsTheKeptStatus()
+{
+    QFETCH(int, promptAnswer);
+    QFETCH(QList<bool>, flips);
+    QFETCH(NotificationAuthorizationStatus, expected);
+    static int row = 0;
+    const QString file = m_dir.filePath(u"settings-%1.ini"_s.arg(++row));
+    {
+        NotificationCenter center(file);
+        if (promptAnswer >= 0) {
+            Outcome<bool> outcome;
+            capture(center.requestAuthorization(), &outcome);
+            center.answerAuthorizationPrompt(promptAnswer == 1);
+            QTRY_VERIFY(outcome.done);
+        }
+        QSignalSpy shown(&center, &NotificationCenter::settingsPageVisibleChanged);
+        QSignalSpy closed(&center, &NotificationCenter::settingsPageClosed);
+        center.openSettingsPage();
+        center.openSettingsPage();
+        QVERIFY(center.settingsPageVisible());
+        QCOMPARE(shown.count(), 1);
+        for (const bool allowed : flips) {
+            center.setNotificationsAllowed(allowed);
+            QCOMPARE(center.notificationsAllowed(), allowed);
+        }
+        center.closeSettingsPage();
+        center.closeSettingsPage();
+        QVERIFY(!center.settingsPageVisible());
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(center.authorizationStatus(), expected);
+    }
+    NotificationCenter relaunched(file);
+    QCOMPARE(relaunched.authorizationStatus(), expected);
+    Outcome<bool> outcome;
+    capture(relaunched.requestAuthorization(), &outcome);
+    QVERIFY(!relaunched.authorizationPromptVisible());
+    QTRY_VERIFY(outcome.done);
+    QCOMPARE(outcome.value, expected == NotificationAuthorizationStatus::Authorized);
+}
+
+void NotificationCenterTest::settingsAddressOpensThePageAndLeavingItReturnsToTheApp()
+{
+    NotificationCenter center(m_dir.filePath(u"routing.ini"_s));
+    ApplicationLifecycle lifecycle;
+    QSignalSpy foreground(&lifecycle, &ApplicationLifecycle::willEnterForeground);
+    auto desktop = std::make_shared<RecordingUrlOpener>();
+    desktop->installed = true;
+    NotificationSettingsOpener opener(center, lifecycle, desktop);
+    NotificationSettingsOpener second(center, lifecycle); // one return per closing, however many openers
+
+    QVERIFY(opener.canOpenURL(NotificationCenter::settingsPageUrl()));
+    QVERIFY(openedBy(opener, NotificationCenter::settingsPageUrl()));
+    QVERIFY(center.settingsPageVisible());
+    QVERIFY(desktop->log->isEmpty());
+    QCOMPARE(foreground.count(), 0);
+
+    // Only the exact address: another page of the settings is not this one.
+    QVERIFY(openedBy(opener, QUrl(u"https://example.com/help"_s)));
+    QVERIFY(openedBy(opener, QUrl(u"app-settings:privacy"_s)));
+    QCOMPARE(*desktop->log, (QStringList{u"open https://example.com/help"_s, u"open app-settings:privacy"_s}));
+    QVERIFY(!openedBy(second, QUrl(u"https://example.com/help"_s)));
+
+    center.closeSettingsPage();
+    QCOMPARE(foreground.count(), 1);
 }
 
 void NotificationCenterTest::messagingTokenIsStableAndReportedEveryTime()

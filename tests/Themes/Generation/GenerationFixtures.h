@@ -17,12 +17,13 @@
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QSettings>
 #include <QVariantMap>
 
 class GenerationFixtures : public QObject
 {
     Q_OBJECT
+    /// The notification centre, whose settings page the test window shows.
+    Q_PROPERTY(NotificationCenter *notificationCenter READ notificationCenter CONSTANT)
 
 public:
     GenerationFixtures(FakeServiceGraph &services, RecordingBrivelManager &hub) : m_services(services), m_hub(hub) {}
@@ -79,6 +80,7 @@ public:
     Q_INVOKABLE bool promptShown() const { return m_services.notificationCenter.authorizationPromptVisible(); }
     /// The user's answer to the permission prompt.
     Q_INVOKABLE void answerPrompt(bool allow) { m_services.notificationCenter.answerAuthorizationPrompt(allow); }
+    [[nodiscard]] NotificationCenter *notificationCenter() const { return &m_services.notificationCenter; }
 
     /// "request_generation_per_week".
     Q_INVOKABLE void setGenerationLimit(int limit)
@@ -126,10 +128,8 @@ public:
         m_services.functionsClient.calls.clear();
         m_services.analytics.events.clear();
         m_services.urlOpener->log->clear();
+        m_services.forgetNotificationPermission();
         setAuthorizationStatus(-1);
-        // The centre keeps the user's answer in its settings file; the next prompt asks again.
-        QSettings(m_services.dir.filePath(u"notifications.ini"_qs), QSettings::IniFormat)
-            .setValue(u"notifications/authorizationStatus"_qs, 0);
     }
 
 private:

@@ -22,6 +22,7 @@ ScreenTestCase {
             colorScheme: Look.colorScheme
             property alias stack: stack
             property alias cover: cover
+            property alias settingsPage: settingsPage
             property int closeToggles: 0
             readonly property var covered: cover.navigation ? cover.navigation.currentItem : null
 
@@ -38,6 +39,12 @@ ScreenTestCase {
                         onDismissSelectPetToggled: win.closeToggles += 1
                     }
                 }
+            }
+            NotificationSettingsPage {
+                id: settingsPage
+                center: generations.notificationCenter
+                appName: Look.quovix ? "Quovix" : "Brivel"
+                dark: Look.colorScheme === "dark"
             }
         }
     }
@@ -230,8 +237,11 @@ ScreenTestCase {
 
     function test_enableNotifications_data() {
         return [
-            { tag: "granted", allow: true, opened: [], promptAfter: false },
-            { tag: "refused", allow: false, opened: ["open app-settings:notifications"], promptAfter: true },
+            { tag: "granted", allow: true, settings: "", opened: [], promptAfter: false },
+            { tag: "refused, then allowed on the settings page", allow: false, settings: "on",
+              opened: ["open app-settings:notifications"], promptAfter: false },
+            { tag: "refused, the settings page left as it was", allow: false, settings: "left",
+              opened: ["open app-settings:notifications"], promptAfter: true },
         ]
     }
     function test_enableNotifications(data) {
@@ -241,11 +251,23 @@ ScreenTestCase {
         tap(part(view, "enableNotificationsButton"))
         tryVerify(() => generations.promptShown())
         generations.answerPrompt(data.allow)
+        const page = findChild(win.settingsPage, "notificationSettingsPage")
+        if (data.settings !== "") {
+            tryVerify(() => page.opened)
+            const allow = findChild(page.contentItem, "allowNotificationsSwitch")
+            verify(!allow.checked)
+            if (data.settings === "on") {
+                tap(allow)
+                tryVerify(() => allow.checked)
+            }
+            verify(shown(view, "enableNotificationsButton"))
+            tap(findChild(page.contentItem, "notificationSettingsCloseButton"))
+            tryVerify(() => !page.visible)
+        }
         tryCompare(part(view, "enableNotificationsButton"), "visible", data.promptAfter)
-        if (data.opened.length > 0)
-            tryVerify(() => generations.opened().length > 0)
-        else
-            wait(50)
+        wait(50)
+        compare(part(view, "enableNotificationsButton").visible, data.promptAfter)
+        verify(!page.visible)
         compare(generations.opened(), data.opened)
     }
 

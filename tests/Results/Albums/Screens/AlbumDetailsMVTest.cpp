@@ -78,19 +78,27 @@ private Q_SLOTS:
         QVERIFY(!screen.vm->alertState()->isPresented());
     }
 
-    void permissionNotGrantedOpensTheSettings_data()
+    void permissionNotGrantedOpensTheSettingsPage_data()
     {
         QTest::addColumn<QList<bool>>("answers"); // the prompt's answer for each tap; none: no prompt
+        QTest::addColumn<int>("settingsSwitch"); // -1: the page is left alone, else the switch set
         QTest::addColumn<int>("opened");
-        QTest::newRow("refused at the prompt") << QList<bool>{false} << 1;
-        QTest::newRow("already refused: no prompt, the settings again") << QList<bool>{false, false} << 2;
-        QTest::newRow("granted") << QList<bool>{true} << 0;
+        QTest::addColumn<bool>("buttonAfter");
+        QTest::newRow("refused, then allowed on the page") << QList<bool>{false} << 1 << 1 << false;
+        QTest::newRow("refused, the page left alone") << QList<bool>{false} << -1 << 1 << true;
+        QTest::newRow("refused, switched off on the page") << QList<bool>{false} << 0 << 1 << true;
+        QTest::newRow("already refused: no prompt, the page again, allowed")
+            << QList<bool>{false, false} << 1 << 2 << false;
+        QTest::newRow("granted") << QList<bool>{true} << -1 << 0 << false;
     }
-    void permissionNotGrantedOpensTheSettings()
+    void permissionNotGrantedOpensTheSettingsPage()
     {
         QFETCH(QList<bool>, answers);
+        QFETCH(int, settingsSwitch);
         QFETCH(int, opened);
+        QFETCH(bool, buttonAfter);
         Screen screen;
+        NotificationCenter &center = screen.services.notificationCenter;
         screen.fixtures.setNotificationStatus(u"notDetermined"_s);
         QVERIFY(screen.vm->showsNotificationButton());
         for (int tap = 0; tap < answers.size(); ++tap) {
@@ -101,13 +109,23 @@ private Q_SLOTS:
                 screen.vm->enableNotifications(); // a second tap while the prompt is up
                 screen.fixtures.answerPermissionPrompt(answers[tap]);
             }
-            if (answers[tap])
+            if (answers[tap]) {
                 QTRY_VERIFY(!screen.vm->showsNotificationButton());
-            else
-                QTRY_COMPARE(done.count(), 1);
+                continue;
+            }
+            QTRY_COMPARE(done.count(), 1);
             QVERIFY(!screen.fixtures.permissionPromptShown());
+            QVERIFY(center.settingsPageVisible());
+            if (tap + 1 < answers.size())
+                center.closeSettingsPage();
         }
+        if (settingsSwitch >= 0)
+            center.setNotificationsAllowed(settingsSwitch == 1);
+        // Back from the page, the app reads the status again.
+        center.closeSettingsPage();
+        QTRY_COMPARE(screen.vm->showsNotificationButton(), buttonAfter);
         QTest::qWait(20);
+        QCOMPARE(screen.vm->showsNotificationButton(), buttonAfter);
         const QStringList expected(opened, LinkOpener::notificationSettingsUrl().toString());
         QCOMPARE(screen.fixtures.openedUrls(), expected);
     }

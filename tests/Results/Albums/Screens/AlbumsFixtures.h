@@ -25,6 +25,8 @@ class AlbumsFixtures : public QObject
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY changed)
     /// The next training calls fail.
     Q_PROPERTY(bool failTraining MEMBER failTraining NOTIFY changed)
+    /// The notification centre, whose settings page the test window shows.
+    Q_PROPERTY(NotificationCenter *notificationCenter READ notificationCenter CONSTANT)
 
 public:
     explicit AlbumsFixtures(FakeServiceGraph &services, QObject *parent = nullptr)
@@ -39,7 +41,7 @@ public:
     }
 
     /// No album, no call, event or opened address; training answers; weekly quota 3; permission
-    /// granted.
+    /// granted as the screens read it, never asked as the centre keeps it.
     Q_INVOKABLE void reset()
     {
         for (const QString &id : std::as_const(m_written))
@@ -51,6 +53,7 @@ public:
         m_services.urlOpener->log->clear();
         m_services.urlOpener->installed = true;
         setTrainingQuota(3);
+        m_services.forgetNotificationPermission();
         setNotificationStatus(QStringLiteral("authorized"));
         Q_EMIT changed();
     }
@@ -119,6 +122,7 @@ public:
     /// True while the system's permission prompt waits for an answer.
     Q_INVOKABLE bool permissionPromptShown() const { return m_services.notificationCenter.authorizationPromptVisible(); }
     Q_INVOKABLE void answerPermissionPrompt(bool allow) { m_services.notificationCenter.answerAuthorizationPrompt(allow); }
+    [[nodiscard]] NotificationCenter *notificationCenter() const { return &m_services.notificationCenter; }
 
     /// Listeners the database has opened so far (queries and documents).
     Q_INVOKABLE int listenCalls() const { return m_services.database.calls(Cloud::FakeDatabase::Operation::Listen); }

@@ -17,12 +17,19 @@ ScreenTestCase {
             alerts: ErrorQueue
             colorScheme: Look.colorScheme
             property alias cover: cover
+            property alias settingsPage: settingsPage
             readonly property var screen: cover.navigation ? cover.navigation.currentItem : null
             FullScreenCover {
                 id: cover
                 content: Component {
                     AlbumDetailsView {}
                 }
+            }
+            NotificationSettingsPage {
+                id: settingsPage
+                center: albumsFixtures.notificationCenter
+                appName: Look.quovix ? "Quovix" : "Brivel"
+                dark: Look.colorScheme === "dark"
             }
         }
     }
@@ -169,6 +176,32 @@ ScreenTestCase {
         tryVerify(() => !shown(win, "enableNotificationsButton"))
         wait(50)
         compare(albumsFixtures.openedUrls, [])
+    }
+
+    // After a refusal the button opens the app's page in the system's settings; what the user
+    // sets there holds once they are back.
+    function test_refusedThenAllowedInTheSettingsPage() {
+        albumsFixtures.setNotificationStatus("notDetermined")
+        const win = open("new")
+        tap(item(win, "enableNotificationsButton"))
+        tryVerify(() => albumsFixtures.permissionPromptShown())
+        albumsFixtures.answerPermissionPrompt(false)
+        const page = findChild(win.settingsPage, "notificationSettingsPage")
+        tryVerify(() => page.opened)
+        compare(albumsFixtures.openedUrls, ["app-settings:notifications"])
+        const allow = findChild(page.contentItem, "allowNotificationsSwitch")
+        verify(!allow.checked)
+        windowShot(win.screen, "notification-settings")
+        tap(allow)
+        tryVerify(() => allow.checked)
+        // Still on the page: the app has not looked again yet.
+        verify(shown(win, "enableNotificationsButton"))
+        tap(findChild(page.contentItem, "notificationSettingsCloseButton"))
+        tryVerify(() => !page.visible)
+        tryVerify(() => !shown(win, "enableNotificationsButton"))
+        // Asked again, the kept answer comes back without a prompt or the page.
+        compare(NotificationManager.authorizationStatus, NotificationManager.Authorized)
+        verify(!albumsFixtures.permissionPromptShown())
     }
 
     function test_liveUpdatesRedrawTheOpenScreen() {

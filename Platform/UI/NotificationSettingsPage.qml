@@ -1,0 +1,122 @@
+import QtQuick
+import Brivel.UI
+import QtQuick.Controls
+
+/// The system's settings page of the app's notifications, over the whole window and above
+/// everything while `center.settingsPageVisible`: one switch, "Allow Notifications", which sets
+/// the permission at once, and the way back to the app. `center` is the notification centre
+/// (settingsPageVisible, notificationsAllowed, setNotificationsAllowed(), closeSettingsPage()).
+Item {
+    id: page
+
+    property var center: null
+    property string appName
+    property bool dark: false
+    /// The system's faces, not the app's.
+    property font titleFont: Qt.font({ pixelSize: 17, weight: Font.DemiBold })
+    property font bodyFont: Qt.font({ pixelSize: 17 })
+
+    readonly property color textColor: dark ? "white" : "black"
+    readonly property color secondaryTextColor: dark ? Qt.rgba(0.92, 0.92, 0.96, 0.6) : Qt.rgba(0.24, 0.24, 0.26, 0.6)
+    readonly property color accent: dark ? "#0A84FF" : "#007AFF"
+
+    Popup {
+        id: popup
+        objectName: "notificationSettingsPage"
+        parent: Overlay.overlay
+        z: 11000
+        modal: true
+        dim: false
+        focus: true
+        closePolicy: Popup.NoAutoClose
+        visible: page.center !== null && page.center.settingsPageVisible
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        background: Rectangle { color: page.dark ? "black" : "#F2F2F7" }
+
+        contentItem: Item {
+            Item {
+                id: bar
+                y: page.Presentation.safeAreaTop
+                width: parent.width
+                height: 44
+
+                Text {
+                    objectName: "notificationSettingsCloseButton"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width / 3)
+                    height: parent.height
+                    verticalAlignment: Text.AlignVCenter
+                    text: "\u2039 " + page.appName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: page.accent
+                    font: page.bodyFont
+                    TapHandler { onTapped: page.center.closeSettingsPage() }
+                }
+                Text {
+                    objectName: "notificationSettingsTitle"
+                    anchors.centerIn: parent
+                    text: qsTr("Notifications")
+                    color: page.textColor
+                    font: page.titleFont
+                }
+            }
+
+            Column {
+                anchors.top: bar.bottom
+                anchors.topMargin: 24
+                x: 16
+                width: parent.width - 32
+                spacing: 8
+
+                Rectangle {
+                    width: parent.width
+                    height: 48
+                    radius: 10
+                    color: page.dark ? "#1C1C1E" : "white"
+
+                    Text {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
+                        anchors.right: allowSwitch.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Allow Notifications")
+                        elide: Text.ElideRight
+                        color: page.textColor
+                        font: page.bodyFont
+                    }
+                    Switch {
+                        id: allowSwitch
+                        objectName: "allowNotificationsSwitch"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        onToggled: page.center.setNotificationsAllowed(checked)
+                    }
+                    // Follows the kept status, also after the user's own flips.
+                    Binding {
+                        target: allowSwitch
+                        property: "checked"
+                        value: page.center !== null && page.center.notificationsAllowed
+                    }
+                }
+                Text {
+                    x: 16
+                    width: parent.width - 32
+                    text: qsTr("Alerts, sounds and badges from \u201C%1\u201D.").arg(page.appName)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: page.secondaryTextColor
+                    font.family: page.bodyFont.family
+                    font.pixelSize: 13
+                }
+            }
+        }
+    }
+}
