@@ -6,7 +6,6 @@
 #include "Core/Managers/LinkOpener.h"
 #include "Core/Managers/NotificationManager.h"
 #include "Core/Services/FirestoreService.h"
-#include "Core/Services/FunctionsService.h"
 #include "Core/Services/RemoteConfigService.h"
 #include "Look/BrivelAlertState.h"
 
@@ -19,7 +18,6 @@ Q_LOGGING_CATEGORY(lcAlbumDetails, "brivel.results")
 AlbumDetailsMV::AlbumDetailsMV(QObject *parent)
     : QObject(parent)
     , m_alertState(new BrivelAlertState(this))
-    , m_quotaTimeout(FunctionsService::timeout)
 {
 }
 
@@ -185,18 +183,22 @@ void AlbumDetailsMV::requestTraining()
 QCoro::Task<> AlbumDetailsMV::runTrainingRequest(Album album)
 {
     QPointer self(this);
+    // The request outlives the screen: closing it while the quota is checked still sends what
+    // the user tapped, so everything the task needs after its first wait is held here.
+    QPointer<BrivelManager> hub = m_manager;
+    QPointer<AnalyticsManager> analytics = m_analytics;
     try {
-        const QuotaAnswer answer = co_await checkTrainingQuota(m_manager, m_quotaTimeout);
-        if (!self)
-            co_return;
-        if (!m_manager) {
-            setTrainingRequested(false);
+        const QuotaAnswer answer = co_await checkTrainingQuota(hub, m_quotaWait);
+        if (!hub) {
+            if (self)
+                setTrainingRequested(false);
             co_return;
         }
         switch (answer) {
         case QuotaAnswer::Allowed: {
-            logEvent(u"trainingRequest"_s);
-            const bool sent = co_await m_manager->requestAlbumTraining(album.id, album.albumClass);
+            if (analytics)
+                analytics->logEvent(u"trainingRequest"_s);
+            const bool sent = co_await hub->requestAlbumTraining(album.id, album.albumClass);
             if (!self)
                 co_return;
             // A failed call is reported by the hub ("Error"); the album keeps its status.
@@ -205,11 +207,16 @@ QCoro::Task<> AlbumDetailsMV::runTrainingRequest(Album album)
             break;
         }
         case QuotaAnswer::OverLimit:
-            logEvent(u"trainingLimit"_s);
+            if (analytics)
+                analytics->logEvent(u"trainingLimit"_s);
+            if (!self)
+                co_return;
             m_alertState->raise(BrivelAlert::trainingLimit(
-                m_manager->remoteConfigService().integer(QString::fromUtf16(RemoteConfigService::requestTrainingPerWeekKey))));
+                hub->remoteConfigService().integer(QString::fromUtf16(RemoteConfigService::requestTrainingPerWeekKey))));
             break;
         case QuotaAnswer::Unknown:
+            if (!self)
+                co_return;
             m_alertState->raise(BrivelAlert::unknown());
             break;
         }
@@ -262,10 +269,4 @@ void AlbumDetailsMV::setTrainingRequested(bool requested)
         return;
     m_trainingRequested = requested;
     Q_EMIT trainingRequestedChanged();
-}
-
-void AlbumDetailsMV::logEvent(const QString &name) const
-{
-    if (m_analytics)
-        m_analytics->logEvent(name);
 }

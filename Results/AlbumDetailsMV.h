@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Hub/QuotaCheck.h"
 #include "Core/Models/Album.h"
 #include "Platform/Reactive/Cancellable.h"
 
@@ -121,8 +122,8 @@ public:
     [[nodiscard]] BrivelAlertState *alertState() const { return m_alertState; }
     [[nodiscard]] int subscriptionCount() const { return int(m_cancellables.size()); }
     /// How long a training request waits for the user's albums to load before the quota counts
-    /// as unknown; the training call's time-out unless set.
-    void setQuotaTimeout(std::chrono::milliseconds timeout) { m_quotaTimeout = timeout; }
+    /// as unknown (`quotaWait` unless set).
+    void setQuotaWait(std::chrono::milliseconds wait) { m_quotaWait = wait; }
 
     /// The screen came on screen: follows the album's document (one subscription at most). A
     /// document that is missing or does not decode, and a failed listener, change nothing.
@@ -153,7 +154,6 @@ private:
     QCoro::Task<> runEnableNotifications();
     void markPending(const QString &albumId);
     void setTrainingRequested(bool requested);
-    void logEvent(const QString &name) const;
     [[nodiscard]] std::optional<StatusTexts> currentTexts() const;
 
     QPointer<BrivelManager> m_manager;
@@ -165,6 +165,6 @@ private:
     std::optional<Album> m_album;
     bool m_trainingRequested = false;
     bool m_askingPermission = false;
-    std::chrono::milliseconds m_quotaTimeout;
+    std::chrono::milliseconds m_quotaWait = quotaWait;
     Reactive::CancellableSet m_cancellables;
 };

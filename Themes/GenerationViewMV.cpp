@@ -187,27 +187,34 @@ void GenerationViewMV::retry()
 QCoro::Task<> GenerationViewMV::runRetry(Generation shown)
 {
     QPointer self(this);
+    // A retry tapped before the screen closed is still sent: the task holds what it needs.
     QPointer<BrivelManager> hub = m_manager;
+    QPointer<AnalyticsManager> analytics = m_analyticsManager;
     try {
-        const QuotaAnswer answer = co_await checkGenerationQuota(hub);
-        if (!self)
-            co_return;
-        setCheckingQuota(false);
+        const QuotaAnswer answer = co_await checkGenerationQuota(hub, m_quotaWait);
+        if (self)
+            setCheckingQuota(false);
         if (!hub || answer == QuotaAnswer::Unknown) {
-            // The user's generations never loaded: nothing can be said about the quota.
-            m_alertState->raise(BrivelAlert::unknown());
+            // The user's generations cannot be read: nothing can be said about the quota.
+            if (self)
+                m_alertState->raise(BrivelAlert::unknown());
             co_return;
         }
         if (answer == QuotaAnswer::OverLimit) {
-            logEvent(u"generationLimit"_s);
+            if (analytics)
+                analytics->logEvent(u"generationLimit"_s);
+            if (!self)
+                co_return;
             const qint64 limit =
                 hub->remoteConfigService().integer(QString::fromUtf16(RemoteConfigService::requestGenerationPerWeekKey));
             m_alertState->raise(BrivelAlert::generationLimit(limit));
             QTimer::singleShot(0, this, [this] { setGenerationRequested(false); });
             co_return;
         }
-        setGenerationRequested(true);
-        logEvent(u"generationRequest"_s);
+        if (self)
+            setGenerationRequested(true);
+        if (analytics)
+            analytics->logEvent(u"generationRequest"_s);
         const std::optional<Generation> result = co_await hub->requestAlbumGeneration(shown.albumId, shown.themeId);
         if (!self)
             co_return;
@@ -231,10 +238,4 @@ void GenerationViewMV::contactSupport()
 {
     if (m_linkOpener)
         m_linkOpener->openSupportMail(u"generation"_s, m_generation.id);
-}
-
-void GenerationViewMV::logEvent(const QString &name) const
-{
-    if (m_analyticsManager)
-        m_analyticsManager->logEvent(name);
 }

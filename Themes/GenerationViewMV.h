@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Hub/QuotaCheck.h"
 #include "Core/Models/Generation.h"
 #include "Platform/Reactive/Cancellable.h"
 
@@ -98,6 +99,8 @@ public:
     [[nodiscard]] bool canRetry() const { return !m_generationRequested && !m_checkingQuota; }
     [[nodiscard]] BrivelAlertState *alertState() const { return m_alertState; }
     [[nodiscard]] bool following() const { return !m_cancellables.isEmpty(); }
+    /// How long the retry's quota check waits for the user's generations (`quotaWait` unless set).
+    void setQuotaWait(std::chrono::milliseconds wait) { m_quotaWait = wait; }
 
     /// The screen came on screen: follows the document of the generation shown now.
     Q_INVOKABLE void appear();
@@ -125,7 +128,6 @@ Q_SIGNALS:
 private:
     QCoro::Task<> runRetry(Generation shown);
     void setCheckingQuota(bool checking);
-    void logEvent(const QString &name) const;
 
     QPointer<BrivelManager> m_manager;
     QPointer<NotificationManager> m_notificationManager;
@@ -137,5 +139,6 @@ private:
     Generation m_generation;
     bool m_generationRequested = false;
     bool m_checkingQuota = false;
+    std::chrono::milliseconds m_quotaWait = quotaWait;
     Reactive::CancellableSet m_cancellables;
 };

@@ -106,6 +106,7 @@ void BrivelManager::startFeeds()
                 });
         };
         m_feeds.push_back(std::move(feed));
+        return raw;
     };
 
     FirestoreService &db = m_firestoreService;
@@ -115,10 +116,10 @@ void BrivelManager::startFeeds()
     makeFeed(&BrivelManager::m_collections, &BrivelManager::collectionsChanged,
              std::function<Reactive::Publisher<QList<Collection>>(const QString &)>(
                  [&db](const QString &) { return db.collectionsPublisher(); }));
-    makeFeed(&BrivelManager::m_userGenerations, &BrivelManager::userGenerationsChanged,
+    m_generationsFeed = makeFeed(&BrivelManager::m_userGenerations, &BrivelManager::userGenerationsChanged,
              std::function<Reactive::Publisher<QList<Generation>>(const QString &)>(
                  [&db](const QString &userId) { return db.generationsPublisher(userId); }));
-    makeFeed(&BrivelManager::m_userAlbums, &BrivelManager::userAlbumsChanged,
+    m_albumsFeed = makeFeed(&BrivelManager::m_userAlbums, &BrivelManager::userAlbumsChanged,
              std::function<Reactive::Publisher<QList<Album>>(const QString &)>(
                  [&db](const QString &userId) { return db.albumsPublisher(userId); }));
 
@@ -146,6 +147,16 @@ void BrivelManager::onUserId(const std::optional<QString> &userId)
     }
     if (userId && m_waitingPushToken)
         writePushToken(*std::exchange(m_waitingPushToken, std::nullopt), *userId);
+}
+
+bool BrivelManager::userGenerationsFollowed() const
+{
+    return m_generationsFeed && m_generationsFeed->live;
+}
+
+bool BrivelManager::userAlbumsFollowed() const
+{
+    return m_albumsFeed && m_albumsFeed->live;
 }
 
 bool BrivelManager::isVersionInReview() const

@@ -90,6 +90,10 @@ public:
     [[nodiscard]] bool filteredThemesLoaded() const { return m_filteredThemes.has_value(); }
     [[nodiscard]] bool userGenerationsLoaded() const { return m_userGenerations.has_value(); }
     [[nodiscard]] bool userAlbumsLoaded() const { return m_userAlbums.has_value(); }
+    /// True while the user's list has a live listener: a user is signed in and the listener has
+    /// not failed (the list loaded, or still on its way).
+    [[nodiscard]] bool userGenerationsFollowed() const;
+    [[nodiscard]] bool userAlbumsFollowed() const;
 
     /// Replaces the clock of the quota checks (tests).
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -164,6 +168,8 @@ private:
     std::optional<Album> m_currentAlbum;
 
     std::vector<std::unique_ptr<Feed>> m_feeds;
+    Feed *m_generationsFeed = nullptr;
+    Feed *m_albumsFeed = nullptr;
     Reactive::Cancellable m_userIdSubscription;
     quint64 m_filterRequest = 0;
     std::optional<QString> m_waitingPushToken;

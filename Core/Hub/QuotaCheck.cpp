@@ -1,6 +1,7 @@
 #include "Core/Hub/QuotaCheck.h"
 
 #include "Core/Hub/BrivelManager.h"
+#include "Core/Services/AuthenticationService.h"
 
 #include <QCoroSignal>
 #include <QDeadlineTimer>
@@ -14,13 +15,23 @@ bool listLoaded(const BrivelManager &hub, Quota quota)
     return quota == Quota::Training ? hub.userAlbumsLoaded() : hub.userGenerationsLoaded();
 }
 
-QCoro::Task<QuotaAnswer> check(QPointer<BrivelManager> hub, Quota quota, std::chrono::milliseconds timeout)
+// A list can still arrive only while a user is signed in and its listener is live.
+bool listOnItsWay(const BrivelManager &hub, Quota quota)
 {
-    const QDeadlineTimer deadline(timeout);
+    if (!hub.authenticationService().userId())
+        return false;
+    return quota == Quota::Training ? hub.userAlbumsFollowed() : hub.userGenerationsFollowed();
+}
+
+QCoro::Task<QuotaAnswer> check(QPointer<BrivelManager> hub, Quota quota, std::chrono::milliseconds wait)
+{
+    const QDeadlineTimer deadline(wait);
     while (hub && !listLoaded(*hub, quota)) {
         const auto left = std::chrono::milliseconds(deadline.remainingTime());
-        if (left.count() <= 0)
+        if (left.count() <= 0 || !listOnItsWay(*hub, quota))
             co_return QuotaAnswer::Unknown;
+        // A failing listener and a sign-out both announce the list (as absent), so the loop
+        // sees them at once.
         if (quota == Quota::Training)
             co_await qCoro(hub.data(), &BrivelManager::userAlbumsChanged, left);
         else
@@ -35,12 +46,12 @@ QCoro::Task<QuotaAnswer> check(QPointer<BrivelManager> hub, Quota quota, std::ch
 
 } // namespace
 
-QCoro::Task<QuotaAnswer> checkTrainingQuota(QPointer<BrivelManager> hub, std::chrono::milliseconds timeout)
+QCoro::Task<QuotaAnswer> checkTrainingQuota(QPointer<BrivelManager> hub, std::chrono::milliseconds wait)
 {
-    return check(std::move(hub), Quota::Training, timeout);
+    return check(std::move(hub), Quota::Training, wait);
 }
 
-QCoro::Task<QuotaAnswer> checkGenerationQuota(QPointer<BrivelManager> hub, std::chrono::milliseconds timeout)
+QCoro::Task<QuotaAnswer> checkGenerationQuota(QPointer<BrivelManager> hub, std::chrono::milliseconds wait)
 {
-    return check(std::move(hub), Quota::Generation, timeout);
+    return check(std::move(hub), Quota::Generation, wait);
 }

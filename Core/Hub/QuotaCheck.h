@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Core/Services/FunctionsService.h"
-
 #include <QCoroTask>
 #include <QPointer>
 
@@ -12,10 +10,14 @@ class BrivelManager;
 /// A weekly-quota answer that keeps "not known yet" apart from "over the limit".
 enum class QuotaAnswer { Allowed, OverLimit, Unknown };
 
-/// The training quota: waits for the user's albums to load (at most `timeout`), then asks the
-/// hub's check. Unknown when the list has not loaded in time or the hub is gone.
-QCoro::Task<QuotaAnswer> checkTrainingQuota(QPointer<BrivelManager> hub,
-                                            std::chrono::milliseconds timeout = FunctionsService::timeout);
+/// How long a quota check waits for the user's list to arrive: a list that is on its way
+/// arrives within moments, and a tap must not wait the cloud call's time-out for one that never
+/// does.
+inline constexpr std::chrono::milliseconds quotaWait{5000};
+
+/// The training quota: asks the hub's check once the user's albums have loaded. Unknown at once
+/// when no user is signed in or the albums' listener has failed, after `wait` when they have not
+/// arrived by then, and when the hub is gone.
+QCoro::Task<QuotaAnswer> checkTrainingQuota(QPointer<BrivelManager> hub, std::chrono::milliseconds wait = quotaWait);
 /// The generation quota, the same way over the user's generations.
-QCoro::Task<QuotaAnswer> checkGenerationQuota(QPointer<BrivelManager> hub,
-                                              std::chrono::milliseconds timeout = FunctionsService::timeout);
+QCoro::Task<QuotaAnswer> checkGenerationQuota(QPointer<BrivelManager> hub, std::chrono::milliseconds wait = quotaWait);

@@ -296,31 +296,65 @@ void BrivelManagerTest::generationQuota()
 
 void BrivelManagerTest::quotaCheckWaitsForTheList_data()
 {
-    QTest::addColumn<bool>("arrives");
-    QTest::addColumn<int>("pendingCount");
+    QTest::addColumn<bool>("training"); // else generation
+    QTest::addColumn<QString>("list"); // "arrives", "slow", "signed out", "failed", "fails later"
+    QTest::addColumn<int>("counted");  // records that count against the limit of 2
+    QTest::addColumn<int>("waitMs");
     QTest::addColumn<QuotaAnswer>("expected");
-    QTest::newRow("list arrives under the limit") << true << 1 << QuotaAnswer::Allowed;
-    QTest::newRow("list arrives over the limit") << true << 2 << QuotaAnswer::OverLimit;
-    QTest::newRow("list never arrives") << false << 0 << QuotaAnswer::Unknown;
+    // Longer than any test: an answer that waited this long would fail the test.
+    const int long_ = 24 * 3600 * 1000;
+    for (const bool training : {false, true}) {
+        const QString kind = training ? u"training: "_s : u"generation: "_s;
+        auto row = [&](const QString &name) -> QTestData & { return QTest::newRow(qPrintable(kind + name)) << training; };
+        row(u"list arrives under the limit"_s) << u"arrives"_s << 1 << long_ << QuotaAnswer::Allowed;
+        row(u"list arrives over the limit"_s) << u"arrives"_s << 2 << long_ << QuotaAnswer::OverLimit;
+        row(u"list slower than the wait"_s) << u"slow"_s << 0 << 20 << QuotaAnswer::Unknown;
+        row(u"no user signed in: unknown at once"_s) << u"signed out"_s << 0 << long_ << QuotaAnswer::Unknown;
+        row(u"listener failed: unknown at once"_s) << u"failed"_s << 0 << long_ << QuotaAnswer::Unknown;
+        row(u"listener fails during the wait"_s) << u"fails later"_s << 0 << long_ << QuotaAnswer::Unknown;
+    }
 }
 
-// Asked before the user's generations loaded, the check answers from the list once it arrives,
-// never "over the limit" from an absent list.
+// Asked before the user's list loaded, the check answers from the list once it arrives, never
+// "over the limit" from an absent list; it waits only while the list can still come.
 void BrivelManagerTest::quotaCheckWaitsForTheList()
 {
-    QFETCH(bool, arrives);
-    QFETCH(int, pendingCount);
+    QFETCH(bool, training);
+    QFETCH(QString, list);
+    QFETCH(int, counted);
+    QFETCH(int, waitMs);
     QFETCH(QuotaAnswer, expected);
-    Rig rig(u"u1"_s, {{u"request_generation_per_week"_s, u"2"_s}});
+    Rig rig(list == u"signed out" ? std::nullopt : std::optional(u"u1"_s),
+            {{u"request_generation_per_week"_s, u"2"_s}, {u"request_training_per_week"_s, u"2"_s}});
+    const ServiceError broken(u"The listener broke."_s);
+    if (list == u"failed") {
+        training ? rig.firestore.albums.fail(broken) : rig.firestore.generations.fail(broken);
+        QVERIFY(!(training ? rig.hub->userAlbumsFollowed() : rig.hub->userGenerationsFollowed()));
+    } else if (list != u"signed out") {
+        QVERIFY(training ? rig.hub->userAlbumsFollowed() : rig.hub->userGenerationsFollowed());
+    }
+    const auto wait = std::chrono::milliseconds(waitMs);
     TaskOutcome<QuotaAnswer> outcome;
-    capture(checkGenerationQuota(rig.hub.get(), std::chrono::milliseconds(300)), &outcome);
-    QTest::qWait(50);
-    QVERIFY(!outcome.done);
-    if (arrives) {
-        QList<Generation> list;
-        for (int i = 0; i < pendingCount; ++i)
-            list.append(generation(QString::number(i), Generation::Status::Pending, daysBefore(1)));
-        rig.firestore.generations.send(list);
+    capture(training ? checkTrainingQuota(rig.hub.get(), wait) : checkGenerationQuota(rig.hub.get(), wait),
+            &outcome);
+    if (list == u"arrives" || list == u"fails later") {
+        QTest::qWait(20);
+        QVERIFY(!outcome.done);
+    }
+    if (list == u"arrives") {
+        if (training) {
+            QList<Album> albums;
+            for (int i = 0; i < counted; ++i)
+                albums.append(album(QString::number(i), Album::Status::Trained, daysBefore(1)));
+            rig.firestore.albums.send(albums);
+        } else {
+            QList<Generation> generations;
+            for (int i = 0; i < counted; ++i)
+                generations.append(generation(QString::number(i), Generation::Status::Pending, daysBefore(1)));
+            rig.firestore.generations.send(generations);
+        }
+    } else if (list == u"fails later") {
+        training ? rig.firestore.albums.fail(broken) : rig.firestore.generations.fail(broken);
     }
     QTRY_VERIFY(outcome.done);
     QCOMPARE(*outcome.value, expected);

@@ -237,24 +237,28 @@ void GenerationViewMVTest::tapsDuringTheQuotaCheckAreIgnored()
     QCOMPARE(f.s.analytics.events, QStringList{u"generationRequest"_s});
 }
 
+// A retry tapped before the screen closed is still requested; nothing is left to show it.
 void GenerationViewMVTest::destroyedWhileRetrying()
 {
     Fixture f;
     f.answerWith(u"id"_s);
     auto *vm = new GenerationViewMV;
     vm->setManager(&f.hub);
+    vm->setAnalyticsManager(&f.s.analyticsManager);
     vm->setGeneration(record(u"g1"_s, Generation::Status::Failed));
     vm->retry();
     delete vm; // during the quota check
     f.loadGenerations(0);
+    QTRY_COMPARE(f.generationCalls(), 1);
+    QCOMPARE(f.s.analytics.events, QStringList{u"generationRequest"_s});
     QTest::qWait(50);
-    QCOMPARE(f.generationCalls(), 0);
+    QCOMPARE(f.generationCalls(), 1);
 
     vm = new GenerationViewMV;
     vm->setManager(&f.hub);
     vm->setGeneration(record(u"g1"_s, Generation::Status::Failed));
     vm->retry();
-    QTRY_COMPARE(f.generationCalls(), 1);
+    QTRY_COMPARE(f.generationCalls(), 2);
     delete vm; // during the request
     QTest::qWait(50);
 }

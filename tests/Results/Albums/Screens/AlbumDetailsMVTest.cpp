@@ -47,13 +47,26 @@ class AlbumDetailsMVTest : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void quotaThatCannotBeToldShowsTheCatchAll()
+    void quotaThatCannotBeToldShowsTheCatchAllAtOnce_data()
     {
+        QTest::addColumn<bool>("signedOut"); // else the albums' listener failed
+        QTest::newRow("no user signed in") << true;
+        QTest::newRow("the albums' listener failed") << false;
+    }
+    void quotaThatCannotBeToldShowsTheCatchAllAtOnce()
+    {
+        QFETCH(bool, signedOut);
         Screen screen;
-        screen.hub.setSignedIn(false); // the user's albums never load
-        screen.vm->setQuotaTimeout(50ms);
+        // An answer that waited for the albums would not come before the test gives up.
+        screen.vm->setQuotaWait(24h);
+        if (signedOut) {
+            screen.hub.setSignedIn(false);
+        } else {
+            QTRY_VERIFY(screen.hub.userAlbumsLoaded());
+            screen.services.database.failListeners(ServiceError(u"Listener refused."_s));
+            QVERIFY(!screen.hub.userAlbumsLoaded());
+        }
         screen.vm->requestTraining();
-        QVERIFY(screen.vm->trainingRequested());
         QTRY_VERIFY(!screen.vm->trainingRequested());
         QVERIFY(screen.vm->alertState()->isPresented());
         QCOMPARE(screen.vm->alertState()->title(), u"Oops"_s);
@@ -65,12 +78,14 @@ private Q_SLOTS:
     void requestWaitsForTheAlbumsToLoad()
     {
         Screen screen;
+        screen.vm->setQuotaWait(24h);
+        // Signed in again: the albums are on their way, their first snapshot a turn later.
         screen.hub.setSignedIn(false);
+        screen.hub.setSignedIn(true);
+        QVERIFY(!screen.hub.userAlbumsLoaded());
         screen.vm->requestTraining();
-        QTest::qWait(50);
         QVERIFY(screen.vm->trainingRequested());
         QVERIFY(screen.fixtures.trainingCalls().isEmpty());
-        screen.hub.setSignedIn(true);
         QTRY_COMPARE(screen.fixtures.trainingCalls().size(), 1);
         QTRY_VERIFY(!screen.vm->trainingRequested());
         QVERIFY(screen.vm->album()->status == Album::Status::Pending);
@@ -161,14 +176,30 @@ private Q_SLOTS:
         QCOMPARE(screen.fixtures.listenCalls() - before, 3);
     }
 
+    void viewModelDeletedMidRequest_data()
+    {
+        QTest::addColumn<bool>("duringQuotaCheck"); // else during the training call
+        QTest::newRow("while the quota is checked") << true;
+        QTest::newRow("while the call runs") << false;
+    }
+    // The screen closes after the tap: the training the user asked for is still requested.
     void viewModelDeletedMidRequest()
     {
+        QFETCH(bool, duringQuotaCheck);
         Screen screen;
-        QTRY_VERIFY(screen.hub.userAlbumsLoaded());
+        screen.vm->setQuotaWait(24h);
+        if (duringQuotaCheck) {
+            screen.hub.setSignedIn(false);
+            screen.hub.setSignedIn(true);
+            QVERIFY(!screen.hub.userAlbumsLoaded());
+        } else {
+            QTRY_VERIFY(screen.hub.userAlbumsLoaded());
+        }
         screen.vm->requestTraining();
         screen.vm.reset();
         QTRY_COMPARE(screen.fixtures.trainingCalls().size(), 1);
         QTest::qWait(50);
+        QCOMPARE(screen.fixtures.trainingCalls().size(), 1);
         QCOMPARE(screen.fixtures.events(), QStringList{u"trainingRequest"_s});
     }
 };
