@@ -24,6 +24,8 @@ AppScreen {
     titleDisplayMode: AppScreen.Inline
     background: AppBackground {}
     contentIgnoresBottomInset: true
+    onAppeared: vm.setOnScreen(true)
+    onDisappeared: vm.setOnScreen(false)
 
     SelectPetViewMV {
         id: vm

@@ -7,7 +7,6 @@
 #include "Core/Managers/NotificationManager.h"
 #include "Core/Managers/TabItems.h"
 #include "Core/Presentation/BrivelAlert.h"
-#include "Core/Services/FunctionsService.h"
 #include "Core/Services/RemoteConfigService.h"
 #include "Look/BrivelAlertState.h"
 #include "Orbanix/Logger.h"
@@ -19,7 +18,6 @@ SelectPetViewMV::SelectPetViewMV(QObject *parent)
     : QObject(parent)
     , m_albums(new AlbumListModel(this))
     , m_alertState(new BrivelAlertState(this))
-    , m_quotaTimeout(FunctionsService::timeout)
 {
 }
 
@@ -98,18 +96,24 @@ void SelectPetViewMV::setGenerationRequested(bool requested)
 
 void SelectPetViewMV::setGeneration(std::optional<Generation> generation)
 {
-    const bool wasPresented = m_generation.has_value();
     m_generation = std::move(generation);
     // The value first: the cover reads it when it opens.
     Q_EMIT generationChanged();
-    if (wasPresented != m_generation.has_value())
+    updatePresentation();
+}
+
+void SelectPetViewMV::updatePresentation()
+{
+    // Once up, the cover stays while it hides this screen; it opens only over this screen.
+    const bool presents = m_generation && (m_presentsGeneration || m_onScreen);
+    if (std::exchange(m_presentsGeneration, presents) != presents)
         Q_EMIT presentsGenerationChanged();
 }
 
-void SelectPetViewMV::logEvent(const QString &name) const
+void SelectPetViewMV::setOnScreen(bool onScreen)
 {
-    if (m_analytics)
-        m_analytics->logEvent(name);
+    m_onScreen = onScreen;
+    updatePresentation();
 }
 
 void SelectPetViewMV::requestGeneration(const QString &albumId)
@@ -124,34 +128,42 @@ void SelectPetViewMV::requestGeneration(const QString &albumId)
 QCoro::Task<> SelectPetViewMV::runRequest(QString albumId, QString themeId)
 {
     QPointer self(this);
+    // Leaving the screen does not stop the request: after the quota check it is sent with what
+    // is held here, and only its outcome needs the screen.
+    QPointer<BrivelManager> hub = m_manager;
+    QPointer<AnalyticsManager> analytics = m_analytics;
     try {
-        const QuotaAnswer answer = co_await checkGenerationQuota(m_manager, m_quotaTimeout);
-        if (!self)
-            co_return;
+        const QuotaAnswer answer = co_await checkGenerationQuota(hub, m_quotaWait);
         if (answer == QuotaAnswer::OverLimit) {
-            logEvent(u"generationLimit"_s);
-            const qint64 limit = m_manager ? m_manager->remoteConfigService().integer(
-                                                 QString::fromUtf16(RemoteConfigService::requestGenerationPerWeekKey))
-                                           : 0;
+            if (analytics)
+                analytics->logEvent(u"generationLimit"_s);
+            if (!self)
+                co_return;
+            const qint64 limit = hub ? hub->remoteConfigService().integer(
+                                           QString::fromUtf16(RemoteConfigService::requestGenerationPerWeekKey))
+                                     : 0;
             m_alertState->raise(BrivelAlert::generationLimit(limit));
             setGenerationRequested(false);
             co_return;
         }
-        if (answer == QuotaAnswer::Unknown || !m_manager) {
+        if (answer == QuotaAnswer::Unknown || !hub) {
+            if (!self)
+                co_return;
             m_alertState->raise(BrivelAlert::unknown());
             setGenerationRequested(false);
             co_return;
         }
-        logEvent(u"generationRequest"_s);
+        if (analytics)
+            analytics->logEvent(u"generationRequest"_s);
         // A failure the hub reports reaches the user as its "Error" alert; a second alert for it
         // would only repeat it.
         bool reported = false;
         const QMetaObject::Connection watch =
-            connect(&m_manager->logger(), &Logger::alertErrorAssigned, this, [&reported] { reported = true; });
-        const std::optional<Generation> result = co_await m_manager->requestAlbumGeneration(albumId, themeId);
+            connect(&hub->logger(), &Logger::alertErrorAssigned, hub.data(), [&reported] { reported = true; });
+        const std::optional<Generation> result = co_await hub->requestAlbumGeneration(albumId, themeId);
+        disconnect(watch);
         if (!self)
             co_return;
-        disconnect(watch);
         if (result) {
             setGeneration(result);
             co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Hub/QuotaCheck.h"
 #include "Core/Models/Generation.h"
 #include "Core/Models/Theme.h"
 
@@ -49,7 +50,8 @@ class SelectPetViewMV : public QObject
     Q_PROPERTY(bool generationRequested READ generationRequested NOTIFY generationRequestedChanged)
     /// The Generation the hub returned, while it is presented; null otherwise.
     Q_PROPERTY(QVariant generation READ generation NOTIFY generationChanged)
-    /// True while the generation screen is to be shown.
+    /// True while the generation screen is to be shown: from the return of the request, or from
+    /// the screen's next appearance when it was not on screen then, until that screen closes.
     Q_PROPERTY(bool presentsGeneration READ presentsGeneration NOTIFY presentsGenerationChanged)
     /// The screen's alert.
     Q_PROPERTY(BrivelAlertState *alertState READ alertState CONSTANT)
@@ -70,10 +72,10 @@ public:
     [[nodiscard]] AlbumListModel *albums() const { return m_albums; }
     [[nodiscard]] bool generationRequested() const { return m_generationRequested; }
     [[nodiscard]] QVariant generation() const;
-    [[nodiscard]] bool presentsGeneration() const { return m_generation.has_value(); }
+    [[nodiscard]] bool presentsGeneration() const { return m_presentsGeneration; }
     [[nodiscard]] BrivelAlertState *alertState() const { return m_alertState; }
-    /// How long the quota check waits for the user's generations to load (tests shorten it).
-    void setQuotaTimeout(std::chrono::milliseconds timeout) { m_quotaTimeout = timeout; }
+    /// How long the quota check waits for the user's generations to load (`quotaWait` unless set).
+    void setQuotaWait(std::chrono::milliseconds wait) { m_quotaWait = wait; }
 
     /// A tap on the trained album `albumId`: ignored while a request runs, without a theme, or
     /// for an album that is not listed.
@@ -84,6 +86,9 @@ public:
     Q_INVOKABLE void alertAnswered();
     /// The generation screen closed: back to choosing.
     Q_INVOKABLE void generationDismissed();
+    /// The screen came on screen (`true`) or left it: a generation that returned while it was
+    /// away (another tab, a cover above) is presented on its next appearance.
+    Q_INVOKABLE void setOnScreen(bool onScreen);
 
 Q_SIGNALS:
     void managerChanged();
@@ -101,6 +106,7 @@ private:
     void showTrainedAlbums();
     void setGenerationRequested(bool requested);
     void setGeneration(std::optional<Generation> generation);
+    void updatePresentation();
     void logEvent(const QString &name) const;
 
     QPointer<BrivelManager> m_manager;
@@ -112,5 +118,7 @@ private:
     BrivelAlertState *m_alertState;
     bool m_generationRequested = false;
     std::optional<Generation> m_generation;
-    std::chrono::milliseconds m_quotaTimeout;
+    bool m_onScreen = false;
+    bool m_presentsGeneration = false;
+    std::chrono::milliseconds m_quotaWait = quotaWait;
 };

@@ -21,7 +21,7 @@ std::unique_ptr<SelectPetViewMV> selection(SelectionRig &rig)
     vm->setAnalytics(&rig.services.analyticsManager);
     vm->setNotifications(&rig.services.notificationManager);
     vm->setTheme(rig.hub.theme(u"t1"_s, u"Oil"_s, QString()));
-    vm->setQuotaTimeout(300ms);
+    vm->setOnScreen(true);
     rig.hub.sendAlbums({QVariantMap{{u"id"_s, u"a1"_s}, {u"status"_s, u"trained"_s}},
                         QVariantMap{{u"id"_s, u"a2"_s}, {u"status"_s, u"pending"_s}}});
     return vm;
@@ -40,29 +40,34 @@ private Q_SLOTS:
     void answer_data();
     void answer();
     void onlyOneRequestAtATime();
+    void viewModelGoneMidRequest_data();
     void viewModelGoneMidRequest();
+    void presentedOnlyOnScreen_data();
+    void presentedOnlyOnScreen();
 };
 
 void SelectPetViewMVTest::quota_data()
 {
     QTest::addColumn<int>("generations"); // -1: the list never loads
     QTest::addColumn<int>("sendAfterMs");
+    QTest::addColumn<int>("waitMs"); // how long the check waits for the list
     QTest::addColumn<int>("limit");
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QString>("alertMessage");
     QTest::addColumn<bool>("answerCloses");
     const QStringList sent{u"a1/t1"_s};
-    QTest::newRow("under the limit") << 2 << 0 << 3 << sent << QStringList{u"generationRequest"_s} << QString() << false;
+    const int long_ = 24 * 3600 * 1000; // longer than any test: only the list's arrival ends the wait
+    QTest::newRow("under the limit") << 2 << 0 << long_ << 3 << sent << QStringList{u"generationRequest"_s} << QString() << false;
     QTest::newRow("at the limit")
-        << 3 << 0 << 3 << QStringList() << QStringList{u"generationLimit"_s}
+        << 3 << 0 << long_ << 3 << QStringList() << QStringList{u"generationLimit"_s}
         << u"Sorry, limit of generation reached this week (max: 3)"_s << true;
-    QTest::newRow("a limit of 0") << 0 << 0 << 0 << QStringList() << QStringList{u"generationLimit"_s}
+    QTest::newRow("a limit of 0") << 0 << 0 << long_ << 0 << QStringList() << QStringList{u"generationLimit"_s}
                                   << u"Sorry, limit of generation reached this week (max: 0)"_s << true;
     QTest::newRow("the list arrives while the check waits")
-        << 0 << 100 << 3 << sent << QStringList{u"generationRequest"_s} << QString() << false;
-    QTest::newRow("the list never arrives")
-        << -1 << 0 << 3 << QStringList() << QStringList()
+        << 0 << 100 << long_ << 3 << sent << QStringList{u"generationRequest"_s} << QString() << false;
+    QTest::newRow("the list is slower than the wait")
+        << -1 << 0 << 20 << 3 << QStringList() << QStringList()
         << u"Sorry something went wrong, please try again or contact us"_s << false;
 }
 
@@ -70,6 +75,7 @@ void SelectPetViewMVTest::quota()
 {
     QFETCH(int, generations);
     QFETCH(int, sendAfterMs);
+    QFETCH(int, waitMs);
     QFETCH(int, limit);
     QFETCH(QStringList, requests);
     QFETCH(QStringList, events);
@@ -79,13 +85,14 @@ void SelectPetViewMVTest::quota()
     rig.hub.reset();
     rig.hub.setWeeklyLimit(limit);
     const auto vm = selection(rig);
+    vm->setQuotaWait(std::chrono::milliseconds(waitMs));
     if (generations >= 0 && sendAfterMs == 0)
         rig.hub.sendGenerations(generations);
     else if (generations >= 0)
         QTimer::singleShot(sendAfterMs, &rig.hub, [&rig, generations] { rig.hub.sendGenerations(generations); });
 
     vm->requestGeneration(u"a1"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(vm->presentsGeneration() || !vm->generationRequested(), 3000);
+    QTRY_VERIFY(vm->presentsGeneration() || !vm->generationRequested());
     QCOMPARE(rig.hub.requests(), requests);
     QCOMPARE(rig.services.analytics.events, events);
     QCOMPARE(vm->alertState()->isPresented(), !alertMessage.isEmpty());
@@ -162,20 +169,76 @@ void SelectPetViewMVTest::onlyOneRequestAtATime()
     QCOMPARE(rig.services.analytics.events, QStringList{u"generationRequest"_s});
 }
 
+void SelectPetViewMVTest::viewModelGoneMidRequest_data()
+{
+    QTest::addColumn<bool>("duringQuotaCheck"); // else while the hub asks the cloud
+    QTest::newRow("while the quota is checked") << true;
+    QTest::newRow("while the request runs") << false;
+}
+
+// Leaving with the back arrow does not stop the request; nothing is left to show it.
 void SelectPetViewMVTest::viewModelGoneMidRequest()
 {
+    QFETCH(bool, duringQuotaCheck);
+    SelectionRig rig;
+    rig.hub.reset();
+    if (!duringQuotaCheck)
+        rig.hub.sendGenerations(0);
+    rig.hub.holdRequests = !duringQuotaCheck;
+    auto vm = selection(rig);
+    vm->setQuotaWait(24h);
+    vm->requestGeneration(u"a1"_s);
+    QTest::qWait(20);
+    QVERIFY(rig.hub.requests().isEmpty());
+    vm.reset();
+    if (duringQuotaCheck)
+        rig.hub.sendGenerations(0);
+    else
+        rig.hub.releaseAll();
+    QTRY_COMPARE(rig.hub.requests(), QStringList{u"a1/t1"_s});
+    QCOMPARE(rig.services.analytics.events, QStringList{u"generationRequest"_s});
+    QTest::qWait(20);
+}
+
+void SelectPetViewMVTest::presentedOnlyOnScreen_data()
+{
+    QTest::addColumn<bool>("awayWhenItReturns");
+    QTest::newRow("on screen when it returns") << false;
+    QTest::newRow("away when it returns, presented on the return") << true;
+}
+
+// A generation that returns while the user is on another tab waits for this screen to show.
+void SelectPetViewMVTest::presentedOnlyOnScreen()
+{
+    QFETCH(bool, awayWhenItReturns);
     SelectionRig rig;
     rig.hub.reset();
     rig.hub.sendGenerations(0);
     rig.hub.holdRequests = true;
-    auto vm = selection(rig);
+    const auto vm = selection(rig);
+    QSignalSpy presented(vm.get(), &SelectPetViewMV::presentsGenerationChanged);
     vm->requestGeneration(u"a1"_s);
-    QTest::qWait(20);
-    vm.reset();
+    if (awayWhenItReturns)
+        vm->setOnScreen(false);
     rig.hub.releaseAll();
-    // The request still goes out; nothing is left to show it.
-    QTRY_COMPARE(rig.hub.requests(), QStringList{u"a1/t1"_s});
-    QTest::qWait(20);
+    QTRY_VERIFY(vm->generation().isValid());
+    QCOMPARE(vm->presentsGeneration(), !awayWhenItReturns);
+    QVERIFY(vm->generationRequested());
+    if (awayWhenItReturns) {
+        QTest::qWait(20);
+        QVERIFY(!vm->presentsGeneration());
+        vm->setOnScreen(true);
+        QVERIFY(vm->presentsGeneration());
+    }
+    // The cover hides the screen: it stays up until it closes.
+    vm->setOnScreen(false);
+    QVERIFY(vm->presentsGeneration());
+    QCOMPARE(presented.count(), 1);
+    vm->generationDismissed();
+    QVERIFY(!vm->presentsGeneration());
+    QVERIFY(!vm->generationRequested());
+    vm->setOnScreen(true);
+    QVERIFY(!vm->presentsGeneration());
 }
 
 QTEST_MAIN(SelectPetViewMVTest)

@@ -177,14 +177,38 @@ ScreenTestCase {
         hub.sendGenerations(0)
         hub.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)
-        tryVerify(() => generationScreen(selection) !== null && !cover(selection).navigation.busy)
+        tryVerify(() => generationScreen(selection) !== null && generationScreen(selection).isOnScreen
+                  && !cover(selection).navigation.busy)
         win.tops = []
-        // What the generation screen's close button does.
-        const screen = generationScreen(selection)
-        screen.dismiss()
-        screen.dismissSelectPetToggled()
+        tap(findChild(generationScreen(selection), "closeButton"))
         tryVerify(() => win.stack.depth === 1 && !win.stack.busy)
         compare(win.tops, ["homeList"])
+        verify(win.stack.currentItem.isOnScreen)
+    }
+
+    // The user went to another tab while the request ran: the generation opens over its own
+    // screen when the user is back there, never over the other tab.
+    function test_aGenerationThatReturnsOffScreenWaitsForTheScreen() {
+        const selection = openSelection()
+        const win = windowOf(selection)
+        hub.sendGenerations(0)
+        hub.holdRequests = true
+        hub.sendAlbums([album("t1", "trained")])
+        tapFirstAlbum(selection)
+        tryVerify(() => findChild(selection, "requestIndicator").visible)
+        win.stack.visible = false // another tab is shown
+        tryVerify(() => !selection.isOnScreen)
+        hub.holdRequests = false
+        hub.releaseAll()
+        tryVerify(() => selection.viewModel.generation !== null)
+        wait(50)
+        verify(!cover(selection).isPresented)
+        verify(!findChild(cover(selection), "coverPopup").visible)
+        win.stack.visible = true
+        tryVerify(() => cover(selection).isPresented && generationScreen(selection) !== null
+                  && generationScreen(selection).isOnScreen)
+        compare(generationScreen(selection).generation.id, "g1")
+        compare(hub.requests, ["t1/t1"])
     }
 
     function test_overTheQuotaAlertsAndClosesBackToTheDetails() {
