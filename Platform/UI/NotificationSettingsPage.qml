@@ -97,6 +97,9 @@ Item {
                         anchors.right: parent.right
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
+                        // The system's colours: green when on, grey when off.
+                        palette.dark: "#34C759"
+                        palette.midlight: page.dark ? "#39393D" : "#E9E9EA"
                         onToggled: page.center.setNotificationsAllowed(checked)
                     }
                     // Follows the kept status, also after the user's own flips.
