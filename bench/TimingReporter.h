@@ -1,7 +1,7 @@
 #pragma once
 
-// Google Benchmark's console report that also keeps each benchmark's real and CPU time per
-// iteration, so a bench can print its figures beside their baselines once every benchmark has run.
+// Google Benchmark's console report that also keeps each benchmark's real time per iteration, so
+// a bench can print its figures beside their baselines once every benchmark has run.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,6 @@ public:
         for (const Run &run : runs) {
             const auto iterations = std::max<benchmark::IterationCount>(run.iterations, 1);
             m_milliseconds[run.benchmark_name()] = run.real_accumulated_time / double(iterations) * 1000;
-            m_cpuMilliseconds[run.benchmark_name()] = run.cpu_accumulated_time / double(iterations) * 1000;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -31,17 +30,8 @@ public:
         return found == m_milliseconds.end() ? 0.0 : found->second;
     }
 
-    /// CPU milliseconds an iteration of the benchmark `name` (of every thread of the process for
-    /// "name/process_time"); 0 when it did not run.
-    [[nodiscard]] double cpuMilliseconds(const std::string &name) const
-    {
-        const auto found = m_cpuMilliseconds.find(name);
-        return found == m_cpuMilliseconds.end() ? 0.0 : found->second;
-    }
-
 private:
     std::map<std::string, double> m_milliseconds;
-    std::map<std::string, double> m_cpuMilliseconds;
 };
 
 } // namespace Bench
