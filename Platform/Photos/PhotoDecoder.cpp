@@ -159,7 +159,8 @@ DecodedPhoto PhotoDecoder::read(const QByteArray &data, int shortestSide) const
     } else if (format == "jpeg" || format == "jpg") {
         if (PhotoFormats::jpegScanCount(data, m_limits.maximumJpegScans) > m_limits.maximumJpegScans)
             throw refusal(u"The photo has too many scans (more than %1)."_s.arg(m_limits.maximumJpegScans), 3);
-        if (std::optional<DecodedPhoto> photo = readJpeg(data, expected == size ? QSize() : expected, pixels >= checkBesidePixels)) {
+        std::optional<DecodedPhoto> photo = readJpeg(data, size, expected, pixels >= checkBesidePixels);
+        if (photo) {
             photo->transformation = reader.transformation();
             return *std::move(photo);
         }
@@ -177,9 +178,11 @@ DecodedPhoto PhotoDecoder::read(const QByteArray &data, int shortestSide) const
     return {image, reader.transformation()};
 }
 
-std::optional<DecodedPhoto> PhotoDecoder::readJpeg(const QByteArray &data, QSize scaledSize, bool checkBeside) const
+std::optional<DecodedPhoto> PhotoDecoder::readJpeg(const QByteArray &data, QSize size, QSize expected,
+                                                   bool checkBeside) const
 {
     using PhotoFormats::JpegDecoding;
+    const QSize scaledSize = expected == size ? QSize() : expected;
     JpegDecoding decoding;
     QString problem;
     if (checkBeside) {
@@ -206,7 +209,7 @@ std::optional<DecodedPhoto> PhotoDecoder::readJpeg(const QByteArray &data, QSize
         throw refusal(u"The photo could not be decoded: %1"_s.arg(decoding.message), 4);
     case JpegDecoding::Unavailable: return std::nullopt; // Qt's reader decodes it, after the check
     }
-    if (scaledSize.isValid() && decoding.image.size() != scaledSize)
+    if (decoding.image.size() != expected)
         throw refusal(u"The photo's data does not match its size."_s, 5);
     return DecodedPhoto{decoding.image, QImageIOHandler::TransformationNone};
 }

@@ -77,9 +77,11 @@ public:
 
 private:
     [[nodiscard]] DecodedPhoto read(const QByteArray &data, int shortestSide) const;
-    /// A JPEG's checks and pixels in one libjpeg pass (the orientation left to the caller);
-    /// absent when libjpeg is not there, after the exact check found nothing.
-    [[nodiscard]] std::optional<DecodedPhoto> readJpeg(const QByteArray &data, QSize scaledSize, bool checkBeside) const;
+    /// A JPEG of `size` pixels checked and decoded to `expected` in one libjpeg pass (the
+    /// orientation left to the caller); absent when libjpeg is not there, after the exact check
+    /// found nothing.
+    [[nodiscard]] std::optional<DecodedPhoto> readJpeg(const QByteArray &data, QSize size, QSize expected,
+                                                       bool checkBeside) const;
 
     Limits m_limits;
 };
