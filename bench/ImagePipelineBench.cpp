@@ -2,13 +2,16 @@
 // cold load (read and decode a file), a disk-cache hit (a network image kept on disk, the memory
 // cache dropped) and a warm memory-cache hit, each answered through the event loop as callers
 // are. Prints each figure beside the bare decode (QImageReader) at the end, the photo path's
-// checked decode (PhotoDecoder), which the pipeline runs, among them.
+// checked decode (PhotoDecoder), which the pipeline runs, among them. The figures measured in
+// milliseconds are medians of interleaved rounds of the bare decode and each of them, so that a
+// shared machine's drifting load weighs on both alike.
 
 #include "Platform/Images/ImageFetcher.h"
 #include "Platform/Images/ImagePipeline.h"
 #include "Platform/Photos/PhotoDecoder.h"
 #include "bench/BenchFigure.h"
 #include "bench/BenchPhotos.h"
+#include "bench/Interleaved.h"
 #include "bench/TimingReporter.h"
 
 #include <QCoreApplication>
@@ -152,18 +155,38 @@ int main(int argc, char **argv)
     Bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto time = [&reporter](const char *name) { return reporter.milliseconds(name + std::string("/real_time")); };
-    const double bare = time("bareDecode");
-    if (bare > 0) {
-        std::printf("\nimage pipeline beside QImageReader decoding the same 1024 x 1024 JPEG:\n");
-        const double checked = time("checkedDecode");
-        Bench::printFigure("image pipeline: checked decode (the photo path's checks)", checked, "QImageReader decode", bare);
-        Bench::printFigure("image pipeline: cold load (read, decode, event loop)", time("coldLoad"), "QImageReader decode",
-                           bare, "1.3x the bare decode");
-        Bench::printFigure("image pipeline: disk-cache hit (memory cache dropped)", time("diskCacheHit"),
-                           "QImageReader decode", bare);
-        Bench::printFigure("image pipeline: memory-cache hit", time("memoryCacheHit"), "QImageReader decode", bare,
-                           "under 0.1 ms");
+    auto &f = Fixture::get();
+    QFile file(f.path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const PhotoDecoder decoder;
+    bool sound = true;
+    constexpr int rounds = 40;
+    const std::vector<Bench::Timing> timing = Bench::interleaved(rounds, {
+        [&] { sound = !QImageReader(f.path).read().isNull() && sound; },
+        [&] { sound = !decoder.decode(bytes).oriented().isNull() && sound; },
+        [&] {
+            f.pipeline->removeAllFromMemory();
+            sound = !loadAndWait(*f.pipeline, f.fileUrl).isNull() && sound;
+        },
+        [&] {
+            f.pipeline->removeAllFromMemory();
+            sound = !loadAndWait(*f.pipeline, f.networkUrl).isNull() && sound;
+        },
+    });
+    if (!sound) {
+        std::fprintf(stderr, "the photo does not load\n");
+        return 1;
     }
+    const double bare = timing[0].wall;
+    std::printf("\nimage pipeline beside QImageReader decoding the same 1024 x 1024 JPEG (medians of %d interleaved rounds):\n",
+                rounds);
+    Bench::printFigure("image pipeline: checked decode (the photo path's checks)", timing[1].wall, "QImageReader decode", bare);
+    Bench::printFigure("image pipeline: cold load (read, decode, event loop)", timing[2].wall, "QImageReader decode", bare,
+                       "1.3x the bare decode");
+    Bench::printFigure("image pipeline: disk-cache hit (memory cache dropped)", timing[3].wall, "QImageReader decode", bare);
+    Bench::printFigure("image pipeline: memory-cache hit", time("memoryCacheHit"), "QImageReader decode",
+                       time("bareDecode"), "under 0.1 ms");
     Fixture::get().pipeline.reset();
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QImageIOHandler>
 
+#include <optional>
+
 /// A photo as decoded: the bitmap as stored and the orientation its file asks for.
 struct DecodedPhoto
 {
@@ -21,11 +23,13 @@ struct DecodedPhoto
 /// bomb is refused with an error instead of exhausting memory; a GIF's logical screen, which Qt's
 /// reader allocates whatever its frames cover, counts as its size. Data that ends before its pixels
 /// do, or that is corrupt, is refused too: a GIF's first frame and a BMP's pixel data are checked
-/// against the bytes there before anything is allocated, and a JPEG's compressed data is checked
-/// to its end first (every block of a sequential JPEG decoded exactly; any other JPEG read by
-/// libjpeg, whose warnings count as errors), after its scans are counted (each scan of a
-/// progressive JPEG costs a pass over the whole image). Damage that leaves a valid stream (a changed
-/// quantisation table, a coefficient's own bits) cannot be seen and decodes. Safe on any thread.
+/// against the bytes there before anything is allocated. A JPEG is decoded in one libjpeg pass
+/// as Qt's reader decodes it (pixels, colour profile, orientation), except that libjpeg's warnings
+/// about its data refuse it, after its scans are counted (each scan of a progressive JPEG costs a
+/// pass over the whole image); a sequential JPEG's compressed data is also checked block by block
+/// beside that pass, which refuses what libjpeg lets through. Damage that leaves a valid stream (a
+/// changed quantisation table, a coefficient's own bits) cannot be seen and decodes. Safe on any
+/// thread.
 ///
 /// Qt refuses to allocate images above its process-wide allocation limit (128 MB by default);
 /// the process sets it once with installAllocationLimit() so that photos up to the default limits
@@ -73,6 +77,11 @@ public:
 
 private:
     [[nodiscard]] DecodedPhoto read(const QByteArray &data, int shortestSide) const;
+    /// A JPEG of `size` pixels checked and decoded to `expected` in one libjpeg pass (the
+    /// orientation left to the caller); absent when libjpeg is not there, after the exact check
+    /// found nothing.
+    [[nodiscard]] std::optional<DecodedPhoto> readJpeg(const QByteArray &data, QSize size, QSize expected,
+                                                       bool checkBeside) const;
 
     Limits m_limits;
 };

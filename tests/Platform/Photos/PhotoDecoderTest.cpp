@@ -3,9 +3,12 @@
 #include "tests/Support/TestPhotos.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
+#include <QtConcurrent>
 #include <QtEndian>
 #include <QTest>
 
@@ -113,13 +116,47 @@ QByteArray gifWithScreen(QSize screen, QPoint at = {})
         + ',' + le16(at.x()) + le16(at.y()) + le16(1) + le16(1) + '\0' + QByteArray("\x02\x02\x4c\x01\0;", 6);
 }
 
+/// `image` as a JPEG that carries `colourSpace`'s ICC profile, as Qt's writer embeds it.
+QByteArray jpegWithProfile(QImage image, const QColorSpace &colourSpace)
+{
+    image.setColorSpace(colourSpace);
+    return encoded(image, "jpeg");
+}
+
+/// `image` as a JPEG whose JFIF header gives its density in dots per inch.
+QByteArray jpegWithDensity(QImage image, int dotsPerInch)
+{
+    image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+    image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+    return encoded(image, "jpeg");
+}
+
+/// A fixture file of the test's resources.
+QByteArray resource(const QString &name)
+{
+    QFile file(u":/"_s + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// What Qt's reader makes of `data`, scaled to `scaledSize` when that is valid.
+QImage readByQt(const QByteArray &data, QSize scaledSize = {})
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    if (scaledSize.isValid())
+        reader.setScaledSize(scaledSize);
+    return reader.read();
+}
+
 /// A 16 x 16 grey progressive JPEG of 694 scans (libjpeg with a scan script: the DC scan, then
 /// for each AC coefficient a first scan at point transform 10 and ten refinement scans), which
 /// libjpeg decodes without a warning.
 QByteArray manyScansJpeg()
 {
-    QFile file(u":/many-scans.jpg"_s);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return resource(u"many-scans.jpg"_s);
 }
 
 /// A BMP header for `width` x `height` pixels of 24 bits with no pixel data after it.
@@ -182,6 +219,9 @@ private Q_SLOTS:
     void decodesPhotos_data();
     void decodesPhotos();
     void keepsTheStoredBitmapAndItsOrientation();
+    void decodesJpegsAsQtsReader_data();
+    void decodesJpegsAsQtsReader();
+    void decodesOnManyThreadsAtOnce();
     void refuses_data();
     void refuses();
     void refusesMostDamagedJpegs();
@@ -225,6 +265,72 @@ void PhotoDecoderTest::keepsTheStoredBitmapAndItsOrientation()
     QVERIFY(qGreen(upright.pixel(2, 2)) > 200);
 }
 
+void PhotoDecoderTest::decodesJpegsAsQtsReader_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("shortestSide");
+    QTest::addColumn<bool>("profiled");
+    const QImage small = fixture();
+    const QImage photo = detailed();
+    QTest::newRow("small") << encoded(small, "jpeg") << 0 << false;
+    QTest::newRow("photo") << encoded(photo, "jpeg", 90) << 0 << false;
+    QTest::newRow("greyscale") << encoded(photo.convertToFormat(QImage::Format_Grayscale8), "jpeg") << 0 << false;
+    QTest::newRow("progressive") << progressiveJpeg(photo) << 0 << false;
+    QTest::newRow("cmyk") << resource(u"cmyk.jpg"_s) << 0 << false;
+    QTest::newRow("ycck") << resource(u"ycck.jpg"_s) << 0 << false;
+    QTest::newRow("display p3 profile") << jpegWithProfile(photo, QColorSpace(QColorSpace::DisplayP3)) << 0 << true;
+    QTest::newRow("srgb profile, small") << jpegWithProfile(small, QColorSpace(QColorSpace::SRgb)) << 0 << true;
+    QTest::newRow("300 dpi") << jpegWithDensity(small, 300) << 0 << false;
+    QTest::newRow("scaled by an eighth") << encoded(photo, "jpeg") << 30 << false;
+    QTest::newRow("scaled between eighths") << encoded(photo, "jpeg") << 100 << false;
+    QTest::newRow("progressive, scaled") << progressiveJpeg(photo) << 150 << false;
+    QTest::newRow("profile, scaled") << jpegWithProfile(photo, QColorSpace(QColorSpace::AdobeRgb)) << 120 << true;
+}
+
+void PhotoDecoderTest::decodesJpegsAsQtsReader()
+{
+    // The pixels, format, colour profile and density that Qt's own reader gives, as the rest of
+    // the app saw them before the decoder read JPEGs itself.
+    QFETCH(QByteArray, data);
+    QFETCH(int, shortestSide);
+    QFETCH(bool, profiled);
+    QVERIFY(!data.isEmpty());
+    const DecodedPhoto photo = shortestSide > 0 ? PhotoDecoder().decode(data, shortestSide) : PhotoDecoder().decode(data);
+    const QImage expected = readByQt(data, shortestSide > 0 ? photo.bitmap.size() : QSize());
+    QVERIFY(!expected.isNull());
+    if (shortestSide > 0)
+        QCOMPARE(std::min(photo.bitmap.width(), photo.bitmap.height()), shortestSide);
+    QCOMPARE(photo.bitmap.format(), expected.format());
+    QCOMPARE(photo.bitmap.size(), expected.size());
+    QVERIFY(photo.bitmap == expected);
+    QCOMPARE(photo.bitmap.colorSpace().isValid(), profiled);
+    QCOMPARE(photo.bitmap.colorSpace(), expected.colorSpace());
+    QCOMPARE(photo.bitmap.dotsPerMeterX(), expected.dotsPerMeterX());
+    QCOMPARE(photo.bitmap.dotsPerMeterY(), expected.dotsPerMeterY());
+}
+
+void PhotoDecoderTest::decodesOnManyThreadsAtOnce()
+{
+    // More decodings than the pool has threads, each of whose checks asks the same pool for a
+    // thread: every one ends, with the outcome it has alone.
+    const QByteArray sound = encoded(detailed({400, 300}), "jpeg");
+    QByteArray damaged = sound;
+    for (qsizetype i = sound.size() / 2; i < sound.size() / 2 + 16; ++i)
+        damaged[i] = char(~damaged[i]);
+    QList<QByteArray> inputs;
+    for (int i = 0; i < 4 * QThreadPool::globalInstance()->maxThreadCount(); ++i)
+        inputs.append(i % 2 ? damaged : sound);
+    const QList<int> outcomes = QtConcurrent::blockingMapped(inputs, [](const QByteArray &data) {
+        try {
+            return PhotoDecoder().decode(data).bitmap.size() == QSize(400, 300) ? 0 : -1;
+        } catch (const ServiceError &error) {
+            return error.code();
+        }
+    });
+    for (int i = 0; i < outcomes.size(); ++i)
+        QCOMPARE(outcomes.at(i), i % 2 ? 4 : 0);
+}
+
 void PhotoDecoderTest::refuses_data()
 {
     QTest::addColumn<QByteArray>("data");
@@ -255,6 +361,10 @@ void PhotoDecoderTest::refuses_data()
     const QByteArray bmp = encoded(photo, "bmp");
     const QByteArray gif = gifOf(photo);
     QTest::newRow("jpeg cut in half") << jpeg.left(jpeg.size() / 2) << defaults << 4;
+    const QByteArray small = encoded(fixture(), "jpeg");
+    QTest::newRow("small jpeg cut short") << small.left(small.size() - 40) << defaults << 4;
+    const QByteArray smallProgressive = progressiveJpeg(fixture());
+    QTest::newRow("small progressive jpeg cut short") << smallProgressive.left(smallProgressive.size() - 20) << defaults << 4;
     QTest::newRow("jpeg without its end marker") << jpeg.left(jpeg.size() - 2) << defaults << 4;
     QTest::newRow("progressive jpeg cut short") << progressiveJpeg(photo).left(progressiveJpeg(photo).size() * 3 / 4) << defaults << 4;
     QTest::newRow("70-byte bmp of 10,900 x 10,900") << bmpHeaderOnly(10'900, 10'900) << defaults << 4;
