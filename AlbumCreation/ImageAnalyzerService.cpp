@@ -2,9 +2,8 @@
 
 #include "Platform/Console/PlainOutput.h"
 #include "Platform/Errors/ServiceError.h"
-#include "Platform/Vision/CatFaceRecognizer.h"
-#include "Platform/Vision/GreyImage.h"
 #include "Platform/Vision/PixelGridFeaturePrinter.h"
+#include "Platform/Vision/VisionLibrary.h"
 
 #include <QtConcurrent>
 
@@ -36,8 +35,7 @@ ImageAnalysis analyzeOrReport(QImage image, std::shared_ptr<const FeaturePrinter
 } // namespace
 
 ImageAnalyzerService::ImageAnalyzerService()
-    : ImageAnalyzerService(std::make_shared<PixelGridFeaturePrinter>(),
-                           std::make_shared<CatFaceRecognizer>(defaultHaarCascadeFolder()))
+    : ImageAnalyzerService(std::make_shared<PixelGridFeaturePrinter>(), VisionLibrary().catFaceRecognizer())
 {
 }
 

@@ -29,7 +29,8 @@ struct ImageAnalysis
 class ImageAnalyzerService
 {
 public:
-    /// Analyses with the app's own printer and cat-face recogniser.
+    /// Analyses with the app's own printer and the vision library's cat-face recogniser (the
+    /// library is opened by the first analysis).
     ImageAnalyzerService();
     /// Analyses with the given parts (tests pass fakes).
     ImageAnalyzerService(std::shared_ptr<const FeaturePrinter> printer, std::shared_ptr<const AnimalRecognizer> recognizer);

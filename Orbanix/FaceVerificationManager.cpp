@@ -1,7 +1,7 @@
 #include "Orbanix/FaceVerificationManager.h"
 
 #include "Orbanix/FaceVerificationError.h"
-#include "Platform/Vision/BlazeFaceDetector.h"
+#include "Platform/Vision/VisionLibrary.h"
 
 #include <QtConcurrent>
 
@@ -55,7 +55,7 @@ FaceVerificationManager::FaceVerificationManager(std::shared_ptr<const FaceDetec
 
 FaceVerificationManager &FaceVerificationManager::shared()
 {
-    static FaceVerificationManager instance(std::make_shared<BlazeFaceDetector>());
+    static FaceVerificationManager instance(VisionLibrary().faceDetector());
     return instance;
 }
 

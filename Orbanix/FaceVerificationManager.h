@@ -36,8 +36,9 @@ public:
     /// @param detector finds the faces; shared by every call, kept alive by the calls in flight.
     explicit FaceVerificationManager(std::shared_ptr<const FaceDetector> detector);
 
-    /// The instance a host uses when it builds no other: over the BlazeFace detector and the models
-    /// embedded in the app. Made on first use, once, even when first used from several threads.
+    /// The instance a host uses when it builds no other: over the vision library's BlazeFace
+    /// detector (the library is opened by the first detection) and the models embedded in the app.
+    /// Made on first use, once, even when first used from several threads.
     [[nodiscard]] static FaceVerificationManager &shared();
 
     /// The crop, worked out on the thread pool; the caller resumes on its own thread.

@@ -4,7 +4,7 @@
 // Photos from the tests' sample set (opencv-doc's messi5.jpg, python3-skimage's astronaut.png).
 
 #include "Platform/Vision/BlazeFaceDetector.h"
-#include "Platform/Vision/GreyImage.h"
+#include "Platform/Vision/VisionLibrary.h"
 #include "bench/BenchFigure.h"
 #include "bench/CascadeFaceDetector.h"
 #include "bench/TimingReporter.h"

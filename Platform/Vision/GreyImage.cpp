@@ -49,8 +49,3 @@ cv::Mat GreyImage::region(const QRect &box) const
         return {};
     return pixels(cv::Rect(clipped.x(), clipped.y(), clipped.width(), clipped.height()));
 }
-
-QString defaultHaarCascadeFolder()
-{
-    return QStringLiteral(BRIVEL_HAAR_CASCADE_DIR);
-}

@@ -25,6 +25,3 @@ struct GreyImage
     /// The region of interest `box` of `pixels`, clipped to the image.
     [[nodiscard]] cv::Mat region(const QRect &box) const;
 };
-
-/// Where the Haar cascades of OpenCV's data package are installed (a build setting).
-[[nodiscard]] QString defaultHaarCascadeFolder();

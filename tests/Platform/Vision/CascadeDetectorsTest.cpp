@@ -1,6 +1,7 @@
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Vision/CatFaceRecognizer.h"
 #include "Platform/Vision/GreyImage.h"
+#include "Platform/Vision/VisionLibrary.h"
 #include "tests/Support/DrawnPictures.h"
 
 #include <QFileInfo>
