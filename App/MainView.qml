@@ -1,14 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls
 import Brivel.UI
 import Brivel.Look
 import Brivel.App
 import Brivel.Results
 import Brivel.Themes
 
-/// The root screen: the three tabs, each a navigation stack made once that keeps its state,
-/// under a floating tab bar. The selection is the shared "selectedTab" setting.
+/// The root screen: the three tabs, each a navigation stack made when first shown that keeps its
+/// state, under a floating tab bar. The selection is the shared "selectedTab" setting.
 Item {
     id: root
 
@@ -40,45 +40,52 @@ Item {
         id: tabs
         anchors.fill: parent
 
+        // Each tab's screens are made, and their files loaded, the first time the tab shows.
         NavigationStack {
             id: homeStack
             objectName: "homeStack"
             anchors.fill: parent
             visible: vm.visibleTab === MainViewMV.Home
-            rootComponent: Component {
-                HomeView {
-                    objectName: "homeScreen"
-                    requestReview: root.requestReview
-                    tappedTwice: vm.tappedHomeTwice
-                    onTappedTwiceHandled: vm.tappedHomeTwice = false
-                }
-            }
+            rootComponent: visible || depth > 0 ? Qt.resolvedUrl("../Themes/HomeView.qml") : null
+            rootProperties: ({
+                objectName: "homeScreen",
+                requestReview: root.requestReview,
+                tappedTwice: Qt.binding(() => vm.tappedHomeTwice)
+            })
         }
         NavigationStack {
             id: historyStack
             objectName: "historyStack"
             anchors.fill: parent
             visible: vm.visibleTab === MainViewMV.Generations
-            rootComponent: Component {
-                HistoryView {
-                    objectName: "historyScreen"
-                    tappedTwice: vm.tappedHistoryTwice
-                    onTappedTwiceHandled: vm.tappedHistoryTwice = false
-                }
-            }
+            rootComponent: visible || depth > 0 ? Qt.resolvedUrl("../Results/HistoryView.qml") : null
+            rootProperties: ({
+                objectName: "historyScreen",
+                tappedTwice: Qt.binding(() => vm.tappedHistoryTwice)
+            })
         }
         NavigationStack {
             id: albumsStack
             objectName: "albumsStack"
             anchors.fill: parent
             visible: vm.visibleTab === MainViewMV.Albums
-            rootComponent: Component {
-                AlbumsView {
-                    objectName: "albumsScreen"
-                    tappedTwice: vm.tappedAlbumsTwice
-                    onTappedTwiceHandled: vm.tappedAlbumsTwice = false
-                }
-            }
+            rootComponent: visible || depth > 0 ? Qt.resolvedUrl("../Results/AlbumsView.qml") : null
+            rootProperties: ({
+                objectName: "albumsScreen",
+                tappedTwice: Qt.binding(() => vm.tappedAlbumsTwice)
+            })
+        }
+        Connections {
+            target: homeStack.depth > 0 ? homeStack.get(0, StackView.DontLoad) : null
+            function onTappedTwiceHandled() { vm.tappedHomeTwice = false }
+        }
+        Connections {
+            target: historyStack.depth > 0 ? historyStack.get(0, StackView.DontLoad) : null
+            function onTappedTwiceHandled() { vm.tappedHistoryTwice = false }
+        }
+        Connections {
+            target: albumsStack.depth > 0 ? albumsStack.get(0, StackView.DontLoad) : null
+            function onTappedTwiceHandled() { vm.tappedAlbumsTwice = false }
         }
     }
 
@@ -99,32 +106,25 @@ Item {
             anchors.fill: parent
         }
 
-        // The material: what lies behind the bar, blurred in the bar's capsule, under a dark or
-        // light veil.
-        Item {
-            id: material
+        // The material: what lies behind the bar, rendered small (the first half of the blur) and
+        // blurred in the bar's capsule, under a dark or light veil.
+        ShaderEffectSource {
+            id: behind
+            anchors.fill: parent
+            sourceItem: tabs
+            sourceRect: Qt.rect(bar.x, bar.y, bar.width, bar.height)
+            textureSize: Qt.size(Math.ceil(bar.width / 8), Math.ceil(bar.height / 8))
+            smooth: true
+            visible: false
+        }
+        ShaderEffect {
             objectName: "tabBarMaterial"
             anchors.fill: parent
-            layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: material.width
-                    height: material.height
-                    radius: 35
-                }
-            }
-            ShaderEffectSource {
-                id: behind
-                anchors.fill: parent
-                sourceItem: tabs
-                sourceRect: Qt.rect(bar.x, bar.y, bar.width, bar.height)
-                visible: false
-            }
-            FastBlur {
-                anchors.fill: parent
-                source: behind
-                radius: 40
-            }
+            readonly property var source: behind
+            readonly property size itemSize: Qt.size(width, height)
+            readonly property real radius: 35
+            readonly property size sampleStep: Qt.size(2 / behind.textureSize.width, 2 / behind.textureSize.height)
+            fragmentShader: "qrc:/qt/qml/Brivel/App/shaders/tabbarmaterial.frag.qsb"
         }
         // Drawn on its own so the bar still shows where effects are not rendered (software).
         Rectangle {

@@ -6,24 +6,50 @@
 #include "Look/Look.h"
 #include "Core/Flavour/Flavour.h"
 #include "Platform/Errors/ServiceError.h"
+#include "Platform/Device/LaunchClock.h"
 #include "Platform/Photos/PhotoDecoder.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Whether the window shows the first screen: Home with its chips and cards, or onboarding over it,
+// or the screen of another selected tab.
+bool showsFirstScreen(const QQuickWindow *window)
+{
+    const auto *home = window->findChild<QQuickItem *>(u"homeScreen"_s);
+    if (home && home->isVisible()) {
+        const auto *onboarding = home->property("onboarding").value<QObject *>();
+        if (onboarding && onboarding->property("showing").toBool())
+            return true;
+        const auto *cards = home->property("themeList").value<QObject *>();
+        const auto *chips = home->property("filterBar").value<QObject *>();
+        return cards && chips && cards->property("count").toInt() > 0 && chips->property("count").toInt() > 0;
+    }
+    for (const QString &name : {u"historyScreen"_s, u"albumsScreen"_s}) {
+        const auto *screen = window->findChild<QQuickItem *>(name);
+        if (screen && screen->isVisible())
+            return true;
+    }
+    return false;
+}
+
 // Start-up probe for benchmarks and screenshots: with BRIVEL_FIRST_FRAME set, print the time to the
-// first frame of the window, save that frame when the variable names a .png file, and quit.
-void probeFirstFrame(QQmlApplicationEngine &engine, const QElapsedTimer &clock)
+// first frame that shows the first screen, save that frame when the variable names a .png file,
+// and quit.
+void probeFirstFrame(QQmlApplicationEngine &engine, const LaunchClock &clock)
 {
     const QString target = qEnvironmentVariable("BRIVEL_FIRST_FRAME");
     if (target.isEmpty() || engine.rootObjects().isEmpty())
@@ -31,21 +57,39 @@ void probeFirstFrame(QQmlApplicationEngine &engine, const QElapsedTimer &clock)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
         return;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, target, &clock] {
-        std::printf("first frame after %lld ms\n", static_cast<long long>(clock.elapsed()));
+    // The screen is checked on the GUI thread before each frame's polish and sync; the frame
+    // synchronised after a positive check is the one timed when it is swapped (render thread).
+    auto shown = std::make_shared<std::atomic<bool>>(false);
+    auto synced = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(window, &QQuickWindow::afterAnimating, window, [window, shown] {
+        if (!*shown && showsFirstScreen(window))
+            *shown = true;
+    });
+    QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [shown, synced] {
+        if (*shown)
+            *synced = true;
+    }, Qt::DirectConnection);
+    auto reported = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, target, synced, reported, &clock] {
+        if (!*synced || reported->exchange(true))
+            return;
+        std::printf("first frame after %.0f ms\n", clock.elapsedMilliseconds());
         std::fflush(stdout);
-        if (target.endsWith(u".png"_s))
-            window->grabWindow().save(target);
-        QCoreApplication::quit();
-    }, Qt::SingleShotConnection);
+        QMetaObject::invokeMethod(window, [window, target] {
+            if (target.endsWith(u".png"_s))
+                window->grabWindow().save(target);
+            QCoreApplication::quit();
+        }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer started;
+    started.start();
+    const LaunchClock clock(started);
     QGuiApplication application(argc, argv);
     PhotoDecoder::installAllocationLimit();
     const Bundle bundle = Bundle::main();

@@ -163,9 +163,8 @@ AppScreen {
     FullScreenCover {
         id: detailsCover
         objectName: "albumDetailsCover"
-        content: Component {
-            AlbumDetailsView {}
-        }
+        // By address: its file loads only when it is first presented.
+        content: Qt.resolvedUrl("AlbumDetailsView.qml")
         onIsPresentedChanged: if (!isPresented) root._detailsAlbum = null
     }
 }

@@ -44,12 +44,8 @@ AppScreen {
     function open(row) {
         const generation = vm.generations.record(row)
         if (generation)
-            push(generationScreen, { generation: generation, generationRequested: false, showCloseButton: false })
-    }
-
-    Component {
-        id: generationScreen
-        GenerationView {}
+            push(Qt.resolvedUrl("../Themes/GenerationView.qml"),
+                 { generation: generation, generationRequested: false, showCloseButton: false })
     }
 
     Text {

@@ -87,7 +87,7 @@ AppScreen {
     }
 
     function openTheme(theme) {
-        root.push(themeDetail, { theme: theme, dismissTheme: false, themeImages: [] })
+        root.push(Qt.resolvedUrl("ThemeDetailView.qml"), { theme: theme, dismissTheme: false, themeImages: [] })
     }
 
     // A row rather than a horizontal ListView: a ListView moves its first chip out of sight when
@@ -260,21 +260,13 @@ AppScreen {
     FullScreenCover {
         id: onboardingCover
         objectName: "onboardingCover"
-        content: Component {
-            OnboardingView {
-                pages: [OnboardingView.Welcome]
-                requestReview: root.requestReview
-            }
-        }
+        // By address: its file loads only when it is presented.
+        content: Qt.resolvedUrl("OnboardingView.qml")
+        contentProperties: ({ requestReview: root.requestReview })
     }
     PresentationBinding {
         target: onboardingCover
         presented: vm.onboardingPresented
         onDismissed: vm.onboardingPresented = false
-    }
-
-    Component {
-        id: themeDetail
-        ThemeDetailView {}
     }
 }

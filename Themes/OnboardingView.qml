@@ -13,8 +13,8 @@ AppScreen {
 
     enum Page { Welcome }
 
-    /// The pages in order; at least one.
-    required property var pages
+    /// The pages in order; at least one. Home shows the welcome page.
+    property var pages: [OnboardingView.Welcome]
     /// The store's review request.
     property var requestReview: null
     property int currentPage: OnboardingView.Welcome

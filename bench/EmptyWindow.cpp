@@ -1,6 +1,8 @@
 // The start-up baseline of bench/startup.sh: an empty Qt Quick window of the phone's size, made by
 // a QML engine as the app's main view is, timed the same way (BRIVEL_FIRST_FRAME: the time from
-// process start to the first frame, then quit).
+// the launch, see LaunchClock, to the first frame, then quit).
+
+#include "Platform/Device/LaunchClock.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -11,8 +13,9 @@
 
 int main(int argc, char *argv[])
 {
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer started;
+    started.start();
+    const LaunchClock clock(started);
     QGuiApplication application(argc, argv);
     QQmlApplicationEngine engine;
     engine.loadData("import QtQuick\nWindow { width: 390; height: 844; visible: true; color: \"white\" }\n");
@@ -22,7 +25,7 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&clock] {
-        std::printf("first frame after %lld ms\n", static_cast<long long>(clock.elapsed()));
+        std::printf("first frame after %.0f ms\n", clock.elapsedMilliseconds());
         std::fflush(stdout);
         QCoreApplication::quit();
     }, Qt::SingleShotConnection);

@@ -1,25 +1,42 @@
 #!/usr/bin/env bash
-# Start-up time of each flavour: process start to the first frame of the main view, with the
-# local cloud already seeded (a first launch runs for a few seconds beforehand), beside an empty
-# Qt Quick window (bench/empty_window) timed the same way, its launches interleaved with the
-# app's. Prints the medians and ranges of 10 launches each and their ratio; the target is under
-# 400 ms.
+# Start-up time of each flavour: from the launch (exec, so the dynamic loader counts) to the first
+# frame that shows the first screen (Home with its chips and cards), with the local cloud already
+# seeded by a first launch, beside an empty Qt Quick window (bench/empty_window) launched and timed
+# the same way, the two launches interleaved. Prints the medians and ranges of 15 launches each and
+# their ratio; the target is 1.5x the empty window. Both run in a real window (xcb) on an Xvfb of
+# their own, as on a desktop, with OpenGL; without Xvfb, offscreen with the software renderer.
 set -euo pipefail
 build="${BRIVEL_BUILD_DIR:-build}"
-runs=10
+runs=15
+target=1.5
 status=0
 
-# first_frame EXECUTABLE: the milliseconds the executable reports to its first frame.
+# first_frame EXECUTABLE: the milliseconds from its exec to its first frame, as it reports them.
+# The launcher stamps CLOCK_MONOTONIC into BRIVEL_LAUNCHED_AT just before exec().
 first_frame() {
   local line
-  line="$(BRIVEL_FIRST_FRAME=1 timeout 30 "$1" 2>/dev/null | grep -m1 'first frame after' || true)"
+  line="$(BRIVEL_FIRST_FRAME=1 timeout 30 python3 -c '
+import os, sys, time
+os.environ["BRIVEL_LAUNCHED_AT"] = str(time.clock_gettime_ns(time.CLOCK_MONOTONIC))
+os.execv(sys.argv[1], sys.argv[1:])' "$1" 2>/dev/null | grep -m1 'first frame after' || true)"
   [ -n "$line" ] || { echo "startup: $1 showed no first frame" >&2; return 1; }
   echo "$line" | grep -o '[0-9]\+'
 }
 # sorted VALUES...: the values in ascending order, one a line.
 sorted() { printf '%s\n' "$@" | sort -n; }
 
-export QT_QPA_PLATFORM=offscreen QT_QUICK_CONTROLS_STYLE=Basic
+export QT_QUICK_CONTROLS_STYLE=Basic
+platform=offscreen
+if command -v Xvfb >/dev/null 2>&1; then
+  exec {display_fd}<> <(:)
+  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"/proc/self/fd/$display_fd" 2>/dev/null &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+  read -r -t 10 -u "$display_fd" display
+  export DISPLAY=":$display"
+  platform=xcb
+fi
+export QT_QPA_PLATFORM="$platform"
 for app in Quovix Brivel; do
   home="$(mktemp -d)"
   export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache"
@@ -37,10 +54,11 @@ for app in Quovix Brivel; do
   bare_median="${bare[$((runs / 2))]}"
   echo "startup $app: median ${median} ms (min ${times[0]}, max ${times[$((runs - 1))]}); empty Qt Quick window:" \
     "median ${bare_median} ms (min ${bare[0]}, max ${bare[$((runs - 1))]}); $runs launches each"
-  awk -v app="$app" -v t="$median" -v b="$bare_median" -v n="$runs" 'BEGIN {
-    printf "figure | start-up to the first frame, %s (median of %d) | %d ms | empty Qt Quick window %d ms | %.2fx | under 400 ms\n",
-      app, n, t, b, (b > 0 ? t / b : 0) }'
-  [ "$median" -lt 400 ] || status=1
+  awk -v app="$app" -v platform="$platform" -v t="$median" -v b="$bare_median" -v n="$runs" -v goal="$target" 'BEGIN {
+    ratio = (b > 0 ? t / b : 0)
+    printf "figure | start-up from the launch to the first frame of Home, %s, %s (median of %d) | %d ms | empty Qt Quick window %d ms | %.2fx | %.1fx\n",
+      app, platform, n, t, b, ratio, goal
+    exit (ratio <= goal ? 0 : 1) }' || status=1
   rm -rf "$home"
 done
 exit "$status"

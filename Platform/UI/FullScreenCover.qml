@@ -12,8 +12,9 @@ Item {
     id: cover
 
     property bool isPresented: false
-    /// The root screen of the cover's stack, made anew on every presentation.
-    property Component content: null
+    /// The root screen of the cover's stack, made anew on every presentation: a Component, or the
+    /// address of its QML file, which then loads only when the cover is first presented.
+    property var content: null
     /// Initial properties of the root screen.
     property var contentProperties: ({})
     /// Level among the window's presentations while presented; 0 when closed.

@@ -15,8 +15,9 @@ StackView {
     /// Space its screens keep free at the bottom beyond the window's own inset: the floating tab
     /// bar for a stack of the window, nothing inside a cover.
     property real bottomBarInset: presentation ? 0 : stack.Presentation.tabBarInset
-    /// The first screen, made when the stack is completed.
-    property Component rootComponent: null
+    /// The first screen: a Component, or the address of its QML file, which then loads only when
+    /// the screen is made. Made when the stack is completed, or when it is first set after that.
+    property var rootComponent: null
     property var rootProperties: ({})
 
     property var _pendingDismissals: []
@@ -51,9 +52,15 @@ StackView {
 
     onBusyChanged: if (!busy) Qt.callLater(stack._drain)
 
-    Component.onCompleted: {
-        if (rootComponent)
+    property bool _completed: false
+    function _pushRoot() {
+        if (_completed && rootComponent && depth === 0)
             push(rootComponent, rootProperties, StackView.Immediate)
+    }
+    onRootComponentChanged: _pushRoot()
+    Component.onCompleted: {
+        _completed = true
+        _pushRoot()
     }
 
     pushEnter: Transition {

@@ -29,6 +29,9 @@ RemoteImageView::RemoteImageView(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+    // No texture until there is an image: a list of cards starts with many empty items, and
+    // painting each into a pixmap of its size would cost the first frames for nothing.
+    setFlag(ItemHasContents, false);
 }
 
 RemoteImageView::~RemoteImageView() = default;
@@ -49,7 +52,7 @@ void RemoteImageView::setRadius(qreal radius)
         return;
     m_radius = radius;
     Q_EMIT radiusChanged();
-    update();
+    repaint();
 }
 
 void RemoteImageView::setPipeline(ImagePipeline *pipeline)
@@ -87,7 +90,7 @@ void RemoteImageView::load()
     m_image = QImage();
     m_filled = QImage();
     m_fillingTo = QSize();
-    update();
+    repaint();
     if (m_source.isEmpty()) {
         setStatus(Status::Null);
         return;
@@ -137,7 +140,14 @@ QCoro::Task<> RemoteImageView::makeFilled(QImage image, QSize pixels, int genera
         co_return;
     m_filled = std::move(filled);
     setStatus(Status::Ready);
+    setFlag(ItemHasContents, true);
     update();
+}
+
+void RemoteImageView::repaint()
+{
+    if (flags() & ItemHasContents)
+        update();
 }
 
 QSize RemoteImageView::pixelSize() const

@@ -13,9 +13,9 @@ struct ImageLoadResult;
 
 /// The image of an address filling the item with its aspect ratio kept (the middle shows), with
 /// rounded corners, loaded through the engine's image pipeline (RemoteImageProvider), so it
-/// shares the caches of every other image of the engine. Draws nothing until the image is ready:
-/// RemoteImage puts a placeholder under it. The scaling to the item's pixels runs off the GUI
-/// thread; painting only copies.
+/// shares the caches of every other image of the engine. Draws nothing, and has no texture, until
+/// the image is ready: RemoteImage puts a placeholder under it. The scaling to the item's pixels
+/// runs off the GUI thread; painting only copies.
 class RemoteImageView : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -67,6 +67,8 @@ private:
     void fill();
     QCoro::Task<> makeFilled(QImage image, QSize pixels, int generation);
     void setStatus(Status status, QString errorString = {});
+    /// Schedules a paint once the item has drawn an image; before that it has no texture.
+    void repaint();
     [[nodiscard]] QSize pixelSize() const;
 
     QUrl m_source;

@@ -12,11 +12,16 @@ ScreenTestCase {
         Main { app: road.app }
     }
 
-    /// The app's window, shown, with its main view on screen.
+    /// The app's window, shown, with its main view and the selected tab's screen (the only one
+    /// made at start) on screen.
     function launch() {
         const win = createTemporaryObject(mainWindow, testCase)
         verify(win, "the app's window")
-        tryVerify(() => win.visible && mainView(win) !== null && mainView(win).homeScreen !== null, 10000)
+        tryVerify(() => {
+            const main = mainView(win)
+            return win.visible && main !== null
+                && [main.homeScreen, main.historyScreen, main.albumsScreen].some(screen => screen && screen.visible)
+        }, 10000)
         return win
     }
     function mainView(win) { return findChild(win.contentItem, "mainView") }

@@ -72,6 +72,27 @@ ScreenTestCase {
         windowShot(view, "main-view")
     }
 
+    // Only the selected tab's screen is made at start; another is made when it first shows, then
+    // kept with its state.
+    function test_tabsAreMadeWhenFirstShown() {
+        const view = createTemporaryObject(mainView, root)
+        tryVerify(() => view.homeScreen !== null && view.homeScreen.isOnScreen)
+        compare(view.historyScreen, null)
+        compare(view.albumsScreen, null)
+        tap(button(view, 2))
+        tryVerify(() => view.albumsScreen !== null && view.albumsScreen.isOnScreen)
+        compare(view.albumsScreen.objectName, "albumsScreen")
+        compare(view.historyScreen, null)
+        const albums = view.albumsScreen
+        const home = view.homeScreen
+        tap(button(view, 0))
+        tryVerify(() => home.isOnScreen)
+        tap(button(view, 2))
+        tryVerify(() => albums.isOnScreen)
+        compare(view.albumsScreen, albums, "the same screen, not a new one")
+        compare(view.homeScreen, home)
+    }
+
     function test_tapOnAnotherTabClearsEveryFlagAndSelectsIt() {
         const vm = createTemporaryObject(model, root)
         vm.tappedHomeTwice = true
