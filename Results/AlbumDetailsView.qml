@@ -75,6 +75,7 @@ AppScreen {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, header.width - badge.width - header.spacing)
                 text: vm.hasAlbum ? vm.album.name : ""
+                textFormat: Text.PlainText
                 color: Look.textColor
                 font: Look.font("SpaceGrotesk-Bold", 25)
                 wrapMode: Text.Wrap

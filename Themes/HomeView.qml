@@ -142,6 +142,7 @@ AppScreen {
                             id: label
                             objectName: "chipText"
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: vm.filterTitle(slot.name)
                             font.pixelSize: 17
                             color: slot.selected ? Look.accentColor : "white"

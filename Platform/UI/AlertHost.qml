@@ -123,6 +123,7 @@ Item {
                     width: parent.width
                     visible: text !== ""
                     text: host.shown ? host.shown.title : ""
+                    textFormat: Text.PlainText
                     color: host._text
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
@@ -134,6 +135,7 @@ Item {
                     width: parent.width
                     visible: text !== ""
                     text: host.shown ? host.shown.message : ""
+                    textFormat: Text.PlainText
                     color: host._text
                     font.pixelSize: 13
                     wrapMode: Text.Wrap
@@ -171,6 +173,7 @@ Item {
                         }
                         contentItem: Text {
                             text: button.text
+                            textFormat: Text.PlainText
                             color: host._buttonColor(button.modelData.role)
                             font.pixelSize: 17
                             font.weight: button.modelData.role === "cancel" ? Font.DemiBold : Font.Normal
@@ -206,6 +209,7 @@ Item {
         }
         contentItem: Text {
             text: button.text
+            textFormat: Text.PlainText
             color: host._buttonColor(button.entry.role)
             font.pixelSize: 20
             font.weight: button.entry.role === "cancel" ? Font.DemiBold : Font.Normal
@@ -264,6 +268,7 @@ Item {
                                 color: host._secondaryText
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
+                                textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
                             }
@@ -275,6 +280,7 @@ Item {
                                 color: host._secondaryText
                                 font.pixelSize: 13
                                 horizontalAlignment: Text.AlignHCenter
+                                textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                             }
                         }

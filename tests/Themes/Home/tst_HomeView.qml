@@ -140,6 +140,21 @@ ScreenTestCase {
         HomeFixtures.addCollection({ id: "a", name: "alpha", order: 1 })
         HomeFixtures.addCollection({ id: "b", name: "beta", order: 2 })
         HomeFixtures.addTheme({ id: "a1", collection: "a", description: "from alpha" })
+    function test_collectionNamesShownAsWritten_data() {
+        // Capitalised word by word, the tags and entities kept as characters.
+        return [
+            { tag: "tags and an entity", text: markupTexts[0].text, shown: "<b>noir</b> &amp; <i>rain</i>" },
+            { tag: "an image and a link", text: markupTexts[1].text,
+              shown: "<img Src=\"file:///tmp/noir.png\" Width=\"300\" Height=\"300\"> <a Href=\"https://example.com\">rain</a>" }
+        ]
+    }
+    function test_collectionNamesShownAsWritten(data) {
+        HomeFixtures.addCollection({ id: "m", name: data.text, order: 1 })
+        const home = makeHome()
+        waitForChips(home, 2)
+        verifyDrawnAsWritten(findChild(chip(home, "m"), "chipText"), data.shown)
+    }
+
         HomeFixtures.addTheme({ id: "b1", collection: "b", description: "from beta" })
         HomeFixtures.addTheme({ id: "b2", collection: "b", description: "from beta" })
         addFeatured(2)

@@ -68,6 +68,13 @@ ScreenTestCase {
         compare(findChild(view, "themeDescription").text, data.shownDescription)
     }
 
+    function test_recordTextsShownAsWritten_data() { return markupTexts }
+    function test_recordTextsShownAsWritten(data) {
+        const view = card({ id: "t", name: data.text, description: data.text })
+        verifyDrawnAsWritten(findChild(view, "themeName"), data.text)
+        verifyDrawnAsWritten(findChild(view, "themeDescription"), data.text)
+    }
+
     function test_layoutAndColours() {
         const view = card({ id: "t", name: "golden hour", description: "sunset portraits",
                             images: [firstImage, secondImage] })

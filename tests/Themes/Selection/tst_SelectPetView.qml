@@ -257,4 +257,12 @@ ScreenTestCase {
         tryVerify(() => row(selection, 2) !== null)
         screenshot(selection, "album-selection")
     }
+
+    function test_albumNamesShownAsWritten_data() { return markupTexts }
+    function test_albumNamesShownAsWritten(data) {
+        const selection = openSelection()
+        hub.sendAlbums([{ id: "t1", status: "trained", name: data.text }])
+        tryVerify(() => row(selection, 0) !== null)
+        verifyDrawnAsWritten(findChild(row(selection, 0), "nameLabel"), data.text)
+    }
 }

@@ -92,6 +92,12 @@ ScreenTestCase {
         compare(findChild(view, "nameLabel").color, Look.accentFill)
     }
 
+    function test_nameShownAsWritten_data() { return markupTexts }
+    function test_nameShownAsWritten(data) {
+        const view = card("details", albumsFixtures.album("a1", data.text, "trained", urls(1)))
+        verifyDrawnAsWritten(findChild(view, "nameLabel"), data.text)
+    }
+
     function test_longNameKeepsTheCardShape() {
         const view = card("details", albumsFixtures.album("a1", "A very long album name that goes on and on and on, beyond any card", "trained", urls(4)))
         compare(view.height, 100)

@@ -113,6 +113,12 @@ ScreenTestCase {
         windowShot(win.screen, "album-details-" + data.status)
     }
 
+    function test_albumNameShownAsWritten_data() { return markupTexts }
+    function test_albumNameShownAsWritten(data) {
+        const win = open("new", photos, albumsFixtures.album("a1", data.text, "new", photos))
+        verifyDrawnAsWritten(item(win, "albumName"), data.text)
+    }
+
     function test_longNameWrapsBesideTheBadge() {
         const name = "A very long album name for a very good dog"
         const win = open("new", photos, albumsFixtures.album("a1", name, "new", photos))
