@@ -233,10 +233,13 @@ Item {
                         list.push({ text: requestButtons[i].text, role: requestButtons[i].role, index: i })
                 return list
             }
+            // null: neither a cancel button of the caller's nor one of its own.
             readonly property var cancelAction: {
                 for (let i = 0; i < requestButtons.length; ++i)
                     if (requestButtons[i].role === "cancel")
                         return { text: requestButtons[i].text, role: "cancel", index: i }
+                if (host.shown && host.shown.showsCancel === false)
+                    return null
                 return { text: qsTr("Cancel"), role: "cancel", index: -1 }
             }
             readonly property bool titleShown: host.shown !== null && host.shown.titleVisible && host.shown.title !== ""
@@ -265,10 +268,10 @@ Item {
                                 width: parent.width
                                 visible: sheet.titleShown
                                 text: host.shown ? host.shown.title : ""
+                                textFormat: Text.PlainText
                                 color: host._secondaryText
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
-                                textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
                             }
@@ -277,10 +280,10 @@ Item {
                                 width: parent.width
                                 visible: sheet.messageShown
                                 text: host.shown ? host.shown.message : ""
+                                textFormat: Text.PlainText
                                 color: host._secondaryText
                                 font.pixelSize: 13
                                 horizontalAlignment: Text.AlignHCenter
-                                textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                             }
                         }
@@ -297,12 +300,17 @@ Item {
                 }
             }
 
-            Rectangle {
+            Loader {
+                active: sheet.cancelAction !== null
+                visible: active
                 width: sheet.width
-                height: 57
-                radius: 14
-                color: host._fill
-                SheetButton { entry: sheet.cancelAction }
+                sourceComponent: Rectangle {
+                    width: sheet.width
+                    height: 57
+                    radius: 14
+                    color: host._fill
+                    SheetButton { entry: sheet.cancelAction }
+                }
             }
         }
     }
