@@ -58,7 +58,7 @@ Item {
             x: 16
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(Math.max(nameText.implicitWidth, descriptionText.implicitWidth), disc.x - 8 - x)
-            spacing: 2
+            spacing: 8
 
             Text {
                 id: nameText
