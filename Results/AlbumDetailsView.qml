@@ -233,6 +233,8 @@ AppScreen {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
+            // Clear of the window's edge where it has no bottom inset of its own.
+            anchors.bottomMargin: Math.max(0, root.inset - root.safeBottom)
             scheme: "secondary"
             expands: true
             text: qsTr("Browse themes")
