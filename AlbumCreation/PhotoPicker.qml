@@ -200,6 +200,7 @@ Item {
                     width: Math.min(implicitWidth, parent.width - (upButton.visible ? upButton.width + 32 : 32))
                     horizontalAlignment: Text.AlignRight
                     text: PhotoPickerSupport.folderName(root.folder)
+                    textFormat: Text.PlainText
                     elide: Text.ElideMiddle
                     color: root._secondary
                     font.pixelSize: 15
@@ -281,8 +282,10 @@ Item {
                                 opacity: 0.8
                             }
                             Text {
+                                objectName: "photoPickerName"
                                 width: parent.width
                                 text: entry.fileName
+                                textFormat: Text.PlainText
                                 horizontalAlignment: Text.AlignHCenter
                                 elide: Text.ElideMiddle
                                 maximumLineCount: 2
@@ -331,6 +334,8 @@ Item {
         contentItem: Text {
             id: label
             text: button.text
+            // The up button shows a folder's name.
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: root._accent
             opacity: button.down ? 0.5 : 1

@@ -76,6 +76,7 @@ Item {
             objectName: "nameLabel"
             width: parent.width
             text: card.album ? card.album.name : ""
+            textFormat: Text.PlainText
             color: Look.accentFill
             font: Look.font("SpaceGrotesk-Bold", 17)
             wrapMode: Text.Wrap

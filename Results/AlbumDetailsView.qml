@@ -75,6 +75,7 @@ AppScreen {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, header.width - badge.width - header.spacing)
                 text: vm.hasAlbum ? vm.album.name : ""
+                textFormat: Text.PlainText
                 color: Look.textColor
                 font: Look.font("SpaceGrotesk-Bold", 25)
                 wrapMode: Text.Wrap
@@ -232,6 +233,8 @@ AppScreen {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
+            // Clear of the window's edge where it has no bottom inset of its own.
+            anchors.bottomMargin: Math.max(0, root.inset - root.safeBottom)
             scheme: "secondary"
             expands: true
             text: qsTr("Browse themes")

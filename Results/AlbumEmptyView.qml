@@ -84,33 +84,41 @@ Item {
             }
         }
 
-        Rectangle {
-            objectName: "processPanel"
-            x: root.inset
-            width: parent.width - 2 * root.inset
-            height: steps.implicitHeight + 2 * root.inset
-            radius: 32
-            color: Look.cardColor
+        // The panel keeps the standard inset on all four edges.
+        Item {
+            width: parent.width
+            height: panel.height + 2 * root.inset
 
-            Column {
-                id: steps
+            Rectangle {
+                id: panel
+                objectName: "processPanel"
                 x: root.inset
                 y: root.inset
                 width: parent.width - 2 * root.inset
-                spacing: 8
+                height: steps.implicitHeight + 2 * root.inset
+                radius: 32
+                color: Look.cardColor
 
-                Text {
-                    text: qsTr("Process")
-                    color: Look.textColor
-                    font: Look.font("SpaceGrotesk-Bold", 17)
-                }
-                StepRow {
-                    number: "1"
-                    text: qsTr("Name your album")
-                }
-                StepRow {
-                    number: "2"
-                    text: qsTr("Select the best pictures")
+                Column {
+                    id: steps
+                    x: root.inset
+                    y: root.inset
+                    width: parent.width - 2 * root.inset
+                    spacing: 8
+
+                    Text {
+                        text: qsTr("Process")
+                        color: Look.textColor
+                        font: Look.font("SpaceGrotesk-Bold", 17)
+                    }
+                    StepRow {
+                        number: "1"
+                        text: qsTr("Name your album")
+                    }
+                    StepRow {
+                        number: "2"
+                        text: qsTr("Select the best pictures")
+                    }
                 }
             }
         }

@@ -103,6 +103,7 @@ Item {
             visible: false
             width: texts.width
             text: name.text
+            textFormat: Text.PlainText
             font: Look.font("SpaceGrotesk-Bold", 21)
             wrapMode: Text.Wrap
         }
@@ -112,6 +113,7 @@ Item {
             width: texts.width
             height: Math.min(nameProbe.implicitHeight, 2 * nameProbe.implicitHeight / Math.max(1, nameProbe.lineCount))
             text: card.generation ? card.generation.themeName : ""
+            textFormat: Text.PlainText
             color: Look.textColor
             font: Look.font("SpaceGrotesk-Bold", 21)
             wrapMode: Text.Wrap

@@ -148,6 +148,7 @@ Item {
                                 font.pixelSize: 17
                             }
                             BusyIndicator {
+                                objectName: "activitySpinner"
                                 anchors.right: parent.right
                                 anchors.rightMargin: 12
                                 anchors.verticalCenter: parent.verticalCenter
@@ -155,6 +156,7 @@ Item {
                                 height: 24
                                 visible: running
                                 running: vm.runningActivity === row.modelData.type
+                                palette.dark: root.labelColor
                             }
                             Rectangle {
                                 visible: row.index > 0

@@ -86,6 +86,7 @@ AppScreen {
                 objectName: "themeName"
                 width: column.width
                 text: vm.generation.themeName
+                textFormat: Text.PlainText
                 color: Look.textColor
                 font: Look.font("SpaceGrotesk-Bold", 31)
                 wrapMode: Text.Wrap

@@ -23,7 +23,7 @@ AppScreen {
     readonly property alias onboarding: onboardingCover
     readonly property alias themeList: list
     readonly property alias filterBar: filterBar
-    readonly property bool isMenuPresented: menu.visible
+    readonly property bool isMenuPresented: menu.isPresented
 
     title: vm.title
     background: AppBackground {}
@@ -39,7 +39,6 @@ AppScreen {
     }
     trailing: Component {
         BarButton {
-            id: menuButton
             objectName: "menuButton"
             implicitWidth: 50
             implicitHeight: 50
@@ -49,7 +48,7 @@ AppScreen {
                 color: Look.textColor
                 fillMode: Image.Pad
             }
-            onClicked: root.openMenu(menuButton)
+            onClicked: root.openMenu()
         }
     }
 
@@ -80,10 +79,10 @@ AppScreen {
             scrollToTop.restart()
     }
 
-    function openMenu(button) {
+    function openMenu() {
         vm.menuTapped()
-        menu.actions = vm.menuActions().map(entry => ({ text: entry.text, action: () => vm.chooseMenuAction(entry.key) }))
-        menu.openAt(button)
+        menu.buttons = vm.menuActions().map(entry => ({ text: entry.text, action: () => vm.chooseMenuAction(entry.key) }))
+        menu.isPresented = true
     }
 
     function openTheme(theme) {
@@ -143,6 +142,7 @@ AppScreen {
                             objectName: "chipText"
                             anchors.centerIn: parent
                             text: vm.filterTitle(slot.name)
+                            textFormat: Text.PlainText
                             font.pixelSize: 17
                             color: slot.selected ? Look.accentColor : "white"
                         }
@@ -252,9 +252,12 @@ AppScreen {
         flickable: list
     }
 
-    ActionMenu {
+    // No cancel button: an action or a tap outside closes it.
+    ConfirmationDialog {
         id: menu
         objectName: "homeMenu"
+        title: qsTr("Menu")
+        showsCancel: false
     }
 
     FullScreenCover {

@@ -93,8 +93,10 @@ AppScreen {
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("Your trained album's list is empty")
                 font: Look.font("SpaceGrotesk-Medium", 21)
+                // Down to 0.7 of its size, then cut; pixel-sized faces ignore minimumPointSize.
                 fontSizeMode: Text.HorizontalFit
-                minimumPointSize: font.pointSize * 0.7
+                minimumPixelSize: Math.ceil(font.pixelSize * 0.7)
+                elide: Text.ElideRight
                 color: Look.textColor
             }
             PrimaryButton {

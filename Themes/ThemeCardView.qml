@@ -58,13 +58,14 @@ Item {
             x: 16
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(Math.max(nameText.implicitWidth, descriptionText.implicitWidth), disc.x - 8 - x)
-            spacing: 2
+            spacing: 8
 
             Text {
                 id: nameText
                 objectName: "themeName"
                 width: parent.width
                 text: vm.name
+                textFormat: Text.PlainText
                 color: "white"
                 font: Look.font("SpaceGrotesk-Regular", 15)
                 elide: Text.ElideRight
@@ -75,6 +76,7 @@ Item {
                 objectName: "themeDescription"
                 width: parent.width
                 text: vm.description
+                textFormat: Text.PlainText
                 color: Look.accentFill
                 font: Look.font("SpaceGrotesk-Bold", 21)
                 elide: Text.ElideRight

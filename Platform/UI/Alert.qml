@@ -18,6 +18,8 @@ Item {
     /// "alert" or "confirmationDialog" (an action sheet; see ConfirmationDialog).
     property string style: "alert"
     property bool titleVisible: true
+    /// A confirmation dialog's own Cancel button, added when `buttons` hold no "cancel" one.
+    property bool showsCancel: true
 
     signal triggered(int index)
     signal closed()
@@ -60,7 +62,7 @@ Item {
             return
         _queue = _windowQueue
         _requestId = style === "confirmationDialog"
-            ? _queue.showConfirmationDialog(title, titleVisible, message, _requestButtons())
+            ? _queue.showConfirmationDialog(title, titleVisible, message, _requestButtons(), showsCancel)
             : _queue.showAlert(title, message, _requestButtons())
     }
 

@@ -123,6 +123,7 @@ Item {
                     width: parent.width
                     visible: text !== ""
                     text: host.shown ? host.shown.title : ""
+                    textFormat: Text.PlainText
                     color: host._text
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
@@ -134,6 +135,7 @@ Item {
                     width: parent.width
                     visible: text !== ""
                     text: host.shown ? host.shown.message : ""
+                    textFormat: Text.PlainText
                     color: host._text
                     font.pixelSize: 13
                     wrapMode: Text.Wrap
@@ -171,6 +173,7 @@ Item {
                         }
                         contentItem: Text {
                             text: button.text
+                            textFormat: Text.PlainText
                             color: host._buttonColor(button.modelData.role)
                             font.pixelSize: 17
                             font.weight: button.modelData.role === "cancel" ? Font.DemiBold : Font.Normal
@@ -206,6 +209,7 @@ Item {
         }
         contentItem: Text {
             text: button.text
+            textFormat: Text.PlainText
             color: host._buttonColor(button.entry.role)
             font.pixelSize: 20
             font.weight: button.entry.role === "cancel" ? Font.DemiBold : Font.Normal
@@ -229,10 +233,13 @@ Item {
                         list.push({ text: requestButtons[i].text, role: requestButtons[i].role, index: i })
                 return list
             }
+            // null: neither a cancel button of the caller's nor one of its own.
             readonly property var cancelAction: {
                 for (let i = 0; i < requestButtons.length; ++i)
                     if (requestButtons[i].role === "cancel")
                         return { text: requestButtons[i].text, role: "cancel", index: i }
+                if (host.shown && host.shown.showsCancel === false)
+                    return null
                 return { text: qsTr("Cancel"), role: "cancel", index: -1 }
             }
             readonly property bool titleShown: host.shown !== null && host.shown.titleVisible && host.shown.title !== ""
@@ -261,6 +268,7 @@ Item {
                                 width: parent.width
                                 visible: sheet.titleShown
                                 text: host.shown ? host.shown.title : ""
+                                textFormat: Text.PlainText
                                 color: host._secondaryText
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
@@ -272,6 +280,7 @@ Item {
                                 width: parent.width
                                 visible: sheet.messageShown
                                 text: host.shown ? host.shown.message : ""
+                                textFormat: Text.PlainText
                                 color: host._secondaryText
                                 font.pixelSize: 13
                                 horizontalAlignment: Text.AlignHCenter
@@ -291,12 +300,17 @@ Item {
                 }
             }
 
-            Rectangle {
+            Loader {
+                active: sheet.cancelAction !== null
+                visible: active
                 width: sheet.width
-                height: 57
-                radius: 14
-                color: host._fill
-                SheetButton { entry: sheet.cancelAction }
+                sourceComponent: Rectangle {
+                    width: sheet.width
+                    height: 57
+                    radius: 14
+                    color: host._fill
+                    SheetButton { entry: sheet.cancelAction }
+                }
             }
         }
     }

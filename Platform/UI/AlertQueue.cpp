@@ -8,11 +8,11 @@ AlertQueue::AlertQueue(QObject *parent)
 }
 
 int AlertQueue::enqueue(Style style, const QString &title, const QString &message, QList<Button> buttons,
-                        bool titleVisible)
+                        bool titleVisible, bool showsCancel)
 {
     if (buttons.isEmpty() && style == Style::Alert)
         buttons.append({tr("OK"), Role::Default});
-    Request request{m_nextId++, style, title, titleVisible, message, std::move(buttons)};
+    Request request{m_nextId++, style, title, titleVisible, message, std::move(buttons), showsCancel};
     m_requests.append(std::move(request));
     Q_EMIT countChanged();
     if (m_requests.size() == 1)
@@ -26,9 +26,9 @@ int AlertQueue::showAlert(const QString &title, const QString &message, const QV
 }
 
 int AlertQueue::showConfirmationDialog(const QString &title, bool titleVisible, const QString &message,
-                                       const QVariantList &buttons)
+                                       const QVariantList &buttons, bool showsCancel)
 {
-    return enqueue(Style::ConfirmationDialog, title, message, buttonsFrom(buttons), titleVisible);
+    return enqueue(Style::ConfirmationDialog, title, message, buttonsFrom(buttons), titleVisible, showsCancel);
 }
 
 void AlertQueue::showError(const QString &description)
@@ -72,6 +72,7 @@ QVariantMap AlertQueue::current() const
         {u"titleVisible"_s, r.titleVisible},
         {u"message"_s, r.message},
         {u"buttons"_s, buttons},
+        {u"showsCancel"_s, r.showsCancel},
     };
 }
 

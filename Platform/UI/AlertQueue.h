@@ -16,9 +16,9 @@ class AlertQueue : public QObject
     QML_ELEMENT
     /// True while a request waits or is on screen.
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentChanged)
-    /// The head request: id, style ("alert" or "confirmationDialog"), title, titleVisible, message
-    /// and buttons (a list of {text, role}; role "default", "cancel" or "destructive"). Empty when
-    /// the queue is empty.
+    /// The head request: id, style ("alert" or "confirmationDialog"), title, titleVisible, message,
+    /// buttons (a list of {text, role}; role "default", "cancel" or "destructive") and showsCancel.
+    /// Empty when the queue is empty.
     Q_PROPERTY(QVariantMap current READ current NOTIFY currentChanged)
     /// Number of requests waiting, the one on screen included.
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -42,19 +42,22 @@ public:
         bool titleVisible = true;
         QString message;
         QList<Button> buttons;
+        /// A confirmation dialog without a cancel button of the caller's gets one of its own.
+        bool showsCancel = true;
     };
 
     explicit AlertQueue(QObject *parent = nullptr);
 
     /// Appends an alert; returns its id. Without buttons it gets one "OK" button.
     int enqueue(Style style, const QString &title, const QString &message, QList<Button> buttons,
-                bool titleVisible = true);
+                bool titleVisible = true, bool showsCancel = true);
 
     /// Appends an alert from QML: `buttons` holds texts or {text, role} maps. Returns its id.
     Q_INVOKABLE int showAlert(const QString &title, const QString &message, const QVariantList &buttons = {});
-    /// Appends a confirmation dialog (an action sheet); returns its id.
+    /// Appends a confirmation dialog (an action sheet); returns its id. Without `showsCancel` it
+    /// has no cancel button of its own: only its actions or a tap outside close it.
     Q_INVOKABLE int showConfirmationDialog(const QString &title, bool titleVisible, const QString &message,
-                                           const QVariantList &buttons);
+                                           const QVariantList &buttons, bool showsCancel = true);
 
     /// Records the answer to the request `id`: `buttonIndex` is the chosen button, -1 when it was
     /// closed without one. Removes it and announces `answered`. Unknown ids are ignored.

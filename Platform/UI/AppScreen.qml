@@ -131,6 +131,7 @@ Item {
         height: 52
         verticalAlignment: Text.AlignVCenter
         text: root.title
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         color: root.Presentation.navigationBar.largeTitleColor
         font: root.Presentation.navigationBar.largeTitleFont
@@ -192,6 +193,7 @@ Item {
             objectName: "inlineTitle"
             width: Math.min(implicitWidth, bar.width - 2 * Math.max(leadingSlot.width, trailingSlot.width) - 16)
             text: root.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
             color: root.Presentation.navigationBar.titleColor

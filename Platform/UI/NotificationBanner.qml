@@ -58,6 +58,7 @@ Item {
                 objectName: "bannerTitle"
                 width: parent.width
                 text: banner.center ? banner.center.bannerTitle : ""
+                textFormat: Text.PlainText
                 color: banner.textColor
                 font: banner.titleFont
                 elide: Text.ElideRight
@@ -66,6 +67,7 @@ Item {
                 objectName: "bannerBody"
                 width: parent.width
                 text: banner.center ? banner.center.bannerBody : ""
+                textFormat: Text.PlainText
                 color: banner.textColor
                 font: banner.bodyFont
                 wrapMode: Text.Wrap

@@ -14,6 +14,7 @@ ScreenTestCase {
     visible: true
 
     property url folder
+    property url startFolder
 
     /// A full-screen cover holding a picker, and a press counter under the picker's grid.
     Component {
@@ -35,7 +36,7 @@ ScreenTestCase {
                     }
                     PhotoPicker {
                         id: picker
-                        startFolder: root.folder
+                        startFolder: root.startFolder
                     }
                 }
             }
@@ -48,8 +49,10 @@ ScreenTestCase {
         folder = Fixtures.makeFolder("pictures", ["b.png", "A.JPG", "notes.txt", "c.gif", "trips/d.jpeg", ".hidden.jpg"])
     }
 
-    /// Opens the picker inside a cover, as the new-album flow does; the cover.
-    function openPicker() {
+    /// Opens the picker on `start` (the pictures folder by default) inside a cover, as the
+    /// new-album flow does, and waits for its `count` entries; the cover.
+    function openPicker(start, count) {
+        startFolder = start || folder
         const cover = createTemporaryObject(coverComponent, root)
         cover.isPresented = true
         tryVerify(() => cover.picker !== null)
@@ -61,7 +64,7 @@ ScreenTestCase {
         picker.open()
         const sheet = findChild(picker, "photoPickerSheet")
         tryVerify(() => sheet.opened)
-        tryVerify(() => picker.entries.status === FolderListModel.Ready && picker.entries.count === 4)
+        tryVerify(() => picker.entries.status === FolderListModel.Ready && picker.entries.count === (count || 4))
         return cover
     }
     function entry(picker, name) { return findChild(picker.grid, name) }
@@ -188,5 +191,29 @@ ScreenTestCase {
         verify(first.itemIdentifier.endsWith("/tst_PhotoPicker.qml"))
         compare(second.itemIdentifier, first.itemIdentifier)
         verify(second.selection > first.selection)
+    }
+
+    // The user's folder and file names, drawn exactly as they are written.
+    function test_namesShownAsWritten() {
+        const folderName = "<b>noir &amp; <i>rain"
+        const fileName = "<img src=\"noir.png\" width=\"300\" height=\"300\"> rain.png"
+        const top = Fixtures.makeFolder("marked", [folderName + "/" + fileName, folderName + "/inner/a.png"])
+        const picker = openPicker(top, 1).picker
+        tryVerify(() => entry(picker, "photoPickerFolder_" + folderName) !== null)
+        const folderTile = entry(picker, "photoPickerFolder_" + folderName)
+        verifyDrawnAsWritten(findChild(folderTile, "photoPickerName"), folderName)
+        tap(folderTile)
+        tryVerify(() => picker.entries.count === 2)
+        verifyDrawnAsWritten(findChild(picker, "photoPickerFolder"), folderName)
+        // An empty file does not show as a picture: its name stands in.
+        tryVerify(() => entry(picker, "photoPickerFile_" + fileName) !== null)
+        const name = findChild(entry(picker, "photoPickerFile_" + fileName), "photoPickerName")
+        tryVerify(() => name.visible)
+        verifyDrawnAsWritten(name, fileName)
+        tryVerify(() => entry(picker, "photoPickerFolder_inner") !== null)
+        tap(entry(picker, "photoPickerFolder_inner"))
+        tryVerify(() => picker.entries.count === 1)
+        verifyDrawnAsWritten(findChild(picker, "photoPickerUp").contentItem, "\u2039 " + folderName)
+        picker.cancel()
     }
 }

@@ -1,17 +1,17 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Brivel.Testing
 import Brivel.Tests
 import Brivel.UI
 import Brivel.Look
 
-TestCase {
+ScreenTestCase {
     id: root
     name: "Look"
     width: 390
     height: 844
     visible: true
-    when: windowShown
 
     readonly property var templateIcons: ["close", "options", "arrowLeft", "arrowRight", "homeIcon", "historicIcon",
         "heroIcon", "petIcon", "checkmark", "checkmarkCircle", "checkmarkCircleFill", "paw", "hero", "pet"]
@@ -195,5 +195,67 @@ TestCase {
         tryCompare(item.state_, "isPresented", false)
         verify(item.state_.hasAlert)
         tryVerify(() => !popup.visible)
+    }
+
+    // Alerts and bars show names of records (an error naming an album, a theme's name as the
+    // title): each exactly as written.
+    Component {
+        id: markupAlerts
+        Item {
+            property string text
+            property alias alert: alert
+            property alias dialog: dialog
+            Alert { id: alert; title: parent.text; message: parent.text; buttons: [parent.text] }
+            ConfirmationDialog { id: dialog; title: parent.text; titleVisible: true; message: parent.text; buttons: [parent.text] }
+        }
+    }
+    Component {
+        id: markupTitles
+        NavigationStack {
+            id: stack
+            property string text
+            width: 390
+            height: 844
+            rootComponent: Component { AppScreen { title: stack.text } }
+        }
+    }
+    Component {
+        id: inlineTitled
+        AppScreen { titleDisplayMode: AppScreen.Inline }
+    }
+
+    function test_alertTextsShownAsWritten_data() {
+        const rows = []
+        for (const row of markupTexts) {
+            rows.push({ tag: "alert, " + row.tag, text: row.text, dialog: false,
+                        parts: ["alertTitle", "alertMessage", "alertButton0"] })
+            rows.push({ tag: "confirmation dialog, " + row.tag, text: row.text, dialog: true,
+                        parts: ["actionSheetTitle", "actionSheetMessage", "actionSheetButton0"] })
+        }
+        return rows
+    }
+    function test_alertTextsShownAsWritten(data) {
+        const item = createTemporaryObject(markupAlerts, root, { text: data.text })
+        const shown = data.dialog ? item.dialog : item.alert
+        shown.isPresented = true
+        tryVerify(() => root.Presentation.context.alertHost !== null)
+        const popup = findChild(root.Presentation.context.alertHost, "alertPopup")
+        tryVerify(() => popup.opened)
+        for (const part of data.parts) {
+            const found = findChild(popup.contentItem, part)
+            verifyDrawnAsWritten(found.contentItem ? found.contentItem : found, data.text)
+        }
+        shown.isPresented = false
+        tryVerify(() => !popup.visible)
+    }
+
+    function test_barTitlesShownAsWritten_data() { return markupTexts }
+    function test_barTitlesShownAsWritten(data) {
+        const stack = createTemporaryObject(markupTitles, root, { text: data.text })
+        tryVerify(() => stack.currentItem && stack.currentItem.isOnScreen)
+        verifyDrawnAsWritten(findChild(stack.currentItem, "largeTitle"), data.text)
+        const above = stack.push(inlineTitled, { title: data.text })
+        tryVerify(() => !stack.busy && above.isOnScreen)
+        verifyDrawnAsWritten(findChild(above, "inlineTitle"), data.text)
     }
 }

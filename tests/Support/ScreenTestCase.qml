@@ -11,6 +11,26 @@ TestCase {
     /// "quovix" or "brivel".
     readonly property string flavour: Fixtures.flavour
 
+    /// Texts a record could hold that styled text would not draw as written: tags and an entity,
+    /// and an image (which would take room of its own) beside a link. Rows of a `_data` table.
+    readonly property var markupTexts: [
+        { tag: "tags and an entity", text: "<b>noir</b> &amp; <i>rain</i>" },
+        { tag: "an image and a link",
+          text: "<img src=\"file:///tmp/noir.png\" width=\"300\" height=\"300\"> <a href=\"https://example.com\">rain</a>" }
+    ]
+
+    /// Checks that the Text `item` draws `expected` exactly as written: as plain text, its line as
+    /// wide as the characters themselves (styled, the tags would vanish and the image take room).
+    function verifyDrawnAsWritten(item, expected) {
+        verify(item, "text item")
+        const name = item.objectName || "text"
+        compare(item.text, expected, name)
+        compare(item.textFormat, Text.PlainText, name + " is drawn as plain text")
+        plainMetrics.font = item.font
+        fuzzyCompare(item.implicitWidth, plainMetrics.advanceWidth(expected), 2, name + " is as wide as its characters")
+    }
+    FontMetrics { id: plainMetrics }
+
     /// Taps `item`, failing when a user could not: absent, hidden, disabled, or covered by
     /// something drawn above it that would take the press.
     function tap(item) {

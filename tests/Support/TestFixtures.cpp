@@ -2,6 +2,7 @@
 
 #include "Platform/UI/ItemProbe.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +87,15 @@ QUrl TestFixtures::writePhoto(const QVariant &image, const QString &name) const
     if (!image.value<QImage>().save(path))
         return {};
     return QUrl::fromLocalFile(path);
+}
+
+QByteArray TestFixtures::pngData(const QVariant &image) const
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.value<QImage>().save(&buffer, "PNG");
+    return png;
 }
 
 bool TestFixtures::save(const QVariant &image, const QString &name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QObject>
@@ -46,6 +47,8 @@ public:
     /// Writes `image` as a photo file `name` ("a.png", "b.jpg", "trip/c.png") in a folder of this
     /// run; its URL.
     Q_INVOKABLE QUrl writePhoto(const QVariant &image, const QString &name) const;
+    /// `image` encoded as PNG, as a share sheet is handed it.
+    Q_INVOKABLE QByteArray pngData(const QVariant &image) const;
     /// Keeps `image` as the screenshot `name` ("crop-view-quovix.png") when screenshots are kept;
     /// false only when keeping it failed.
     Q_INVOKABLE bool save(const QVariant &image, const QString &name) const;

@@ -1,14 +1,14 @@
 import QtQuick
 import QtTest
+import Brivel.Testing
 import Brivel.UI
 
-TestCase {
+ScreenTestCase {
     id: root
     name: "NotificationBanner"
     width: 390
     height: 844
     visible: true
-    when: windowShown
 
     Component {
         id: bannerComponent
@@ -31,6 +31,19 @@ TestCase {
         compare(fixtures.selectedTab(), 0)
         mouseClick(findChild(banner, "bannerTapArea"))
         tryVerify(() => fixtures.selectedTab() === 1)
+    }
+
+    // A push text can carry a record's name; the banner draws it as written.
+    function test_pushTextsShownAsWritten_data() { return markupTexts }
+    function test_pushTextsShownAsWritten(data) {
+        // Shown until the test is done with it, however slow the machine.
+        const banner = createTemporaryObject(bannerComponent, root, { duration: 600000 })
+        fixtures.deliverInFront(data.text, data.text, "GENERATION_SUCCESS")
+        tryVerify(() => findChild(banner, "notificationBanner").visible)
+        verifyDrawnAsWritten(findChild(banner, "bannerTitle"), data.text)
+        verifyDrawnAsWritten(findChild(banner, "bannerBody"), data.text)
+        banner.center.dismissBanner()
+        tryVerify(() => !findChild(banner, "notificationBanner").visible)
     }
 
     function test_bannerHidesByItselfAndAnUnknownCategoryKeepsTheTab() {

@@ -167,6 +167,7 @@ TestCase {
             property alias first: first
             property alias second: second
             property alias dialog: dialog
+            property alias menu: menu
             property alias cover: cover
             property var log: []
             FullScreenCover {
@@ -193,6 +194,14 @@ TestCase {
                 buttons: [{ text: "Delete picture" }]
                 onTriggered: (index) => log.push("dialog:" + index)
                 onClosed: log.push("dialog closed")
+            }
+            ConfirmationDialog {
+                id: menu
+                title: "Menu"
+                showsCancel: false
+                buttons: [{ text: "One" }, { text: "Two" }]
+                onTriggered: (index) => log.push("menu:" + index)
+                onClosed: log.push("menu closed")
             }
         }
     }
@@ -251,6 +260,27 @@ TestCase {
         mouseClick(alertItem(win, "actionSheetCancel"))
         tryCompare(win.dialog, "isPresented", false)
         compare(win.log, ["dialog:0", "dialog closed", "dialog closed"])
+    }
+
+    function test_confirmationDialogWithoutItsCancel() {
+        const win = createTemporaryObject(alertWindow, root)
+        win.menu.isPresented = true
+        waitForAlert(win, "Menu")
+        verify(alertItem(win, "actionSheetButton1") !== null)
+        compare(alertItem(win, "actionSheetCancel"), null)
+        // The last action sits at the bottom of the sheet, where the Cancel button would be.
+        const last = alertItem(win, "actionSheetButton1")
+        compare(last.mapToItem(null, 0, last.height).y, win.height - 8)
+        mouseClick(alertItem(win, "actionSheetButton1"))
+        tryCompare(win.menu, "isPresented", false)
+        compare(win.log, ["menu:1", "menu closed"])
+
+        // A tap outside closes it without an action.
+        win.menu.isPresented = true
+        tryVerify(() => alertPopup(win).opened)
+        mouseClick(win.contentItem, win.width / 2, 100)
+        tryCompare(win.menu, "isPresented", false)
+        compare(win.log, ["menu:1", "menu closed", "menu closed"])
     }
 
     Component { id: queueComponent; AlertQueue {} }

@@ -132,6 +132,16 @@ ScreenTestCase {
         screenshot(card(win, "long"), "history-long-name")
     }
 
+    function test_themeNameShownAsWritten_data() { return markupTexts }
+    function test_themeNameShownAsWritten(data) {
+        // An id of its own: the feed may still hold the previous row's record.
+        const id = data.tag.replace(/ /g, "-")
+        generations.write({ id: id, status: "pending", themeName: data.text, createdAt: new Date() })
+        const win = openTab()
+        tryVerify(() => card(win, id) !== null)
+        verifyDrawnAsWritten(cardPart(win, id, "themeName"), data.text)
+    }
+
     function test_aCardFollowsItsGenerationsChanges() {
         const photo = Fixtures.writePhoto(Fixtures.filled(80, 80, "teal"), "late.png")
         const created = new Date(2024, 2, 3, 12)

@@ -132,6 +132,12 @@ ScreenTestCase {
         shot(view, "generation-" + data.status)
     }
 
+    function test_themeNameShownAsWritten_data() { return markupTexts }
+    function test_themeNameShownAsWritten(data) {
+        const view = push(openWindow(), { status: "pending", themeName: data.text })
+        verifyDrawnAsWritten(part(view, "themeName"), data.text)
+    }
+
     function test_outputImagesAbsentAndEmptyAreApart() {
         const win = openWindow()
         const absent = push(win, { status: "success" })

@@ -74,13 +74,17 @@ ScreenTestCase {
         tryVerify(() => !home.onboarding.isPresented && home.isOnScreen)
         tryVerify(() => !findChild(home.onboarding, "coverPopup").visible)
     }
+    /// The window's alert host, where the menu dialog is shown.
+    function menuHost(home) { return home.Presentation.context.alertHost }
+    function menuPart(home, name) { return findChild(findChild(menuHost(home), "alertPopup").contentItem, name) }
     function openMenu(home) {
         tap(findChild(home, "menuButton"))
-        tryVerify(() => findChild(home, "homeMenu").opened)
+        tryVerify(() => menuHost(home) && findChild(menuHost(home), "alertPopup").opened
+                  && menuHost(home).shown.title === "Menu")
     }
     function chooseMenuEntry(home, index) {
-        tap(findChild(findChild(home, "homeMenu").contentItem, "menuAction" + index))
-        tryVerify(() => !home.isMenuPresented)
+        tap(menuPart(home, "actionSheetButton" + index))
+        tryVerify(() => !home.isMenuPresented && !findChild(menuHost(home), "alertPopup").visible)
     }
     /// The card in the middle of the list's viewport.
     function visibleCell(home) {
@@ -134,6 +138,21 @@ ScreenTestCase {
         waitForChips(home, 3)
         compare(home.viewModel.selectedFilterId, "c2")
         verify(!chips(home).some(c => c.selected))
+    }
+
+    function test_collectionNamesShownAsWritten_data() {
+        // Capitalised word by word, the tags and entities kept as characters.
+        return [
+            { tag: "tags and an entity", text: markupTexts[0].text, shown: "<b>noir</b> &amp; <i>rain</i>" },
+            { tag: "an image and a link", text: markupTexts[1].text,
+              shown: "<img Src=\"file:///tmp/noir.png\" Width=\"300\" Height=\"300\"> <a Href=\"https://example.com\">rain</a>" }
+        ]
+    }
+    function test_collectionNamesShownAsWritten(data) {
+        HomeFixtures.addCollection({ id: "m", name: data.text, order: 1 })
+        const home = makeHome()
+        waitForChips(home, 2)
+        verifyDrawnAsWritten(findChild(chip(home, "m"), "chipText"), data.shown)
     }
 
     function test_collectionChipShowsItsThemesAndTheLatestLoadWins() {
@@ -291,10 +310,9 @@ ScreenTestCase {
     }
 
     function menuTexts(home) {
-        const menu = findChild(home, "homeMenu")
         const texts = []
-        for (let i = 0; findChild(menu.contentItem, "menuAction" + i); ++i)
-            texts.push(findChild(menu.contentItem, "menuAction" + i).text)
+        for (let i = 0; menuPart(home, "actionSheetButton" + i); ++i)
+            texts.push(menuPart(home, "actionSheetButton" + i).text)
         return texts
     }
 
@@ -303,17 +321,24 @@ ScreenTestCase {
         openMenu(home)
         compare(HomeFixtures.events, ["menu"])
         compare(menuTexts(home), ["\u2B50\uFE0F Rate the app", "See Onboarding", "Privacy Policy", "Terms of use", "Contact us"])
-        wait(200)
+        // The confirmation dialog "Menu": its title hidden, no cancel button of its own.
+        compare(menuHost(home).shown.style, "confirmationDialog")
+        verify(!menuPart(home, "actionSheetTitle").visible)
+        compare(menuPart(home, "actionSheetCancel"), null)
+        const last = menuPart(home, "actionSheetButton4")
+        verify(last.mapToItem(null, 0, last.height).y <= home.Window.height - 8)
         windowShot(home, "home-menu")
-        // Closed without a choice: "menu" was logged all the same, and again on the next tap.
-        mouseClick(home, 20, 600)
-        tryVerify(() => !home.isMenuPresented)
+        // Closed without a choice by a tap outside: "menu" was logged all the same, and again on
+        // the next tap.
+        mouseClick(home, 20, 300)
+        tryVerify(() => !home.isMenuPresented && !findChild(menuHost(home), "alertPopup").visible)
         HomeFixtures.setAlreadyAskedToRate(true)
         openMenu(home)
         compare(HomeFixtures.events, ["menu", "menu"])
         compare(menuTexts(home), ["See Onboarding", "Privacy Policy", "Terms of use", "Contact us"])
-        mouseClick(home, 20, 600)
-        tryVerify(() => !home.isMenuPresented)
+        mouseClick(home, 20, 300)
+        tryVerify(() => !home.isMenuPresented && !findChild(menuHost(home), "alertPopup").visible)
+        compare(HomeFixtures.opened, [])
     }
 
     function test_menuAction_data() {

@@ -68,9 +68,19 @@ ScreenTestCase {
         compare(findChild(view, "themeDescription").text, data.shownDescription)
     }
 
+    function test_recordTextsShownAsWritten_data() { return markupTexts }
+    function test_recordTextsShownAsWritten(data) {
+        const view = card({ id: "t", name: data.text, description: data.text })
+        verifyDrawnAsWritten(findChild(view, "themeName"), data.text)
+        verifyDrawnAsWritten(findChild(view, "themeDescription"), data.text)
+    }
+
+    function rgb(r, g, b) { return Qt.rgba(r / 255, g / 255, b / 255, 1) }
+
     function test_layoutAndColours() {
         const view = card({ id: "t", name: "golden hour", description: "sunset portraits",
                             images: [firstImage, secondImage] })
+        const brivel = Fixtures.flavour === "brivel"
         compare(view.height, 242 + 72)
         const image = findChild(view, "themeImage")
         compare(image.source, firstImage)
@@ -78,19 +88,27 @@ ScreenTestCase {
         const row = findChild(view, "themeRow")
         compare(row.y, 242)
         compare(row.height, 72)
-        compare(row.color, Look.solidCardColor)
-        compare(row.color, Fixtures.flavour === "brivel" ? Qt.rgba(40 / 255, 18 / 255, 1 / 255, 1) : Qt.rgba(32 / 255, 31 / 255, 32 / 255, 1))
-        compare(findChild(view, "themeName").color, Qt.color("white"))
-        compare(findChild(view, "themeName").font.family, Look.font("SpaceGrotesk-Regular", 15).family)
-        compare(findChild(view, "themeName").font.pixelSize, 15)
-        compare(findChild(view, "themeDescription").color, Look.accentFill)
-        compare(findChild(view, "themeDescription").font.pixelSize, 21)
+        compare(row.color, brivel ? rgb(40, 18, 1) : rgb(32, 31, 32))
+        const name = findChild(view, "themeName")
+        const description = findChild(view, "themeDescription")
+        compare(name.color, rgb(255, 255, 255))
+        compare(description.color, brivel ? rgb(255, 156, 83) : rgb(218, 3, 71))
+        compare([name.font.pixelSize, name.font.weight], [15, Font.Normal])
+        compare([description.font.pixelSize, description.font.weight], [21, Font.Bold])
+        // The faces are embedded by the set-up; without them the default sans font stands in.
+        if (Look.fontFamily === "Space Grotesk")
+            compare([name.font.family, description.font.family], ["Space Grotesk", "Space Grotesk"])
+        // The two lines at the default spacing, the block centred in the row.
+        compare(description.mapToItem(row, 0, 0).y - name.mapToItem(row, 0, name.height).y, 8)
+        const top = name.mapToItem(row, 0, 0).y
+        fuzzyCompare(top, 72 - description.mapToItem(row, 0, description.height).y, 1)
         const disc = findChild(view, "arrowDisc")
         compare(disc.width, 48)
         compare(disc.radius, 24)
-        compare(disc.color, Look.highlightColor)
+        compare(disc.color, brivel ? rgb(252, 255, 97) : rgb(218, 3, 71))
         compare(disc.x + disc.width, view.width - 16)
-        compare(findChild(view, "arrowIcon").color, Look.textColor)
+        // The arrow takes the foreground colour of the Home screen.
+        compare(findChild(view, "arrowIcon").color, brivel ? rgb(40, 18, 1) : rgb(255, 255, 255))
         // The rounded corners: the image's top corners cut, its bottom corners square against the
         // row, the row's bottom corners cut.
         const shot = screenshot(view, "theme-card")

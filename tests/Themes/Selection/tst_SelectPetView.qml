@@ -281,4 +281,35 @@ ScreenTestCase {
         tryVerify(() => row(selection, 2) !== null)
         screenshot(selection, "album-selection")
     }
+
+    function test_albumNamesShownAsWritten_data() { return markupTexts }
+    function test_albumNamesShownAsWritten(data) {
+        const selection = openSelection()
+        hub.sendAlbums([{ id: "t1", status: "trained", name: data.text }])
+        tryVerify(() => row(selection, 0) !== null)
+        verifyDrawnAsWritten(findChild(row(selection, 0), "nameLabel"), data.text)
+    }
+
+    // The empty panel's title shrinks to fit its line, down to 0.7 of its 21 points, and is cut
+    // below that.
+    function test_emptyTitleShrinksToSevenTenthsAtMost_data() {
+        return [
+            { tag: "room enough", width: 358, shrunk: false, cut: false },
+            { tag: "a little short", width: 300, shrunk: true, cut: false },
+            { tag: "far too narrow", width: 180, shrunk: true, cut: true }
+        ]
+    }
+    function test_emptyTitleShrinksToSevenTenthsAtMost(data) {
+        const selection = openSelection()
+        hub.sendAlbums([])
+        tryVerify(() => findChild(selection, "emptyState").visible)
+        findChild(selection, "emptyPanel").width = data.width
+        const title = findChild(selection, "emptyTitle")
+        tryCompare(title, "width", data.width)
+        compare(title.font.pixelSize, 21)
+        const size = title.fontInfo.pixelSize
+        verify(data.shrunk ? size < 21 && size >= 21 * 0.7 : size === 21, size)
+        compare(title.truncated, data.cut)
+        verify(title.contentWidth <= title.width, title.contentWidth)
+    }
 }

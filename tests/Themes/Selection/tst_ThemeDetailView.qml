@@ -68,6 +68,13 @@ ScreenTestCase {
         screenshot(details, "theme-details")
     }
 
+    function test_nameAndDescriptionShownAsWritten_data() { return markupTexts }
+    function test_nameAndDescriptionShownAsWritten(data) {
+        const details = openDetails(hub.theme("t1", data.text, data.text))
+        verifyDrawnAsWritten(findChild(details, "inlineTitle"), data.text)
+        verifyDrawnAsWritten(findChild(details, "header"), data.text)
+    }
+
     function test_examplesKeptWhenComingBackFromTheSelection() {
         hub.setExamples("t1", [photo("a", 0.1)])
         const details = openDetails(hub.theme("t1", "Oil", "oil"))

@@ -92,6 +92,12 @@ ScreenTestCase {
         compare(findChild(view, "nameLabel").color, Look.accentFill)
     }
 
+    function test_nameShownAsWritten_data() { return markupTexts }
+    function test_nameShownAsWritten(data) {
+        const view = card("details", albumsFixtures.album("a1", data.text, "trained", urls(1)))
+        verifyDrawnAsWritten(findChild(view, "nameLabel"), data.text)
+    }
+
     function test_longNameKeepsTheCardShape() {
         const view = card("details", albumsFixtures.album("a1", "A very long album name that goes on and on and on, beyond any card", "trained", urls(4)))
         compare(view.height, 100)
@@ -127,5 +133,19 @@ ScreenTestCase {
         compare(albumsFixtures.events, ["createNewPet"])
         page.Window.window.update()
         screenshot(page, "album-empty-state")
+    }
+
+    // The process panel keeps the standard inset on all four edges, below the create button's own.
+    function test_emptyStateProcessPanelInsets() {
+        const page = createTemporaryObject(emptyComponent, root)
+        const empty = page.empty
+        const panel = findChild(empty, "processPanel")
+        const button = findChild(empty, "createFirstAlbumButton")
+        const top = panel.mapToItem(empty, 0, 0)
+        compare(top.x, 16)
+        compare(empty.width - (top.x + panel.width), 16)
+        compare(empty.height - (top.y + panel.height), 16)
+        // The button's inset, the default spacing between the blocks, the panel's inset.
+        compare(top.y - button.mapToItem(empty, 0, button.height).y, 16 + 8 + 16)
     }
 }

@@ -110,14 +110,33 @@ ScreenTestCase {
         verify(!shown(win, "enableNotificationsButton"))
         verify(shown(win, "photoGrid"))
         compare(item(win, "photoGrid").images.length, 3)
-        if (data.browse) {
-            const button = item(win, "browseThemesButton")
-            const page = item(win, "albumPage")
-            compare(button.mapToItem(page, 0, button.height).y, page.height)
-        }
         wait(200) // the photos load
         win.update()
         windowShot(win.screen, "album-details-" + data.status)
+    }
+
+    // "Browse themes" at the bottom of the screen: on the window's bottom inset, or the standard
+    // inset above the window's edge where it has none.
+    function test_browseThemesKeepsClearOfTheBottomEdge_data() {
+        return [
+            { tag: "no bottom inset", inset: 0, gap: 16 },
+            { tag: "a home indicator", inset: 34, gap: 34 }
+        ]
+    }
+    function test_browseThemesKeepsClearOfTheBottomEdge(data) {
+        const win = open("trained")
+        win.safeAreaBottom = data.inset
+        const button = item(win, "browseThemesButton")
+        tryVerify(() => shown(win, "browseThemesButton"))
+        tryCompare(win.screen, "safeBottom", data.inset)
+        compare(button.mapToItem(null, 0, button.height).y, win.height - data.gap)
+        compare(button.width, item(win, "albumPage").width)
+    }
+
+    function test_albumNameShownAsWritten_data() { return markupTexts }
+    function test_albumNameShownAsWritten(data) {
+        const win = open("new", photos, albumsFixtures.album("a1", data.text, "new", photos))
+        verifyDrawnAsWritten(item(win, "albumName"), data.text)
     }
 
     function test_longNameWrapsBesideTheBadge() {
