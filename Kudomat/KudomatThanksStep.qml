@@ -39,7 +39,7 @@ KudomatStep {
             wrapMode: Text.Wrap
         }
     }
-    KudomatLottieView {
+    LottieView {
         objectName: "animation"
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -19,7 +19,7 @@ ScreenTestCase {
 
     Component {
         id: animationView
-        KudomatLottieView {}
+        LottieView {}
     }
     Component {
         id: primaryButton
