@@ -32,6 +32,7 @@ KudomatStep {
             y: 4
             width: parent.width - 48
             text: step.viewModel.creditsPillText
+            textFormat: Text.PlainText
             font.pixelSize: 30
             font.bold: true
             color: "black"
