@@ -143,8 +143,8 @@ ScreenTestCase {
                               [w - h / 2, h / 2]]) {
             const expected = goldAt((x / w + y / h) / 2)
             const shown = gold.pixel(Math.floor(x), Math.floor(y))
-            verify(Math.abs(shown.r - expected.r) < 0.025 && Math.abs(shown.g - expected.g) < 0.025
-                   && Math.abs(shown.b - expected.b) < 0.025,
+            verify(Math.abs(shown.r - expected.r) < 0.015 && Math.abs(shown.g - expected.g) < 0.015
+                   && Math.abs(shown.b - expected.b) < 0.015,
                    "at " + Math.round(x) + ", " + Math.round(y) + ": " + shown + ", not " + expected)
         }
         const white = grabImage(secondary).pixel(secondary.height / 2, secondary.height / 2)
