@@ -8,7 +8,7 @@ import Brivel.Results
 /// every image with the selected one outlined, the white back arrow, and the share row when
 /// sharing is on. With sharing on, the share image of the selection is prepared when the viewer
 /// appears and on every change of the selection; the share row stays off until it is ready, and
-/// says so when the image could not be loaded (a tap on it tries again).
+/// says so when the image could not be loaded (a tap on it tries again, the large image too).
 AppScreen {
     id: root
 
@@ -141,7 +141,10 @@ AppScreen {
         visible: root.shareActivated && vm.shareImageState === PhotosPlayerViewMV.Failed
         anchors.fill: shareRow
         text: vm.shareImageFailedText
-        onClicked: vm.prepareShareImage()
+        onClicked: {
+            vm.prepareShareImage()
+            view.reload()
+        }
 
         contentItem: Item {
             Rectangle {

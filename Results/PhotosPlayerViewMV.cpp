@@ -72,7 +72,7 @@ void PhotosPlayerViewMV::setShareActivated(bool shareActivated)
 
 QString PhotosPlayerViewMV::shareImageFailedText() const
 {
-    return tr("The image could not be loaded. Tap to try again.");
+    return tr("The image could not be loaded.\nTap to try again.");
 }
 
 void PhotosPlayerViewMV::prepareShareImage()

@@ -146,7 +146,7 @@ ScreenTestCase {
         const retry = findChild(viewer, "shareImageRetry")
         tryCompare(vm, "shareImageState", PhotosPlayerViewMV.Failed, 5000)
         verify(retry.visible)
-        compare(findChild(retry, "shareImageNotice").text, "The image could not be loaded. Tap to try again.")
+        compare(findChild(retry, "shareImageNotice").text, "The image could not be loaded.\nTap to try again.")
         verify(!buttons(viewer).enabled)
         if (data.how === "tap")
             windowShot(viewer, "image-viewer-share-failed")
@@ -167,6 +167,8 @@ ScreenTestCase {
         ready(viewer)
         verify(!retry.visible)
         compare(String(vm.sharableImageSource), String(first))
+        // What is shared shows large too.
+        tryCompare(findChild(viewer, "largeImage"), "status", RemoteImageView.Ready, 5000)
         tap(shareButton(viewer, "snapchatButton"))
         tryVerify(() => Sharing.calls.length === 1)
         verify(sameColour(Sharing.calls[0].centre, red))
