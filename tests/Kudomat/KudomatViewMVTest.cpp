@@ -93,13 +93,17 @@ void KudomatViewMVTest::stepsLeadWhereTheyShould_data()
                            + u"?action=write-review"_s};
     };
     QTest::newRow("yes: the thanks step")
-        << QStringList{u"answerYes"_s} << id << true << QList<int>{S::Thanks} << 0 << false << false << false << QStringList();
+        << QStringList{u"answerYes"_s} << id << true << QList<int>{S::Thanks} << 0 << false << false << false
+        << QStringList();
     QTest::newRow("no, then not now: closed")
-        << QStringList{u"answerNo"_s, u"supportNotNow"_s} << id << true << QList<int>{} << 0 << true << false << false << QStringList();
+        << QStringList{u"answerNo"_s, u"supportNotNow"_s} << id << true << QList<int>{} << 0 << true << false << false
+        << QStringList();
     QTest::newRow("contact, mail opened: closed")
-        << QStringList{u"answerNo"_s, u"contact"_s} << id << true << QList<int>{} << 1 << true << false << false << QStringList();
+        << QStringList{u"answerNo"_s, u"contact"_s} << id << true << QList<int>{} << 1 << true << false << false
+        << QStringList();
     QTest::newRow("contact, mail not opened: the question stays")
-        << QStringList{u"answerNo"_s, u"contact"_s} << id << false << QList<int>{} << 1 << false << false << false << QStringList();
+        << QStringList{u"answerNo"_s, u"contact"_s} << id << false << QList<int>{} << 1 << false << false << false
+        << QStringList();
     QTest::newRow("thanks, skip: goodbye with no review prompt")
         << QStringList{u"answerYes"_s, u"skipThanks"_s} << id << true << QList<int>{S::Thanks, S::Goodbye} << 0 << false
         << false << false << QStringList();
@@ -131,7 +135,8 @@ void KudomatViewMVTest::stepsLeadWhereTheyShould_data()
         << QStringList{u"answerYes"_s, u"thankYou"_s, u"skipThanks"_s, u"answerNo"_s, u"answerYes"_s} << id << true
         << QList<int>{S::Thanks, S::Review} << 0 << false << false << false << QStringList();
     QTest::newRow("the question does not answer under its alert")
-        << QStringList{u"answerNo"_s, u"answerYes"_s} << id << true << QList<int>{} << 0 << false << false << true << QStringList();
+        << QStringList{u"answerNo"_s, u"answerYes"_s} << id << true << QList<int>{} << 0 << false << false << true
+        << QStringList();
     QTest::newRow("nothing answers once closed")
         << QStringList{u"answerYes"_s, u"skipThanks"_s, u"finish"_s, u"finish"_s} << id << true
         << QList<int>{S::Thanks, S::Goodbye} << 0 << true << false << false << QStringList();
