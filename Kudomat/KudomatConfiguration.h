@@ -20,7 +20,7 @@ class KudomatConfiguration
     Q_PROPERTY(QUrl appIcon MEMBER appIcon CONSTANT)
     /// The host app's name, in three step texts and in the feedback mail's subject.
     Q_PROPERTY(QString appName MEMBER appName CONSTANT)
-    /// The host app's store id (digits), in the path of the store's write-review page.
+    /// The host app's store id (digits; may be empty), in the path of the store's write-review page.
     Q_PROPERTY(QString appIdentifier MEMBER appIdentifier CONSTANT)
     /// How many credits the thanks step offers; may be 0 or negative.
     Q_PROPERTY(qint64 numberOfCredits MEMBER numberOfCredits CONSTANT)

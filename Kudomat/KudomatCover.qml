@@ -11,8 +11,6 @@ FullScreenCover {
     property kudomatConfiguration configuration
     /// Opens the feedback mail and the store's page; null: the system (QDesktopServices).
     property KudomatURLOpener urlOpener: null
-    /// The store's web host of the write-review page.
-    property string storeHost: "apps.apple.com"
     /// The flow while presented; null otherwise.
     readonly property KudomatView flow: navigation && navigation.depth > 0 ? navigation.get(0) : null
 
@@ -20,7 +18,6 @@ FullScreenCover {
         KudomatView {
             configuration: cover.configuration
             urlOpener: cover.urlOpener
-            storeHost: cover.storeHost
         }
     }
 }

@@ -15,7 +15,7 @@ KudomatStep {
         objectName: "goodbyeTitle"
         text: step.viewModel.goodbyeTitle
     }
-    KudomatLottieView {
+    LottieView {
         objectName: "animation"
         Layout.fillWidth: true
         Layout.fillHeight: true

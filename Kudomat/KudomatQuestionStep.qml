@@ -15,7 +15,7 @@ KudomatStep {
         objectName: "questionTitle"
         text: step.viewModel.questionTitle
     }
-    KudomatLottieView {
+    LottieView {
         objectName: "animation"
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -15,7 +15,7 @@ KudomatStep {
         objectName: "reviewTitle"
         text: step.viewModel.reviewTitle
     }
-    KudomatLottieView {
+    LottieView {
         objectName: "animation"
         Layout.fillWidth: true
         Layout.fillHeight: true

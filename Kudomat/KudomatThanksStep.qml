@@ -32,6 +32,7 @@ KudomatStep {
             y: 4
             width: parent.width - 48
             text: step.viewModel.creditsPillText
+            textFormat: Text.PlainText
             font.pixelSize: 30
             font.bold: true
             color: "black"
@@ -39,7 +40,7 @@ KudomatStep {
             wrapMode: Text.Wrap
         }
     }
-    KudomatLottieView {
+    LottieView {
         objectName: "animation"
         Layout.fillWidth: true
         Layout.fillHeight: true

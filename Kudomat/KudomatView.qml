@@ -13,8 +13,6 @@ AppScreen {
     property kudomatConfiguration configuration
     /// Opens the feedback mail and the store's page; null: the system (QDesktopServices).
     property KudomatURLOpener urlOpener: null
-    /// The store's web host of the write-review page.
-    property string storeHost: "apps.apple.com"
     /// The flow's state (tests reach it).
     readonly property alias viewModel: vm
     /// The stack of steps.
@@ -27,7 +25,6 @@ AppScreen {
         id: vm
         configuration: root.configuration
         urlOpener: root.urlOpener
-        storeHost: root.storeHost
         onPushRequested: (step) => steps.push(root._component(step), { viewModel: vm })
         onDismissRequested: root.dismiss()
     }

@@ -3,6 +3,8 @@
 #include "Kudomat/KudomatLog.h"
 #include "Kudomat/KudomatURLOpener.h"
 
+#include "BuildSettings.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -18,9 +20,14 @@ QByteArray encodeMailValue(const QString &text)
     return QUrl::toPercentEncoding(text, QByteArray(mailValueSafe));
 }
 
+// The characters an address carries as they are, with no meaning of their own: a store id made of
+// them stays inside its path segment.
 bool isStoreId(const QString &text)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-' || c == u'.'
+            || c == u'_' || c == u'~';
+    });
 }
 
 /// Grants the credits: keeps the host's action alive in its own frame until it is done, and is
@@ -39,7 +46,6 @@ QCoro::Task<> grantReward(KudomatConfiguration::RewardAction action)
 KudomatViewMV::KudomatViewMV(QObject *parent)
     : QObject(parent)
     , m_systemOpener(new KudomatURLOpener(this))
-    , m_storeHost(u"apps.apple.com"_s)
 {
 }
 
@@ -62,14 +68,6 @@ void KudomatViewMV::setUrlOpener(KudomatURLOpener *opener)
         return;
     m_urlOpener = opener;
     Q_EMIT urlOpenerChanged();
-}
-
-void KudomatViewMV::setStoreHost(const QString &host)
-{
-    if (m_storeHost == host)
-        return;
-    m_storeHost = host;
-    Q_EMIT storeHostChanged();
 }
 
 void KudomatViewMV::setSupportAlertPresented(bool presented)
@@ -128,7 +126,7 @@ std::optional<QUrl> KudomatViewMV::feedbackMailURL(const QString &recipient, con
 
 std::optional<QUrl> KudomatViewMV::reviewPageURL(const QString &storeHost, const QString &appIdentifier)
 {
-    // The id goes into the path as it is: only digits, so it cannot reach another page.
+    // The id goes into the path as it is, so it must not be able to reach another page.
     if (!isStoreId(appIdentifier))
         return std::nullopt;
     QUrl url;
@@ -139,6 +137,11 @@ std::optional<QUrl> KudomatViewMV::reviewPageURL(const QString &storeHost, const
     if (!url.isValid() || url.host().isEmpty())
         return std::nullopt;
     return url;
+}
+
+QString KudomatViewMV::storeHost()
+{
+    return QStringView(BuildSettings::appStoreHost).toString();
 }
 
 void KudomatViewMV::answerYes()
@@ -209,8 +212,10 @@ void KudomatViewMV::rate()
     if (m_closed || m_step != Review)
         return;
     setReviewAlertPresented(false);
-    if (const auto url = reviewPageURL(m_storeHost, m_configuration.appIdentifier))
+    if (const auto url = reviewPageURL(storeHost(), m_configuration.appIdentifier))
         open(*url, true);
+    else
+        close(); // the stars never leave the user on a button that does nothing
 }
 
 void KudomatViewMV::finish()

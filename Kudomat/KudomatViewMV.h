@@ -17,8 +17,9 @@ Q_MOC_INCLUDE("Kudomat/KudomatURLOpener.h")
 /// review alerts, the feedback mail and the store's write-review page, and the reward. Steps only
 /// go forward (a step asks the screen to push the next one) and each step answers only while it
 /// is on top, so a second quick tap does nothing. The flow closes (`dismissRequested`, once) on
-/// "Not now" in the support alert, after the mail was opened, after the write-review page was
-/// handed to the system (opened or not) and on the goodbye button.
+/// "Not now" in the support alert, after the mail was opened, after the stars (once the
+/// write-review page was handed to the system, opened or not, or at once when the store id would
+/// make another address of it) and on the goodbye button.
 ///
 /// The reward runs exactly once per flow, as soon as the user answers "Yes I do!", and is not
 /// tied to any step: tapping on at once, or closing the flow, does not cut it short.
@@ -30,8 +31,6 @@ class KudomatViewMV : public QObject
     Q_PROPERTY(KudomatConfiguration configuration READ configuration WRITE setConfiguration NOTIFY configurationChanged)
     /// Opens the two addresses; null (the default) uses the system through QDesktopServices.
     Q_PROPERTY(KudomatURLOpener *urlOpener READ urlOpener WRITE setUrlOpener NOTIFY urlOpenerChanged)
-    /// The store's web host of the write-review page ("apps.apple.com" unless the host sets one).
-    Q_PROPERTY(QString storeHost READ storeHost WRITE setStoreHost NOTIFY storeHostChanged)
 
     /// The step on top (a Step value).
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
@@ -82,8 +81,6 @@ public:
     void setConfiguration(KudomatConfiguration configuration);
     [[nodiscard]] KudomatURLOpener *urlOpener() const;
     void setUrlOpener(KudomatURLOpener *opener);
-    [[nodiscard]] QString storeHost() const { return m_storeHost; }
-    void setStoreHost(const QString &host);
 
     [[nodiscard]] int step() const { return m_step; }
     [[nodiscard]] bool closed() const { return m_closed; }
@@ -119,9 +116,12 @@ public:
     /// value is percent-encoded on its own, so "&", "=" or "?" inside one never adds or cuts a
     /// field. Absent when no valid address results.
     [[nodiscard]] static std::optional<QUrl> feedbackMailURL(const QString &recipient, const QString &appName);
-    /// "https://<storeHost>/app/id<appIdentifier>?action=write-review". Absent unless the id is
-    /// one or more ASCII digits and the host is a plain host name.
+    /// "https://<storeHost>/app/id<appIdentifier>?action=write-review"; an empty id gives ".../app/id?...".
+    /// Absent when the id holds anything but ASCII letters, digits, "-", ".", "_" and "~" (which
+    /// could end the path or add a query or fragment) or the host is no plain host name.
     [[nodiscard]] static std::optional<QUrl> reviewPageURL(const QString &storeHost, const QString &appIdentifier);
+    /// The store's web host of the write-review page: the build's setting, as the Home menu's.
+    [[nodiscard]] static QString storeHost();
 
     /// Question step: "Yes I do!" starts the reward and pushes the thanks step.
     Q_INVOKABLE void answerYes();
@@ -141,7 +141,8 @@ public:
     Q_INVOKABLE void skipReview();
     /// Review alert: "Not now" pushes the goodbye step, as "Skip" does.
     Q_INVOKABLE void reviewNotNow();
-    /// Review alert: the stars open the write-review page; the flow closes once it was handed over.
+    /// Review alert: the stars open the write-review page; the flow closes once it was handed over,
+    /// or at once when no address can be made of the store id.
     Q_INVOKABLE void rate();
     /// Goodbye step: "Thank you! You too ;)" closes the flow.
     Q_INVOKABLE void finish();
@@ -149,7 +150,6 @@ public:
 Q_SIGNALS:
     void configurationChanged();
     void urlOpenerChanged();
-    void storeHostChanged();
     void stepChanged();
     void closedChanged();
     void isSupportAlertPresentedChanged();
@@ -172,7 +172,6 @@ private:
     KudomatConfiguration m_configuration;
     QPointer<KudomatURLOpener> m_urlOpener;
     KudomatURLOpener *m_systemOpener;
-    QString m_storeHost;
     int m_step = Question;
     bool m_closed = false;
     bool m_supportAlertPresented = false;

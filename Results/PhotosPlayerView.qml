@@ -6,8 +6,9 @@ import Brivel.Results
 
 /// The image viewer, pushed by the image grid: the selected image large on black, a strip of
 /// every image with the selected one outlined, the white back arrow, and the share row when
-/// sharing is on. The share image of the selection is prepared when the viewer appears and on
-/// every change of the selection; the share row stays off until it is ready.
+/// sharing is on. With sharing on, the share image of the selection is prepared when the viewer
+/// appears and on every change of the selection; the share row stays off until it is ready, and
+/// says so when the image could not be loaded (a tap on it tries again, the large image too).
 AppScreen {
     id: root
 
@@ -131,5 +132,41 @@ AppScreen {
         image: vm.sharableImage
         imagePng: vm.sharablePng
         enabled: vm.shareImageReady
+    }
+
+    // Over the dimmed row, not in it, so that it is not dimmed itself.
+    T.AbstractButton {
+        id: retry
+        objectName: "shareImageRetry"
+        visible: root.shareActivated && vm.shareImageState === PhotosPlayerViewMV.Failed
+        anchors.fill: shareRow
+        text: vm.shareImageFailedText
+        onClicked: {
+            vm.prepareShareImage()
+            view.reload()
+        }
+
+        contentItem: Item {
+            Rectangle {
+                anchors.centerIn: parent
+                width: notice.width + 32
+                height: notice.height + 16
+                radius: Math.min(height / 2, 20)
+                color: Qt.rgba(0, 0, 0, 0.8)
+
+                Text {
+                    id: notice
+                    objectName: "shareImageNotice"
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, retry.width - 72)
+                    text: retry.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: "white"
+                    font: Look.font("SpaceGrotesk-Medium", 15)
+                }
+            }
+        }
     }
 }

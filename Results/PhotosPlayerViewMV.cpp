@@ -47,8 +47,10 @@ void PhotosPlayerViewMV::setSelectedImage(const QUrl &image)
         return;
     m_selected = image;
     Q_EMIT selectedImageChanged();
+    m_failed.clear();
     setSharable({}, {});
     prepareShareImage();
+    updateState();
 }
 
 void PhotosPlayerViewMV::setShareActivated(bool shareActivated)
@@ -57,16 +59,33 @@ void PhotosPlayerViewMV::setShareActivated(bool shareActivated)
         return;
     m_shareActivated = shareActivated;
     Q_EMIT shareActivatedChanged();
+    if (m_shareActivated) {
+        prepareShareImage();
+    } else {
+        // Answers of preparations still running are dropped.
+        m_preparing.clear();
+        m_failed.clear();
+        setSharable({}, {});
+    }
+    updateState();
+}
+
+QString PhotosPlayerViewMV::shareImageFailedText() const
+{
+    return tr("The image could not be loaded.\nTap to try again.");
 }
 
 void PhotosPlayerViewMV::prepareShareImage()
 {
-    if (m_selected.isEmpty() || m_sharableSource == m_selected || m_preparing.contains(m_selected))
+    if (!m_shareActivated || m_selected.isEmpty() || m_sharableSource == m_selected
+        || m_preparing.contains(m_selected))
         return;
     ImagePipeline *source = pipeline();
     if (!source)
         return;
+    m_failed.clear();
     m_preparing.insert(m_selected);
+    updateState();
     prepare(m_selected, source);
 }
 
@@ -92,14 +111,18 @@ QCoro::Task<> PhotosPlayerViewMV::prepare(QUrl url, QPointer<ImagePipeline> pipe
         // Scaling, the watermark and the PNG encoding take a while at 2048 pixels a side.
         picture = co_await QtConcurrent::run(makePicture, loaded, scale, Bundle::main());
     } catch (const std::exception &) {
-        // A failed load leaves the selection without a share image; the image views show the
-        // failure, and the next appearance tries again.
+        // A failed load leaves the selection without a share image; the row says so, and the
+        // next selection, appearance or tap on the row tries again.
     }
     if (!self)
         co_return;
-    m_preparing.remove(url);
-    if (url == m_selected && !picture.image.isNull())
-        setSharable(std::move(picture), url);
+    if (m_preparing.remove(url) && url == m_selected) {
+        if (picture.image.isNull())
+            m_failed = url;
+        else
+            setSharable(std::move(picture), url);
+    }
+    updateState();
 }
 
 ImagePipeline *PhotosPlayerViewMV::pipeline() const
@@ -117,4 +140,21 @@ void PhotosPlayerViewMV::setSharable(SharePicture picture, QUrl source)
     m_sharablePng = std::move(picture.png);
     m_sharableSource = m_sharable.isNull() ? QUrl() : std::move(source);
     Q_EMIT sharableImageChanged();
+}
+
+void PhotosPlayerViewMV::updateState()
+{
+    ShareImageState state = NoShareImage;
+    if (!m_selected.isEmpty()) {
+        if (!m_sharable.isNull() && m_sharableSource == m_selected)
+            state = Ready;
+        else if (m_preparing.contains(m_selected))
+            state = Preparing;
+        else if (m_failed == m_selected)
+            state = Failed;
+    }
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT shareImageStateChanged();
 }

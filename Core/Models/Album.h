@@ -23,7 +23,8 @@ struct Album
     Q_PROPERTY(QString userId MEMBER userId)
     Q_PROPERTY(QDateTime createdAt READ createdAtTime)
     Q_PROPERTY(bool hasImageUrls READ hasImageUrls)
-    Q_PROPERTY(QList<QUrl> imageUrls READ imageURLs)
+    /// The addresses of `imageUrls` that parse, in order (see imageURLs()).
+    Q_PROPERTY(QList<QUrl> imageURLs READ imageURLs)
     Q_PROPERTY(QUrl firstImageUrl READ firstImageUrl)
     Q_PROPERTY(QColor statusColor READ statusColorValue)
 

@@ -84,6 +84,12 @@ void RemoteImageView::itemChange(ItemChange change, const ItemChangeData &value)
         fill();
 }
 
+void RemoteImageView::reload()
+{
+    if (m_status == Status::Error && isComponentComplete())
+        load();
+}
+
 void RemoteImageView::load()
 {
     const int generation = ++m_generation;

@@ -48,6 +48,8 @@ public:
 
     /// Loads through `pipeline` instead of the engine's (for items made outside QML).
     void setPipeline(ImagePipeline *pipeline);
+    /// Loads the source again after it could not be loaded; does nothing in any other status.
+    Q_INVOKABLE void reload();
 
     void paint(QPainter *painter) override;
 

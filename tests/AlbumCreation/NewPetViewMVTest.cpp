@@ -2,8 +2,12 @@
 #include "AlbumCreation/NewPetPicturesViewMV.h"
 #include "AlbumCreation/NewPetViewMV.h"
 #include "Look/BrivelAlertState.h"
+#include "Platform/Photos/LocalPhotoItemLoader.h"
+#include "tests/Support/FakeAnimalRecognizer.h"
 #include "tests/Support/RecordingBrivelManager.h"
 
+#include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,6 +27,7 @@ private Q_SLOTS:
     void thePhotoIsLetGoAsTheCropCloses_data();
     void thePhotoIsLetGoAsTheCropCloses();
     void aLockedAlbumTakesNoPhoto();
+    void deletedWhileAPhotoIsAdded_data();
     void deletedWhileAPhotoIsAdded();
 };
 
@@ -97,6 +102,21 @@ PhotosPickerItem photoItem(const QTemporaryDir &dir, const QString &name, QColor
     return PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(path));
 }
 
+/// A feature printer that holds every print until the test lets it go.
+class HeldFeaturePrinter final : public FeaturePrinter
+{
+public:
+    [[nodiscard]] FeaturePrint featurePrint(const QImage &) const override
+    {
+        started.release();
+        gate.acquire();
+        return {QStringLiteral("fake/1"), {0.5f}, {}};
+    }
+
+    mutable QSemaphore started;
+    mutable QSemaphore gate;
+};
+
 } // namespace
 
 void NewPetViewMVTest::thePhotoIsLetGoAsTheCropCloses_data()
@@ -146,18 +166,58 @@ void NewPetViewMVTest::aLockedAlbumTakesNoPhoto()
     QVERIFY(!flow.album()->importing());
 }
 
+void NewPetViewMVTest::deletedWhileAPhotoIsAdded_data()
+{
+    QTest::addColumn<bool>("albumOutlivesThePage");
+    QTest::newRow("the whole flow") << false;
+    QTest::newRow("the page, its album kept") << true;
+}
+
 void NewPetViewMVTest::deletedWhileAPhotoIsAdded()
 {
+    QFETCH(bool, albumOutlivesThePage);
     QTemporaryDir dir;
-    auto *flow = new NewPetViewMV;
-    NewPetPicturesViewMV *pictures = flow->pictures();
+    AlbumBuilderModel keptAlbum;
+    std::unique_ptr<QObject> owner;
+    NewPetPicturesViewMV *pictures = nullptr;
+    if (albumOutlivesThePage) {
+        auto page = std::make_unique<NewPetPicturesViewMV>();
+        pictures = page.get();
+        pictures->setAlbum(&keptAlbum);
+        owner = std::move(page);
+    } else {
+        auto flow = std::make_unique<NewPetViewMV>();
+        pictures = flow->pictures();
+        owner = std::move(flow);
+    }
+    QPointer<AlbumBuilderModel> album(pictures->album());
+    auto printer = std::make_shared<HeldFeaturePrinter>();
+    pictures->setParts(std::make_shared<LocalPhotoItemLoader>(),
+                       std::make_shared<ImageAnalyzerService>(printer, std::make_shared<FakeAnimalRecognizer>()));
+
     pictures->choose(photoItem(dir, u"photo.png"_s, Qt::darkCyan));
     QTRY_VERIFY(pictures->showCropView());
-    pictures->setCroppedImage(pictures->originalImage().copy(0, 0, 48, 48));
+    QVERIFY2(printer->started.tryAcquire(1, 10000), "the photo is being analysed");
+    QImage photo = pictures->originalImage();
+    const QImage crop = photo.copy(0, 0, 48, 48);
+    pictures->setCroppedImage(crop);
     pictures->setShowCropView(false);
-    QVERIFY(flow->album()->importing());
-    delete flow;
-    QTest::qWait(200); // the analysis and the scaling answer into a flow that is gone
+    QVERIFY(album->importing());
+
+    owner.reset();
+    QCOMPARE(bool(album), albumOutlivesThePage);
+    if (album)
+        QVERIFY2(!album->importing(), "the album takes photos again");
+
+    // The analysis ends into a page that is gone: the page's work stops there and lets the photo
+    // and its crop go, and adds nothing to an album that is still there.
+    printer->gate.release();
+    QTRY_VERIFY(photo.isDetached());
+    QTRY_VERIFY(crop.isDetached());
+    if (album) {
+        QCOMPARE(album->count(), 0);
+        QVERIFY(!album->importing());
+    }
 }
 
 QTEST_MAIN(NewPetViewMVTest)

@@ -179,6 +179,10 @@ RoadTestCase {
         tryVerify(() => navigation.depth === 1 && !navigation.busy, 10000)
         tap(findChild(generation, "closeButton"))
         tryVerify(() => !generationCover.isPresented && !findChild(generationCover, "coverPopup").visible, 10000)
+        // The close goes back through the album selection and the theme: Home shows its list.
+        tryVerify(() => homeStack.depth === 1 && !homeStack.busy, 10000, "Home back on its list")
+        verify(homeStack.currentItem === home && home.isOnScreen)
+        verify(findChild(home, "themeList").visible)
         tap(findChild(main, "tabButton1"))
         tryVerify(() => main.historyScreen && main.historyScreen.visible && main.historyScreen.isOnScreen, 10000)
         const history = main.historyScreen

@@ -1,6 +1,8 @@
 #include "Kudomat/KudomatViewMV.h"
 #include "tests/Kudomat/RecordingURLOpener.h"
 
+#include "BuildSettings.h"
+
 #include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
@@ -82,49 +84,62 @@ void KudomatViewMVTest::stepsLeadWhereTheyShould_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("goodbyeFlag");
     QTest::addColumn<bool>("supportAlert");
+    QTest::addColumn<QStringList>("addresses"); // what was handed to the system, when it matters
 
     using S = KudomatViewMV;
     const QString id = u"1234567"_s;
+    const auto page = [](const QString &id) {
+        return QStringList{u"https://"_s + QStringView(BuildSettings::appStoreHost).toString() + u"/app/id"_s + id
+                           + u"?action=write-review"_s};
+    };
     QTest::newRow("yes: the thanks step")
-        << QStringList{u"answerYes"_s} << id << true << QList<int>{S::Thanks} << 0 << false << false << false;
+        << QStringList{u"answerYes"_s} << id << true << QList<int>{S::Thanks} << 0 << false << false << false
+        << QStringList();
     QTest::newRow("no, then not now: closed")
-        << QStringList{u"answerNo"_s, u"supportNotNow"_s} << id << true << QList<int>{} << 0 << true << false << false;
+        << QStringList{u"answerNo"_s, u"supportNotNow"_s} << id << true << QList<int>{} << 0 << true << false << false
+        << QStringList();
     QTest::newRow("contact, mail opened: closed")
-        << QStringList{u"answerNo"_s, u"contact"_s} << id << true << QList<int>{} << 1 << true << false << false;
+        << QStringList{u"answerNo"_s, u"contact"_s} << id << true << QList<int>{} << 1 << true << false << false
+        << QStringList();
     QTest::newRow("contact, mail not opened: the question stays")
-        << QStringList{u"answerNo"_s, u"contact"_s} << id << false << QList<int>{} << 1 << false << false << false;
+        << QStringList{u"answerNo"_s, u"contact"_s} << id << false << QList<int>{} << 1 << false << false << false
+        << QStringList();
     QTest::newRow("thanks, skip: goodbye with no review prompt")
         << QStringList{u"answerYes"_s, u"skipThanks"_s} << id << true << QList<int>{S::Thanks, S::Goodbye} << 0 << false
-        << false << false;
+        << false << false << QStringList();
     QTest::newRow("thank you, skip: goodbye over the review, through the flag")
         << QStringList{u"answerYes"_s, u"thankYou"_s, u"skipReview"_s} << id << true
-        << QList<int>{S::Thanks, S::Review, S::Goodbye} << 0 << false << true << false;
+        << QList<int>{S::Thanks, S::Review, S::Goodbye} << 0 << false << true << false << QStringList();
     QTest::newRow("review alert's not now: the same goodbye")
         << QStringList{u"answerYes"_s, u"thankYou"_s, u"spreadTheLove"_s, u"reviewNotNow"_s} << id << true
-        << QList<int>{S::Thanks, S::Review, S::Goodbye} << 0 << false << true << false;
+        << QList<int>{S::Thanks, S::Review, S::Goodbye} << 0 << false << true << false << QStringList();
     QTest::newRow("stars, page opened: closed")
         << QStringList{u"answerYes"_s, u"thankYou"_s, u"spreadTheLove"_s, u"rate"_s} << id << true
-        << QList<int>{S::Thanks, S::Review} << 1 << true << false << false;
+        << QList<int>{S::Thanks, S::Review} << 1 << true << false << false << page(id);
     QTest::newRow("stars, page not opened: closed all the same")
         << QStringList{u"answerYes"_s, u"thankYou"_s, u"spreadTheLove"_s, u"rate"_s} << id << false
-        << QList<int>{S::Thanks, S::Review} << 1 << true << false << false;
-    QTest::newRow("stars with a store id that is not digits: nothing opens, the review stays")
+        << QList<int>{S::Thanks, S::Review} << 1 << true << false << false << QStringList();
+    QTest::newRow("stars with no store id: the page all the same, closed")
+        << QStringList{u"answerYes"_s, u"thankYou"_s, u"spreadTheLove"_s, u"rate"_s} << QString() << true
+        << QList<int>{S::Thanks, S::Review} << 1 << true << false << false << page(QString());
+    QTest::newRow("stars with a store id that would reach another page: nothing opens, closed")
         << QStringList{u"answerYes"_s, u"thankYou"_s, u"spreadTheLove"_s, u"rate"_s} << u"123/../456"_s << true
-        << QList<int>{S::Thanks, S::Review} << 0 << false << false << false;
+        << QList<int>{S::Thanks, S::Review} << 0 << true << false << false << QStringList();
     QTest::newRow("goodbye's button: closed")
         << QStringList{u"answerYes"_s, u"skipThanks"_s, u"finish"_s} << id << true << QList<int>{S::Thanks, S::Goodbye}
-        << 0 << true << false << false;
+        << 0 << true << false << false << QStringList();
     QTest::newRow("double taps go one step")
         << QStringList{u"answerYes"_s, u"answerYes"_s, u"thankYou"_s, u"thankYou"_s, u"skipReview"_s, u"skipReview"_s}
-        << id << true << QList<int>{S::Thanks, S::Review, S::Goodbye} << 0 << false << true << false;
+        << id << true << QList<int>{S::Thanks, S::Review, S::Goodbye} << 0 << false << true << false << QStringList();
     QTest::newRow("steps below the top do not answer")
         << QStringList{u"answerYes"_s, u"thankYou"_s, u"skipThanks"_s, u"answerNo"_s, u"answerYes"_s} << id << true
-        << QList<int>{S::Thanks, S::Review} << 0 << false << false << false;
+        << QList<int>{S::Thanks, S::Review} << 0 << false << false << false << QStringList();
     QTest::newRow("the question does not answer under its alert")
-        << QStringList{u"answerNo"_s, u"answerYes"_s} << id << true << QList<int>{} << 0 << false << false << true;
+        << QStringList{u"answerNo"_s, u"answerYes"_s} << id << true << QList<int>{} << 0 << false << false << true
+        << QStringList();
     QTest::newRow("nothing answers once closed")
         << QStringList{u"answerYes"_s, u"skipThanks"_s, u"finish"_s, u"finish"_s} << id << true
-        << QList<int>{S::Thanks, S::Goodbye} << 0 << true << false << false;
+        << QList<int>{S::Thanks, S::Goodbye} << 0 << true << false << false << QStringList();
 }
 
 void KudomatViewMVTest::stepsLeadWhereTheyShould()
@@ -137,20 +152,21 @@ void KudomatViewMVTest::stepsLeadWhereTheyShould()
     QFETCH(bool, closed);
     QFETCH(bool, goodbyeFlag);
     QFETCH(bool, supportAlert);
+    QFETCH(QStringList, addresses);
 
     KudomatViewMV flow;
     KudomatConfiguration settings = configuration();
     settings.appIdentifier = appIdentifier;
     flow.setConfiguration(settings);
     RecordingURLOpener opener;
-    opener.answer = systemOpens;
+    opener.holds = true;
     flow.setUrlOpener(&opener);
     QSignalSpy pushed(&flow, &KudomatViewMV::pushRequested);
     QSignalSpy dismissed(&flow, &KudomatViewMV::dismissRequested);
 
     for (const QString &action : actions)
         QVERIFY(QMetaObject::invokeMethod(&flow, action.toLatin1().constData()));
-    QTest::qWait(20); // the opener answers a moment later
+    opener.completePending(systemOpens);
 
     QList<int> pushedSteps;
     for (const QList<QVariant> &arguments : pushed)
@@ -158,6 +174,8 @@ void KudomatViewMVTest::stepsLeadWhereTheyShould()
     QCOMPARE(pushedSteps, pushes);
     QCOMPARE(flow.step(), pushes.isEmpty() ? int(KudomatViewMV::Question) : pushes.last());
     QCOMPARE(opener.opened().size(), opened);
+    if (!addresses.isEmpty())
+        QCOMPARE(opener.opened(), addresses);
     QCOMPARE(flow.closed(), closed);
     QCOMPARE(dismissed.size(), closed ? 1 : 0);
     QCOMPARE(flow.isGoodbyePresented(), goodbyeFlag);
@@ -306,10 +324,16 @@ void KudomatViewMVTest::reviewPage_data()
                             << u"https://apps.apple.com/app/id1234567?action=write-review"_s;
     QTest::newRow("another store host") << u"store.example.org"_s << u"42"_s
                                         << u"https://store.example.org/app/id42?action=write-review"_s;
-    QTest::newRow("no id") << u"apps.apple.com"_s << QString() << QString();
-    QTest::newRow("letters") << u"apps.apple.com"_s << u"12ab"_s << QString();
+    QTest::newRow("no id: the path ends in id") << u"apps.apple.com"_s << QString()
+                                                << u"https://apps.apple.com/app/id?action=write-review"_s;
+    QTest::newRow("letters and the other plain characters")
+        << u"apps.apple.com"_s << u"aB-1._~"_s << u"https://apps.apple.com/app/idaB-1._~?action=write-review"_s;
+    QTest::newRow("dots stay inside the segment") << u"apps.apple.com"_s << u".."_s
+                                                  << u"https://apps.apple.com/app/id..?action=write-review"_s;
     QTest::newRow("a path in the id") << u"apps.apple.com"_s << u"1/../../evil"_s << QString();
     QTest::newRow("a query in the id") << u"apps.apple.com"_s << u"1?action=delete"_s << QString();
+    QTest::newRow("a fragment in the id") << u"apps.apple.com"_s << u"1#top"_s << QString();
+    QTest::newRow("an escape in the id") << u"apps.apple.com"_s << u"1%2F2"_s << QString();
     QTest::newRow("a space in the id") << u"apps.apple.com"_s << u"12 34"_s << QString();
     QTest::newRow("digits of another script") << u"apps.apple.com"_s << u"١٢٣"_s << QString();
     QTest::newRow("a host with a path") << u"evil.example/x"_s << u"42"_s << QString();
@@ -345,17 +369,34 @@ void KudomatViewMVTest::systemOpenerIsTheDefault()
 
 void KudomatViewMVTest::answerAfterTheFlowIsGone()
 {
+    // Two flows on one opener: the first is closed by its host while its mail is being opened,
+    // the second asks after it. Each answer reaches its own flow only.
     RecordingURLOpener opener;
     opener.holds = true;
-    {
-        KudomatViewMV flow;
-        flow.setConfiguration(configuration());
-        flow.setUrlOpener(&opener);
-        flow.answerNo();
-        flow.contact();
-    }
+    auto gone = std::make_unique<KudomatViewMV>();
+    gone->setConfiguration(configuration());
+    gone->setUrlOpener(&opener);
+    gone->answerNo();
+    gone->contact();
+    KudomatViewMV open;
+    open.setConfiguration(configuration());
+    open.setUrlOpener(&opener);
+    QSignalSpy dismissed(&open, &KudomatViewMV::dismissRequested);
+    QPointer<KudomatViewMV> watch(gone.get());
+    gone.reset();
+    QVERIFY(!watch);
+
     opener.completePending(true);
     QCOMPARE(opener.opened().size(), 1);
+    QCOMPARE(dismissed.size(), 0);
+    QVERIFY(!open.closed());
+
+    open.answerNo();
+    open.contact();
+    opener.completePending(true);
+    QCOMPARE(opener.opened().size(), 2);
+    QCOMPARE(dismissed.size(), 1);
+    QVERIFY(open.closed());
 }
 
 QTEST_MAIN(KudomatViewMVTest)

@@ -19,7 +19,7 @@ ScreenTestCase {
 
     Component {
         id: animationView
-        KudomatLottieView {}
+        LottieView {}
     }
     Component {
         id: primaryButton
@@ -114,6 +114,15 @@ ScreenTestCase {
         mouseRelease(button)
     }
 
+    /// The kit's gradient at `t` (0 to 1), from its three stops.
+    function goldAt(t) {
+        const stops = [[0, 218, 165, 58], [0.4, 254, 213, 117], [1, 237, 197, 103]]
+        const i = t < 0.4 ? 0 : 1
+        const f = (t - stops[i][0]) / (stops[i + 1][0] - stops[i][0])
+        const mix = (c) => (stops[i][c] + (stops[i + 1][c] - stops[i][c]) * f) / 255
+        return Qt.rgba(mix(1), mix(2), mix(3), 1)
+    }
+
     function test_buttonsOfTheKit() {
         const primary = createTemporaryObject(primaryButton, stage, { x: 32, y: 40 })
         const secondary = createTemporaryObject(secondaryButton, stage, { x: 32, y: 140 })
@@ -126,12 +135,18 @@ ScreenTestCase {
         compare(primary.font.pixelSize, 20)
         compare(link.font.pixelSize, 15)
         verify(primary.font.bold && link.font.bold)
-        // Gold from the top-leading to the bottom-trailing corner; white at 0.9 behind the second.
+        // Gold from the top-leading to the bottom-trailing corner: at (x, y) the colour lies at
+        // (x / width + y / height) / 2 along the stops, so it changes across and down alike.
         const gold = grabImage(primary)
-        const start = gold.pixel(primary.height / 2, 2)
-        const end = gold.pixel(primary.width - primary.height / 2, primary.height - 3)
-        verify(start.r > 0.8 && start.g > 0.6 && start.b < 0.4, "gold at the leading end " + start)
-        verify(end.g > start.g, "lighter towards the trailing end")
+        const w = primary.width, h = primary.height
+        for (const [x, y] of [[w / 4, 8], [3 * w / 4, 8], [w / 4, h - 8], [3 * w / 4, h - 8], [h / 2, h / 2],
+                              [w - h / 2, h / 2]]) {
+            const expected = goldAt((x / w + y / h) / 2)
+            const shown = gold.pixel(Math.floor(x), Math.floor(y))
+            verify(Math.abs(shown.r - expected.r) < 0.015 && Math.abs(shown.g - expected.g) < 0.015
+                   && Math.abs(shown.b - expected.b) < 0.015,
+                   "at " + Math.round(x) + ", " + Math.round(y) + ": " + shown + ", not " + expected)
+        }
         const white = grabImage(secondary).pixel(secondary.height / 2, secondary.height / 2)
         fuzzyCompare(white.r, 0.9, 0.02)
     }

@@ -90,10 +90,18 @@ ScreenTestCase {
             { tag: "review alert, stars, page not opened: closed all the same", opens: false, opened: [page],
               steps: [{ tap: "yesButton", then: "thanksStep" }, { tap: "thankYouButton", then: "reviewStep" },
                       { tap: "spreadButton", alert: "Time to review", answer: 1, then: "closed" }] },
+            { tag: "no store id: the stars open the page and close", opens: true, fields: { appIdentifier: "" },
+              opened: ["https://apps.apple.com/app/id?action=write-review"],
+              steps: [{ tap: "yesButton", then: "thanksStep" }, { tap: "thankYouButton", then: "reviewStep" },
+                      { tap: "spreadButton", alert: "Time to review", answer: 1, then: "closed" }] },
+            { tag: "a store id with a query: nothing opens, the stars close", opens: true,
+              fields: { appIdentifier: "1?action=delete" }, opened: [],
+              steps: [{ tap: "yesButton", then: "thanksStep" }, { tap: "thankYouButton", then: "reviewStep" },
+                      { tap: "spreadButton", alert: "Time to review", answer: 1, then: "closed" }] },
         ]
     }
     function test_buttonsLeadOn(data) {
-        const win = present({}, data.opens)
+        const win = present(data.fields || {}, data.opens)
         for (const step of data.steps) {
             tap(button(win, step.tap))
             if (step.alert) {
@@ -152,6 +160,19 @@ ScreenTestCase {
         go(win, "skipButton", "goodbyeStep")
         compare(button(win, "goodbyeTitle").text, "Ok, have a great time with Cats & Dogs")
         compare(button(win, "goodbyeButton").text, "Thank you! You too ;)")
+    }
+
+    // The host's names are drawn as written, tags and all.
+    function test_namesAreNotMarkup() {
+        const win = present({ appName: "<i>Rex</i>", creditsName: "<b>gems</b>" })
+        go(win, "yesButton", "thanksStep")
+        const plain = createTemporaryQmlObject("import QtQuick; Text { textFormat: Text.PlainText }", root)
+        for (const name of ["gladText", "freeCreditsText", "creditsPillText"]) {
+            const shown = button(win, name)
+            plain.font = shown.font
+            plain.text = shown.text
+            fuzzyCompare(shown.implicitWidth, plain.implicitWidth, 1, name)
+        }
     }
 
     function test_noWayBack() {

@@ -280,6 +280,13 @@ class Road:
                      "the saved image in the Pictures folder")
         app.click(name="backButton")
         app.click(name="closeButton")
+        self.at_step("the generation closed: Home back on its list")
+        app.wait_for(lambda: app.ask({"op": "get", "name": "homeStack", "property": "depth"}).get("value") == 1,
+                     "Home's stack back to its list")
+        app.wait_shown("Choose your theme")
+        app.wait_reachable(name="themeCard")
+        self.check(not app.shown("Use this theme") and not app.shown("Select your album"),
+                   "neither the theme nor the album selection is left over Home")
         app.click(name="tabButton1")
         app.wait_shown("Generations")
         app.settle()

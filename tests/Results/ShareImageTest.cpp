@@ -1,6 +1,8 @@
 #include "Platform/Images/PngData.h"
 #include "Results/ShareImage.h"
 
+#include "BuildSettings.h"
+
 #include <QImage>
 #include <QTest>
 
@@ -26,6 +28,12 @@ QImage halfMark(qreal scale)
     }
     mark.setDevicePixelRatio(scale);
     return mark;
+}
+
+/// A bundle identifier of the flavour whose prefix is `prefix`.
+QString flavour(const char16_t *prefix)
+{
+    return QStringView(prefix).toString() + u".test"_s;
 }
 
 /// The smallest pixel rectangle holding every pixel that is not black.
@@ -98,25 +106,36 @@ void ShareImageTest::shareImageIsTheSquareAtTheScreenScale_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<qreal>("scale");
-    QTest::newRow("512 square at scale 1") << QSize(512, 512) << 1.0;
-    QTest::newRow("512 square at scale 2") << QSize(512, 512) << 2.0;
-    QTest::newRow("wide, stretched") << QSize(300, 200) << 2.0;
+    QTest::addColumn<QString>("bundleIdentifier");
+    const QString quovix = flavour(BuildSettings::quovixBundlePrefix);
+    const QString brivel = flavour(BuildSettings::brivelBundlePrefix);
+    QTest::newRow("Quovix, 512 square at scale 1") << QSize(512, 512) << 1.0 << quovix;
+    QTest::newRow("Quovix, 512 square at scale 2") << QSize(512, 512) << 2.0 << quovix;
+    QTest::newRow("Brivel, 512 square at scale 2") << QSize(512, 512) << 2.0 << brivel;
+    QTest::newRow("Brivel, wide, stretched") << QSize(300, 200) << 3.0 << brivel;
 }
 
 void ShareImageTest::shareImageIsTheSquareAtTheScreenScale()
 {
     QFETCH(QSize, size);
     QFETCH(qreal, scale);
-    const QImage result = shareImage(black(size), scale);
+    QFETCH(QString, bundleIdentifier);
+    const QImage result = shareImage(black(size), scale, Bundle(bundleIdentifier));
     QCOMPARE(result.deviceIndependentSize(), QSizeF(1024, 1024));
     QCOMPARE(result.size(), QSize(1024, 1024) * scale);
 
-    // The flavour's mark changes only its own corner; without the asset, nothing at all.
-    const QImage mark = shareWatermark(scale);
-    const QRect corner = mark.isNull() ? QRect()
-        : QRectF(QPointF(0, (1024 - mark.deviceIndependentSize().height()) * scale),
-                 mark.deviceIndependentSize() * scale).toRect();
-    QCOMPARE(lit(result), corner);
+    // Both flavours' marks are 420 x 110 points: the band covers (0, 914, 420, 110) and nothing
+    // else of the black square changes.
+    const auto at = [&](qreal x, qreal y) { return result.pixel(QPointF(x * scale, y * scale).toPoint()); };
+    QCOMPARE(lit(result), QRectF(0, 914 * scale, 420 * scale, 110 * scale).toRect());
+    // The band's top-right corner holds no mark: white at 0.13 over black.
+    const QRgb band = at(415, 916);
+    QVERIFY2(qAbs(qRed(band) - 33) <= 1 && qRed(band) == qGreen(band) && qGreen(band) == qBlue(band),
+             qPrintable(QString::number(band, 16)));
+    // The figure on the left of the mark (the person's shoulders, the paw's pad), tinted white.
+    QCOMPARE(at(55, 994), qRgb(255, 255, 255));
+    QCOMPARE(at(55, 912), qRgb(0, 0, 0));
+
     const std::optional<QByteArray> png = pngData(result);
     QVERIFY(png);
     QCOMPARE(QImage::fromData(*png).size(), result.size());

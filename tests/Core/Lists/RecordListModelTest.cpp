@@ -459,7 +459,7 @@ void RecordListModelTest::recordReadsInQml_data()
     QTest::addColumn<QVariant>("expected");
     QTest::newRow("album name") << u"album"_s << u"r.name"_s << QVariant(u"Rex"_s);
     QTest::newRow("album status") << u"album"_s << u"r.status"_s << QVariant(u"trained"_s);
-    QTest::newRow("album photos") << u"album"_s << u"r.imageUrls.length"_s << QVariant(2);
+    QTest::newRow("album photos") << u"album"_s << u"r.imageURLs.length"_s << QVariant(2);
     QTest::newRow("album without class") << u"bare album"_s << u"r.albumClass"_s << QVariant(u""_s);
     QTest::newRow("album without date") << u"bare album"_s << u"isNaN(r.createdAt.getTime())"_s << QVariant(true);
     QTest::newRow("generation absent outputs") << u"bare generation"_s << u"r.hasOutputImageUrls"_s << QVariant(false);

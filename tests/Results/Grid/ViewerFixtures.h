@@ -86,16 +86,21 @@ public:
     /// A new address of a `width` x `height` image of `colour`; `held` keeps its load waiting.
     Q_INVOKABLE QUrl serve(const QColor &colour, int width = 512, int height = 512, bool held = false)
     {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(colour);
         const QUrl url(QStringLiteral("https://images.test/%1.png").arg(++m_served));
-        m_fetcher->bodies.insert(url.toString(), pngData(image).value_or(QByteArray()));
+        provide(url, colour, width, height);
         if (held)
             m_fetcher->held.insert(url.toString());
         return url;
     }
-    /// An address that answers "not found".
+    /// An address that answers "not found" (until provide()).
     Q_INVOKABLE QUrl missing() { return QUrl(QStringLiteral("https://images.test/missing-%1.png").arg(++m_served)); }
+    /// From now on `url` answers with a `width` x `height` image of `colour`.
+    Q_INVOKABLE void provide(const QUrl &url, const QColor &colour, int width = 512, int height = 512)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        m_fetcher->bodies.insert(url.toString(), pngData(image).value_or(QByteArray()));
+    }
     Q_INVOKABLE void release(const QUrl &url) { m_fetcher->release(url.toString()); }
     /// How often the network was asked for `url`.
     Q_INVOKABLE int requests(const QUrl &url) const { return m_fetcher->requests.value(url.toString()); }

@@ -70,6 +70,12 @@ ScreenTestCase {
         return list
     }
     function buttons(viewer) { return findChild(viewer, "shareButtons") }
+    function spy(target, signal) {
+        const result = createTemporaryQmlObject("import QtTest; SignalSpy {}", root)
+        result.target = target
+        result.signalName = signal
+        return result
+    }
     function shareButton(viewer, name) { return findChild(buttons(viewer), name) }
     function ready(viewer) { tryVerify(() => viewer.viewModel.shareImageReady, 5000, "share image ready") }
     /// Waits until `sheet` has risen and shows its content.
@@ -98,6 +104,14 @@ ScreenTestCase {
             compare(viewer.contentItem.height - (row.y + row.height), 40)
         compare(thumbnail(viewer, 0).width, 60)
         compare(thumbnail(viewer, 0).height, 70)
+        if (data.share) {
+            ready(viewer)
+        } else {
+            // Without sharing the image is shown, and no share image is made of it.
+            tryCompare(findChild(viewer, "largeImage"), "status", RemoteImageView.Ready, 5000)
+            compare(viewer.viewModel.shareImageState, PhotosPlayerViewMV.NoShareImage)
+            verify(!viewer.viewModel.shareImageReady)
+        }
     }
 
     function test_selectionMovesTheOutline() {
@@ -108,10 +122,56 @@ ScreenTestCase {
         compare(outlined(viewer), [2])
         compare(String(findChild(viewer, "largeImage").source), String(images[2]))
         ready(viewer)
-        // Tapping the thumbnail already selected changes nothing and prepares nothing.
+        // Tapping the thumbnail already selected changes nothing and prepares nothing: a
+        // preparation would clear the share image and say so at once.
+        const states = spy(viewer.viewModel, "shareImageStateChanged")
+        const shareImages = spy(viewer.viewModel, "sharableImageChanged")
         tap(thumbnail(viewer, 2))
-        verify(viewer.viewModel.shareImageReady)
+        compare(states.count, 0, "no preparation")
+        compare(shareImages.count, 0, "the share image kept")
+        compare(viewer.viewModel.shareImageState, PhotosPlayerViewMV.Ready)
         compare(outlined(viewer), [2])
+    }
+
+    function test_aFailedLoadSaysSoAndIsTriedAgain_data() {
+        return [
+            { tag: "on a tap on the row", how: "tap" },
+            { tag: "on the next selection", how: "selection" },
+        ]
+    }
+    function test_aFailedLoadSaysSoAndIsTriedAgain(data) {
+        const first = Images.missing()
+        const viewer = openViewer([first, Images.serve(blue)], 0)
+        const vm = viewer.viewModel
+        const retry = findChild(viewer, "shareImageRetry")
+        tryCompare(vm, "shareImageState", PhotosPlayerViewMV.Failed, 5000)
+        verify(retry.visible)
+        compare(findChild(retry, "shareImageNotice").text, "The image could not be loaded.\nTap to try again.")
+        verify(!buttons(viewer).enabled)
+        if (data.how === "tap")
+            windowShot(viewer, "image-viewer-share-failed")
+        // It keeps failing while the image cannot be had.
+        tap(retry)
+        tryCompare(vm, "shareImageState", PhotosPlayerViewMV.Failed, 5000)
+        compare(Sharing.events, [])
+
+        Images.provide(first, red)
+        if (data.how === "tap") {
+            tap(retry)
+        } else {
+            tap(thumbnail(viewer, 1))
+            verify(!retry.visible)
+            ready(viewer)
+            tap(thumbnail(viewer, 0))
+        }
+        ready(viewer)
+        verify(!retry.visible)
+        compare(String(vm.sharableImageSource), String(first))
+        // What is shared shows large too.
+        tryCompare(findChild(viewer, "largeImage"), "status", RemoteImageView.Ready, 5000)
+        tap(shareButton(viewer, "snapchatButton"))
+        tryVerify(() => Sharing.calls.length === 1)
+        verify(sameColour(Sharing.calls[0].centre, red))
     }
 
     // Each label sits centred in its square at its own size in points, whatever the density.
@@ -143,26 +203,19 @@ ScreenTestCase {
         verify(right - left + 1 <= label.width * density, "drawn at " + (right - left + 1) + " pixels")
     }
 
-    function test_shareRowWaitsForTheImageOnScreen_data() {
-        return [
-            { tag: "while it loads", missing: false },
-            { tag: "when it cannot be loaded", missing: true },
-        ]
-    }
-    function test_shareRowWaitsForTheImageOnScreen(data) {
-        const first = data.missing ? Images.missing() : Images.serve(red, 512, 512, true)
+    function test_shareRowWaitsForTheImageOnScreen() {
+        const first = Images.serve(red, 512, 512, true)
         const viewer = openViewer([first, Images.serve(blue)], 0)
         const row = buttons(viewer)
-        wait(100)
+        compare(viewer.viewModel.shareImageState, PhotosPlayerViewMV.Preparing)
         verify(!row.enabled)
+        verify(!findChild(viewer, "shareImageRetry").visible)
         // A click on a button that is off shares nothing and logs nothing.
         mouseClick(shareButton(viewer, "snapchatButton"))
         mouseClick(shareButton(viewer, "shareSheetButton"))
         compare(Sharing.events, [])
         compare(Sharing.calls.length, 0)
         verify(!findChild(row, "shareSheet").isPresented)
-        if (data.missing)
-            return
         Images.release(first)
         tryVerify(() => row.enabled)
         tap(shareButton(viewer, "snapchatButton"))
@@ -347,7 +400,8 @@ ScreenTestCase {
     function test_screenshots(data) {
         const images = [Images.serve(red), Images.serve(blue), Images.serve(green), Images.serve(Qt.rgba(1, 0.6, 0, 1))]
         const viewer = openViewer(images, 1, data.share)
-        ready(viewer)
+        if (data.share)
+            ready(viewer)
         tryVerify(() => findChild(viewer, "largeImage").status === RemoteImageView.Ready)
         windowShot(viewer, data.name)
     }
