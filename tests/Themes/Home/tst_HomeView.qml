@@ -64,10 +64,18 @@ ScreenTestCase {
         return result
     }
     function chip(home, id) { return findChild(home.filterBar, "filterChip_" + id) }
-    /// Waits for `count` chips, their arrival transitions done.
+    /// Waits for `count` chips, their arrival transitions done: every chip in its place in the row.
     function waitForChips(home, count) {
         tryCompare(home.filterBar, "count", count)
-        wait(350)
+        tryVerify(() => {
+            let x = 0
+            for (const c of chips(home)) {
+                if (!c || c.y !== 0 || Math.abs(c.x - x) > 0.5)
+                    return false
+                x += c.width + 12
+            }
+            return true
+        }, 5000, "the chips in their places")
     }
     /// Waits until the onboarding cover has closed and slid away.
     function waitForOnboardingClosed(home) {
