@@ -38,6 +38,7 @@ void Look::installImageProvider(QQmlEngine *engine)
         engine->addImageProvider(id, new AppImageProvider);
 }
 
+QString Look::subjectImage() const { return quovix() ? u"hero"_s : u"pet"_s; }
 QString Look::colorScheme() const { return quovix() ? u"dark"_s : u"light"_s; }
 QColor Look::accentColor() const { return quovix() ? QColor(Qt::black) : rgb(40, 18, 1); }
 QColor Look::textColor() const { return quovix() ? QColor(Qt::white) : rgb(40, 18, 1); }

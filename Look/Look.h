@@ -23,6 +23,8 @@ class Look : public QObject
     QML_SINGLETON
     /// True in the Quovix flavour; for what differs by flavour beyond the colours (image names).
     Q_PROPERTY(bool quovix READ quovix CONSTANT)
+    /// The image case of the flavour's subject, for empty lists: "hero", or "pet".
+    Q_PROPERTY(QString subjectImage READ subjectImage CONSTANT)
     /// "dark" in the Quovix flavour, "light" in the Brivel flavour.
     Q_PROPERTY(QString colorScheme READ colorScheme CONSTANT)
     /// The scene's accent colour: black, or 40/18/1.
@@ -64,6 +66,7 @@ public:
 
     [[nodiscard]] Flavour flavour() const { return m_flavour; }
     [[nodiscard]] bool quovix() const { return m_flavour == Flavour::Quovix; }
+    [[nodiscard]] QString subjectImage() const;
     [[nodiscard]] QString colorScheme() const;
     [[nodiscard]] QColor accentColor() const;
     [[nodiscard]] QColor textColor() const;

@@ -1,7 +1,7 @@
 import QtQuick
 import Brivel.Core
 import Brivel.Look
-import Brivel.Results
+import Brivel.Gallery
 import Brivel.Themes
 import Brivel.UI
 
