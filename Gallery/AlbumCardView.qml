@@ -67,7 +67,7 @@ Item {
             width: parent.width
             text: card.countText
             color: "white"
-            font: Look.font("SpaceGrotesk-Regular", 15)
+            font: Look.type.caption
             elide: Text.ElideRight
         }
         Text {
@@ -76,7 +76,7 @@ Item {
             text: card.album ? card.album.name : ""
             textFormat: Text.PlainText
             color: Look.accentFill
-            font: Look.font("SpaceGrotesk-Bold", 17)
+            font: Look.type.headline
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight

@@ -164,7 +164,7 @@ AppScreen {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     color: "white"
-                    font: Look.font("SpaceGrotesk-Medium", 15)
+                    font: Look.type.subheadline
                 }
             }
         }

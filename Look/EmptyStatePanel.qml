@@ -35,7 +35,7 @@ Column {
         minimumPixelSize: Math.ceil(font.pixelSize * 0.7)
         elide: panel.shrinksTitle ? Text.ElideRight : Text.ElideNone
         color: Look.textColor
-        font: Look.font("SpaceGrotesk-Medium", 21)
+        font: Look.type.subtitle
     }
     PrimaryButton {
         id: actionButton

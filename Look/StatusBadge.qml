@@ -18,6 +18,6 @@ Rectangle {
         objectName: "statusBadgeLabel"
         anchors.centerIn: parent
         color: "white"
-        font: Look.font("SpaceGrotesk-Regular", 15)
+        font: Look.type.caption
     }
 }

@@ -47,7 +47,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: Look.textColor
-            font: Look.font("SpaceGrotesk-Bold", 20)
+            font: Look.type.statusTitle
         }
         Text {
             id: messageLabel
@@ -56,7 +56,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: Look.textColor
-            font: Look.font("SpaceGrotesk-Medium", 15)
+            font: Look.type.subheadline
         }
     }
 }

@@ -78,7 +78,7 @@ AppScreen {
                 text: vm.hasAlbum ? vm.album.name : ""
                 textFormat: Text.PlainText
                 color: Look.textColor
-                font: Look.font("SpaceGrotesk-Bold", 25)
+                font: Look.type.title2
                 wrapMode: Text.Wrap
             }
             StatusBadge {

@@ -31,14 +31,14 @@ Item {
                 anchors.centerIn: parent
                 text: row.number
                 color: Look.textColor
-                font: Look.font("SpaceGrotesk-Bold", 17)
+                font: Look.type.headline
             }
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: row.text
             color: Look.textColor
-            font: Look.font("SpaceGrotesk-Medium", 17)
+            font: Look.type.callout
         }
     }
 
@@ -84,7 +84,7 @@ Item {
                     Text {
                         text: qsTr("Process")
                         color: Look.textColor
-                        font: Look.font("SpaceGrotesk-Bold", 17)
+                        font: Look.type.headline
                     }
                     StepRow {
                         number: "1"

@@ -88,7 +88,7 @@ AppScreen {
                 text: vm.generation.themeName
                 textFormat: Text.PlainText
                 color: Look.textColor
-                font: Look.font("SpaceGrotesk-Bold", 31)
+                font: Look.type.largeTitle
                 wrapMode: Text.Wrap
             }
 
@@ -99,7 +99,7 @@ AppScreen {
                     anchors.verticalCenter: parent.verticalCenter
                     text: vm.dateText
                     color: Look.textColor
-                    font: Look.font("SpaceGrotesk-Medium", 17)
+                    font: Look.type.callout
                 }
                 StatusBadge {
                     anchors.verticalCenter: parent.verticalCenter

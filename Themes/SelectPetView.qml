@@ -62,7 +62,7 @@ AppScreen {
         x: 16
         width: parent.width - 32
         text: qsTr("Select your album")
-        font: Look.font("SpaceGrotesk-Bold", 31)
+        font: Look.type.largeTitle
         color: Look.textColor
         elide: Text.ElideRight
     }
