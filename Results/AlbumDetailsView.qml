@@ -31,8 +31,8 @@ AppScreen {
         Component.onCompleted: album = root.album
     }
 
-    onAppeared: vm.startListening()
-    onDisappeared: vm.stopListening()
+    onAppeared: vm.appeared()
+    onDisappeared: vm.disappeared()
 
     trailing: Component {
         BarButton {

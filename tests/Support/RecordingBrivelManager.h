@@ -41,8 +41,7 @@ class RecordingBrivelManager : public BrivelManager
 
 public:
     explicit RecordingBrivelManager(FakeServiceGraph &s)
-        : BrivelManager(s.auth, s.firestore, s.storage, s.functions, s.defaults, s.remoteConfig, s.device, s.tikTok,
-                        s.snap, s.instagram, s.logger)
+        : BrivelManager(s.hubServices())
         , m_services(s)
     {
         reset();
@@ -81,7 +80,7 @@ public:
         m_writtenClasses.append(builder.albumClass);
         Q_EMIT recorded();
         co_await wait();
-        const std::optional<QString> user = authenticationService().userId();
+        const std::optional<QString> user = signedInUserId();
         if (!user)
             co_return std::nullopt;
         if (failWrite) {
@@ -99,7 +98,7 @@ public:
         const int call = ++m_uploadCalls;
         Q_EMIT recorded();
         co_await wait();
-        if (!authenticationService().userId())
+        if (!signedInUserId())
             co_return false;
         if (call == failUploadCall) {
             logger().log(QStringLiteral("uploadAlbum(using:)"), ServiceError(QStringLiteral("The photo could not be stored."), QStringLiteral("storage")),

@@ -30,8 +30,7 @@ class SelectionHub : public BrivelManager
 
 public:
     SelectionHub(FakeServiceGraph &s, FakeFirestoreService &firestore)
-        : BrivelManager(s.auth, firestore, s.storage, s.functions, s.defaults, s.remoteConfig, s.device, s.tikTok,
-                        s.snap, s.instagram, s.logger)
+        : BrivelManager(s.hubServices(firestore))
         , m_services(s)
         , m_firestore(firestore)
     {
