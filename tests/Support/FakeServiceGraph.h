@@ -74,6 +74,21 @@ struct FakeServiceGraph
     }
     [[nodiscard]] BrivelManager::Services hubServices() { return hubServices(firestore); }
 
+    /// Assigns the notification permission status: "none" (not read yet), "notDetermined",
+    /// "denied" or "authorized".
+    void setNotificationStatus(const QString &status)
+    {
+        using Status = NotificationManager::AuthorizationStatus;
+        std::optional<Status> value;
+        if (status == u"notDetermined")
+            value = Status::NotDetermined;
+        else if (status == u"denied")
+            value = Status::Denied;
+        else if (status == u"authorized")
+            value = Status::Authorized;
+        notificationManager.setAuthorizationStatus(value);
+    }
+
     // The managers the screens reach besides the hub.
     NotificationCenter notificationCenter{dir.filePath(QStringLiteral("notifications.ini"))};
     Messaging messaging{dir.path()};

@@ -61,14 +61,14 @@ public:
         m_uploadedIdentifiers.clear();
         m_uploadCalls = 0;
         setSignedIn(true);
-        setMinimumImages(0);
+        setAlbumMinimumImages(0);
         Q_EMIT recorded();
     }
     Q_INVOKABLE void setSignedIn(bool signedIn)
     {
         m_services.auth.setUserId(signedIn ? std::optional<QString>(QStringLiteral("u1")) : std::nullopt);
     }
-    Q_INVOKABLE void setMinimumImages(int minimum)
+    Q_INVOKABLE void setAlbumMinimumImages(int minimum)
     {
         m_services.remoteConfigClient.setActiveValues(QJsonObject{{QStringLiteral("album_minimum_images"), minimum}});
     }

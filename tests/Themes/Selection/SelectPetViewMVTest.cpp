@@ -83,7 +83,7 @@ void SelectPetViewMVTest::quota()
     QFETCH(bool, answerCloses);
     SelectionRig rig;
     rig.hub.reset();
-    rig.hub.setWeeklyLimit(limit);
+    rig.hub.setWeeklyGenerationLimit(limit);
     const auto vm = selection(rig);
     vm->setQuotaWait(std::chrono::milliseconds(waitMs));
     if (generations >= 0 && sendAfterMs == 0)

@@ -57,7 +57,7 @@ public:
         m_requests.clear();
         m_services.analytics.events.clear();
         m_services.stores.standard().remove(QStringLiteral("selectedTab"));
-        setWeeklyLimit(3);
+        setWeeklyGenerationLimit(3);
         // Out and in again, so the lists are absent until sent.
         m_services.authClient.setCurrentUser(std::nullopt);
         m_services.auth.setUserId(std::nullopt);
@@ -101,7 +101,8 @@ public:
                                    QStringLiteral("Oil"), QStringLiteral("u1"), false});
         m_firestore.generations.send(list);
     }
-    Q_INVOKABLE void setWeeklyLimit(int limit)
+    /// "request_generation_per_week".
+    Q_INVOKABLE void setWeeklyGenerationLimit(int limit)
     {
         m_services.remoteConfigClient.setActiveValues(QJsonObject{{QStringLiteral("request_generation_per_week"), limit}});
     }
