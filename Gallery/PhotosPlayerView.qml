@@ -21,7 +21,7 @@ AppScreen {
     readonly property alias viewModel: vm
 
     background: Rectangle { color: "black" }
-    onAppeared: vm.prepareShareImage()
+    onAppeared: vm.appeared()
 
     leading: Component {
         BarButton {

@@ -32,8 +32,8 @@ AppScreen {
         Component.onCompleted: album = root.album
     }
 
-    onAppeared: vm.startListening()
-    onDisappeared: vm.stopListening()
+    onAppeared: vm.appeared()
+    onDisappeared: vm.disappeared()
 
     trailing: Component {
         BarButton {
