@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 /// The crop component: shows a photo under a square crop box that stays square, and lets the
 /// user move it (pan) and scale it (zoom) with the gestures of its QML wrapper. The box is the

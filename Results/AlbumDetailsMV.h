@@ -11,7 +11,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 #include <chrono>
 #include <optional>

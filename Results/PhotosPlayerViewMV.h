@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 class ImagePipeline;
 

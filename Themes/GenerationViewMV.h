@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 class AnalyticsManager;
 class BrivelAlertState;

@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 #include <chrono>
 #include <optional>

@@ -13,7 +13,7 @@
 #include <QObject>
 #include <QUrl>
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 #include <functional>
 #include <optional>

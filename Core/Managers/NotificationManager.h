@@ -6,7 +6,7 @@
 
 #include <QObject>
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 #include <optional>
 

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 #include <functional>
 #include <optional>
