@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Orbanix/OrbanixLog.h"
+
 #include <QList>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 
@@ -9,8 +10,6 @@
 #include <optional>
 
 class CrashReporter;
-
-Q_DECLARE_LOGGING_CATEGORY(lcOrbanix)
 
 /// The one error sink: sends a failure to the console, the alert channel and/or the crash
 /// reporter. Never throws, never retries; the alert channel holds only the last error.

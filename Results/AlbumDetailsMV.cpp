@@ -8,12 +8,10 @@
 #include "Core/Services/FirestoreService.h"
 #include "Core/Services/RemoteConfigService.h"
 #include "Look/BrivelAlertState.h"
+#include "Results/ResultsLog.h"
 
-#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcAlbumDetails, "brivel.results")
 
 AlbumDetailsMV::AlbumDetailsMV(QObject *parent)
     : QObject(parent)

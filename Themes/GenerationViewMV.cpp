@@ -10,15 +10,11 @@
 #include "Core/Services/RemoteConfigService.h"
 #include "Look/BrivelAlertState.h"
 #include "Results/GenerationText.h"
+#include "Themes/ThemesLog.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-Q_LOGGING_CATEGORY(lcGeneration, "brivel.themes.generation")
-} // namespace
 
 GenerationViewMV::GenerationViewMV(QObject *parent)
     : QObject(parent)

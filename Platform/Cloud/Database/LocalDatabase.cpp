@@ -1,5 +1,6 @@
 #include "Platform/Cloud/Database/LocalDatabase.h"
 
+#include "Platform/Cloud/CloudLog.h"
 #include "Platform/Cloud/Database/IndexValue.h"
 #include "Platform/Cloud/Database/SqliteConnection.h"
 #include "Platform/Cloud/Database/StoredFields.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QMutex>
 #include <QPointer>
 #include <QPromise>
@@ -26,8 +26,6 @@
 #include <map>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcDatabase, "brivel.cloud.database")
 
 namespace Cloud {
 
