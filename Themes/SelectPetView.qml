@@ -146,7 +146,7 @@ AppScreen {
             // Read so that a change of the album's record rebuilds its value for the card.
             required property string name
             required property string status
-            required property var imageUrls
+            required property var parsedImageUrls
 
             objectName: "albumRow" + index
             width: ListView.view.width - 40
@@ -160,7 +160,7 @@ AppScreen {
                 context: "selection"
                 theme: root.theme
                 album: {
-                    void row.name; void row.status; void row.imageUrls
+                    void row.name; void row.status; void row.parsedImageUrls
                     return vm.albums.record(row.index)
                 }
             }

@@ -2,7 +2,7 @@
 
 AlbumListModel::AlbumListModel(QObject *parent)
     : TypedRecordListModel(
-          {"albumId", "name", "status", "albumClass", "userId", "createdAt", "imageUrls", "firstImageUrl", "statusColor"},
+          {"albumId", "name", "status", "albumClass", "userId", "createdAt", "parsedImageUrls", "parsedFirstImageUrl", "statusColor"},
           parent)
 {
 }
@@ -16,8 +16,8 @@ QVariantList AlbumListModel::roleValues(const Album &album) const
         album.albumClass.value_or(QString()),
         album.userId,
         dateTimeValue(album.createdAt),
-        urlValues(album.imageURLs()),
-        album.firstImageURL().value_or(QUrl()),
+        urlValues(album.parsedImageUrls()),
+        album.parsedFirstImageUrl().value_or(QUrl()),
         album.statusColor(),
     };
 }

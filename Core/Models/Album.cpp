@@ -48,14 +48,14 @@ Cloud::FieldMap Album::toFields() const
     };
 }
 
-std::optional<QUrl> Album::firstImageURL() const
+std::optional<QUrl> Album::parsedFirstImageUrl() const
 {
     if (!imageUrls || imageUrls->isEmpty())
         return std::nullopt;
     return parseUrlStrictly(imageUrls->first());
 }
 
-QList<QUrl> Album::imageURLs() const
+QList<QUrl> Album::parsedImageUrls() const
 {
     QList<QUrl> result;
     if (!imageUrls)
