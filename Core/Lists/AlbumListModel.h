@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Lists/RoleTable.h"
 #include "Core/Lists/TypedRecordListModel.h"
 #include "Core/Models/Album.h"
 
@@ -38,4 +39,8 @@ public:
 protected:
     [[nodiscard]] QString recordId(const Album &album) const override { return album.id; }
     [[nodiscard]] QVariantList roleValues(const Album &album) const override;
+
+private:
+    /// The roles in Role order: each one's name, the record key it shows and how it is read.
+    static constexpr std::array<RoleSpec<Album>, 9> roleTable();
 };

@@ -7,8 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QStringList statusTexts = {u"new"_s, u"pending"_s, u"trained"_s, u"failed"_s};
-const QStringList keyTexts = {u"createdAt"_s, u"albumClass"_s, u"id"_s, u"name"_s,
-                              u"status"_s, u"userId"_s, u"imageUrls"_s};
 } // namespace
 
 QString toString(Album::Status status) { return statusTexts.at(int(status)); }
@@ -19,7 +17,7 @@ std::optional<Album::Status> albumStatusFromString(const QString &text)
     return index < 0 ? std::nullopt : std::optional(Album::Status(index));
 }
 
-QString Album::keyText(CodingKeys key) { return keyTexts.at(int(key)); }
+QString Album::keyText(CodingKeys key) { return keyString(keyTexts[int(key)]); }
 
 Album Album::fromFields(const Cloud::FieldMap &fields)
 {

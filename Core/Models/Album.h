@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 /// A user's named set of photos to train on (collection "albums").
 struct Album
@@ -33,6 +35,10 @@ public:
     enum class Status { New, Pending, Trained, Failed };
     /// The record's keys, in field order; each key's text is the field name.
     enum class CodingKeys { createdAt, albumClass, id, name, status, userId, imageUrls };
+    /// The keys' texts, in CodingKeys order; a list model over albums shows each key in one role.
+    static constexpr std::u16string_view keyTexts[] = {
+        u"createdAt", u"albumClass", u"id", u"name", u"status", u"userId", u"imageUrls"
+    };
 
     /// Filled by the server when the document is committed; absent until then.
     std::optional<Cloud::Timestamp> createdAt;
@@ -72,6 +78,8 @@ public:
     [[nodiscard]] QUrl parsedFirstImageUrlValue() const { return parsedFirstImageUrl().value_or(QUrl()); }
     [[nodiscard]] QColor statusColorValue() const { return statusColor(); }
 };
+
+static_assert(std::size(Album::keyTexts) == std::size_t(Album::CodingKeys::imageUrls) + 1, "one text a key");
 
 [[nodiscard]] QString toString(Album::Status status);
 [[nodiscard]] std::optional<Album::Status> albumStatusFromString(const QString &text);

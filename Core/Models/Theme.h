@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QUrl>
 
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 /// Something that can be rendered (collection "themes").
 struct Theme
@@ -29,6 +31,11 @@ struct Theme
 public:
     /// The record's keys, in field order; each key's text is the field name.
     enum class CodingKeys { createdAt, id, description, collection, disabled, featured, name, order, sampleImageUrls };
+    /// The keys' texts, in CodingKeys order; a list model over themes shows each key in one role.
+    static constexpr std::u16string_view keyTexts[] = {
+        u"createdAt", u"id", u"description", u"collection", u"disabled", u"featured", u"name", u"order",
+        u"sampleImageUrls"
+    };
 
     std::optional<Cloud::Timestamp> createdAt;
     QString id;
@@ -57,3 +64,5 @@ public:
     /// Empty when there is none.
     [[nodiscard]] QUrl firstSampleImageUrl() const;
 };
+
+static_assert(std::size(Theme::keyTexts) == std::size_t(Theme::CodingKeys::sampleImageUrls) + 1, "one text a key");
