@@ -16,8 +16,6 @@ class CrashReporter;
 class Logger : public QObject
 {
     Q_OBJECT
-    /// Text of the last error sent to the alert output; empty until the first one.
-    Q_PROPERTY(QString alertErrorText READ alertErrorText NOTIFY alertErrorAssigned)
 
 public:
     /// Where a logged error goes.
@@ -43,6 +41,7 @@ public:
 
     /// The last error sent to the alert output; absent until the first.
     [[nodiscard]] const std::optional<AlertError> &alertError() const { return m_alertError; }
+    /// Text of the last error sent to the alert output; empty until the first one.
     [[nodiscard]] QString alertErrorText() const { return m_alertError ? m_alertError->localizedDescription : QString(); }
 
 Q_SIGNALS:

@@ -24,8 +24,6 @@ struct Theme
     Q_PROPERTY(bool featured MEMBER featured)
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(qint64 order MEMBER order)
-    Q_PROPERTY(bool hasSampleImageUrls READ hasSampleImageUrls)
-    Q_PROPERTY(QList<QUrl> sampleImageUrls READ sampleImageUrlList)
     Q_PROPERTY(QUrl firstSampleImageUrl READ firstSampleImageUrl)
 
 public:
@@ -58,9 +56,6 @@ public:
 
     /// Invalid when absent.
     [[nodiscard]] QDateTime createdAtTime() const;
-    /// False when the document has no sample list (an empty list is present).
-    [[nodiscard]] bool hasSampleImageUrls() const { return sampleImageUrls.has_value(); }
-    [[nodiscard]] QList<QUrl> sampleImageUrlList() const { return sampleImageUrls.value_or(QList<QUrl>()); }
     /// Empty when there is none.
     [[nodiscard]] QUrl firstSampleImageUrl() const;
 };
