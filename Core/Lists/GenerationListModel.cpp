@@ -1,15 +1,5 @@
 #include "Core/Lists/GenerationListModel.h"
 
-namespace {
-
-/// The first address of a list; empty when the list is absent or empty.
-QUrl firstOf(const std::optional<QList<QUrl>> &urls)
-{
-    return urls && !urls->isEmpty() ? urls->first() : QUrl();
-}
-
-} // namespace
-
 constexpr std::array<RoleSpec<Generation>, 10> GenerationListModel::roleTable()
 {
     return {{
@@ -32,7 +22,7 @@ constexpr std::array<RoleSpec<Generation>, 10> GenerationListModel::roleTable()
              return urlValues(generation.outputImageUrls.value_or(QList<QUrl>()));
          }},
         {"firstOutputImageUrl", std::nullopt,
-         [](const Generation &generation) -> QVariant { return firstOf(generation.outputImageUrls); }},
+         [](const Generation &generation) -> QVariant { return firstUrlOf(generation.outputImageUrls); }},
         {"featured", Generation::CodingKeys::featured,
          [](const Generation &generation) -> QVariant {
              return generation.featured ? QVariant(*generation.featured) : QVariant();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QUrl>
 #include <QVariant>
 
 #include <array>
@@ -20,6 +21,12 @@ struct RoleSpec
     std::optional<typename Record::CodingKeys> key;
     QVariant (*value)(const Record &record);
 };
+
+/// The first address of a list, for a role that shows it; empty when the list is absent or empty.
+[[nodiscard]] inline QUrl firstUrlOf(const std::optional<QList<QUrl>> &urls)
+{
+    return urls && !urls->isEmpty() ? urls->first() : QUrl();
+}
 
 /// True when each of the record's keys (`Record::keyTexts`) is shown by exactly one role.
 template<typename Record, std::size_t N>

@@ -1,15 +1,5 @@
 #include "Core/Lists/ThemeListModel.h"
 
-namespace {
-
-/// The first address of a list; empty when the list is absent or empty.
-QUrl firstOf(const std::optional<QList<QUrl>> &urls)
-{
-    return urls && !urls->isEmpty() ? urls->first() : QUrl();
-}
-
-} // namespace
-
 constexpr std::array<RoleSpec<Theme>, 10> ThemeListModel::roleTable()
 {
     return {{
@@ -32,7 +22,7 @@ constexpr std::array<RoleSpec<Theme>, 10> ThemeListModel::roleTable()
         {"sampleImageUrls", Theme::CodingKeys::sampleImageUrls,
          [](const Theme &theme) -> QVariant { return urlValues(theme.sampleImageUrls.value_or(QList<QUrl>())); }},
         {"firstSampleImageUrl", std::nullopt,
-         [](const Theme &theme) -> QVariant { return firstOf(theme.sampleImageUrls); }},
+         [](const Theme &theme) -> QVariant { return firstUrlOf(theme.sampleImageUrls); }},
     }};
 }
 
