@@ -7,7 +7,7 @@
 #include <QFuture>
 #include <QImage>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 #include <memory>
 #include <optional>

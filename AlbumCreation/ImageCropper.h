@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 /// The crop component: shows a photo under a square crop box that stays square, and lets the
 /// user move it (pan) and scale it (zoom) with the gestures of its QML wrapper. The box is the
@@ -28,8 +28,6 @@ class ImageCropper : public QQuickItem
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     /// The crop box, in item coordinates.
     Q_PROPERTY(QRectF cropBox READ cropBox NOTIFY layoutChanged)
-    /// Where the photo is drawn, in item coordinates.
-    Q_PROPERTY(QRectF imageRect READ imageRect NOTIFY layoutChanged)
     /// 1 when the box shows the largest square, up to SquareCropGeometry::MaximumZoom.
     Q_PROPERTY(qreal zoom READ zoom NOTIFY layoutChanged)
     /// The square of the upright photo that the box shows, in its pixels.
@@ -48,6 +46,7 @@ public:
     [[nodiscard]] bool hasImage() const { return !m_photo.bitmap.isNull(); }
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] QRectF cropBox() const;
+    /// Where the photo is drawn, in item coordinates.
     [[nodiscard]] QRectF imageRect() const { return m_geometry.imageRect(cropBox()); }
     [[nodiscard]] qreal zoom() const { return m_geometry.zoom(); }
     [[nodiscard]] QRect cropRect() const { return m_geometry.cropRect(); }

@@ -43,7 +43,8 @@ Q_MOC_INCLUDE("Platform/UI/AlertQueue.h")
 /// The app: builds every service and manager once, in a fixed order, on a platform, and runs
 /// the scene's reactions (sign-in and attribution start, the analytics user id, push tokens to
 /// the hub, logged errors and system prompts to the window's alerts). QML reaches the window's
-/// own objects through the properties below; the four managers are its singletons.
+/// own objects through the properties below; the hub, the managers and the link opener are its
+/// singletons.
 class BrivelApp : public QObject
 {
     Q_OBJECT
@@ -74,7 +75,8 @@ public:
     /// The root view was shown: starts the two start tasks and the scene's reactions (once).
     Q_INVOKABLE void sceneAppeared();
 
-    /// Registers the four managers as the QML singletons of "Brivel.Core".
+    /// Registers the hub, the three managers and the link opener as the QML singletons of
+    /// "Brivel.Core".
     void registerQmlSingletons();
 
     [[nodiscard]] AlertQueue *alerts() const { return m_alerts.get(); }

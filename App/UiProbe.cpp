@@ -1,18 +1,16 @@
 #include "App/UiProbe.h"
 
+#include "App/AppLog.h"
 #include "Platform/UI/ItemProbe.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcProbe, "brivel.app.probe")
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "App/AppFonts.h"
 #include "App/BrivelApp.h"
 #include "App/LocalAppPlatform.h"
 #include "App/UiProbe.h"
 #include "BrivelQmlPlugins.h"
+#include "Look/FontBook.h"
 #include "Look/Look.h"
 #include "Core/Flavour/Flavour.h"
 #include "Platform/Errors/ServiceError.h"
@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(u"Orbanix"_s);
     QGuiApplication::setApplicationVersion(shortVersion(bundle));
     QQuickStyle::setStyle(u"Basic"_s);
-    registerAppFonts();
+    FontBook::registerFaces();
 
     LocalAppPlatform platform(bundle);
     std::unique_ptr<BrivelApp> app;

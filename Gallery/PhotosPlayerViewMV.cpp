@@ -9,7 +9,7 @@
 #include <QQmlEngine>
 #include <QtConcurrent>
 
-#include <QCoro/QCoroFuture>
+#include <QCoroFuture>
 
 #include <exception>
 

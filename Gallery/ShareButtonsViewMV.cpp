@@ -6,7 +6,7 @@
 #include "Core/Services/SnapService.h"
 #include "Core/Services/TikTokService.h"
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 #include <exception>
 

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 #include <functional>
 
@@ -26,8 +26,6 @@ class KudomatConfiguration
     Q_PROPERTY(qint64 numberOfCredits MEMBER numberOfCredits CONSTANT)
     /// What the credits are called ("coins").
     Q_PROPERTY(QString creditsName MEMBER creditsName CONSTANT)
-    /// The recipient of the feedback mail.
-    Q_PROPERTY(QString supportEmail MEMBER supportEmail CONSTANT)
 
 public:
     /// Grants the offered credits; cannot fail, its end is not waited for.
@@ -38,6 +36,7 @@ public:
     QString appIdentifier;
     qint64 numberOfCredits = 0;
     QString creditsName;
+    /// The recipient of the feedback mail.
     QString supportEmail;
     /// Run once per flow, when the user says they love the app; none: nothing is granted.
     RewardAction rewardAction;

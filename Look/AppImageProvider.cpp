@@ -1,13 +1,11 @@
 #include "Look/AppImageProvider.h"
 
 #include "Look/AppImage.h"
+#include "Look/LookLog.h"
 
-#include <QLoggingCategory>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_LOGGING_CATEGORY(lcLook)
 
 AppImageProvider::AppImageProvider()
     : QQuickImageProvider(QQuickImageProvider::Image)

@@ -1,13 +1,12 @@
 #include "Look/FontBook.h"
 
+#include "Look/LookLog.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcLook, "brivel.look")
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QtConcurrent>
 
-#include <qcoro/qcorofuture.h>
+#include <QCoroFuture>
 
 #include <algorithm>
 #include <cmath>

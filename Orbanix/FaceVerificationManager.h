@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QRectF>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 #include <exception>
 #include <functional>

@@ -8,8 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcOrbanix, "orbanix")
-
 Logger::Logger(CrashReporter &crashReporter, QObject *parent) : QObject(parent), m_crashReporter(crashReporter) {}
 
 void Logger::log(const QString &function, const std::exception &error, const QList<Output> &outputs)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Orbanix/OrbanixLog.h"
+
 #include <QList>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 
@@ -10,15 +11,11 @@
 
 class CrashReporter;
 
-Q_DECLARE_LOGGING_CATEGORY(lcOrbanix)
-
 /// The one error sink: sends a failure to the console, the alert channel and/or the crash
 /// reporter. Never throws, never retries; the alert channel holds only the last error.
 class Logger : public QObject
 {
     Q_OBJECT
-    /// Text of the last error sent to the alert output; empty until the first one.
-    Q_PROPERTY(QString alertErrorText READ alertErrorText NOTIFY alertErrorAssigned)
 
 public:
     /// Where a logged error goes.
@@ -44,6 +41,7 @@ public:
 
     /// The last error sent to the alert output; absent until the first.
     [[nodiscard]] const std::optional<AlertError> &alertError() const { return m_alertError; }
+    /// Text of the last error sent to the alert output; empty until the first one.
     [[nodiscard]] QString alertErrorText() const { return m_alertError ? m_alertError->localizedDescription : QString(); }
 
 Q_SIGNALS:

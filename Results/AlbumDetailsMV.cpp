@@ -4,12 +4,10 @@
 #include "Core/Hub/QuotaCheck.h"
 #include "Core/Managers/AnalyticsManager.h"
 #include "Look/BrivelAlertState.h"
+#include "Results/ResultsLog.h"
 
-#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcAlbumDetails, "brivel.results")
 
 AlbumDetailsMV::AlbumDetailsMV(QObject *parent)
     : ScreenViewModel(parent)
@@ -86,7 +84,7 @@ bool AlbumDetailsMV::showsTrainingArea() const
 bool AlbumDetailsMV::showsSupportLink() const { return m_album && m_album->status == Album::Status::Failed; }
 bool AlbumDetailsMV::showsBrowseThemes() const { return m_album && m_album->status == Album::Status::Trained; }
 bool AlbumDetailsMV::showsPhotos() const { return m_album && m_album->hasImageUrls(); }
-QList<QUrl> AlbumDetailsMV::images() const { return m_album ? m_album->imageURLs() : QList<QUrl>(); }
+QList<QUrl> AlbumDetailsMV::images() const { return m_album ? m_album->parsedImageUrls() : QList<QUrl>(); }
 
 bool AlbumDetailsMV::showsNotificationButton() const
 {

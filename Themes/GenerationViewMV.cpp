@@ -6,15 +6,11 @@
 #include "Core/Presentation/BrivelAlert.h"
 #include "Look/BrivelAlertState.h"
 #include "Core/Presentation/GenerationText.h"
+#include "Themes/ThemesLog.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-Q_LOGGING_CATEGORY(lcGeneration, "brivel.themes.generation")
-} // namespace
 
 GenerationViewMV::GenerationViewMV(QObject *parent)
     : ScreenViewModel(parent)

@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 class BrivelAlertState;
 Q_MOC_INCLUDE("Look/BrivelAlertState.h")

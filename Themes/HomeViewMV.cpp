@@ -7,15 +7,13 @@
 #include "Core/Managers/LinkOpener.h"
 #include "Core/Services/UserDefaultsService.h"
 #include "Themes/ThemeTexts.h"
+#include "Themes/ThemesLog.h"
 
-#include <QLoggingCategory>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHome, "brivel.themes.home")
 
 const QString featuredId = QString::fromUtf16(HomeViewMV::featuredFilterId);
 

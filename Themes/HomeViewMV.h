@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 /// Runs the Home tab: the filter chips ("Featured", then the hub's collections in their order),
 /// the selected chip, the themes it shows (the live featured themes, or the themes of the

@@ -16,7 +16,7 @@
 #include <QPointer>
 #include <QtConcurrent>
 
-#include <QCoro/QCoroFuture>
+#include <QCoroFuture>
 
 using namespace Qt::StringLiterals;
 using Output = Logger::Output;

@@ -13,7 +13,7 @@
 #include <QObject>
 #include <QUrl>
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -40,8 +40,6 @@ class BrivelManager : public QObject
 {
     Q_OBJECT
     /// False while the list is absent.
-    Q_PROPERTY(bool collectionsLoaded READ collectionsLoaded NOTIFY collectionsChanged)
-    Q_PROPERTY(bool featuredThemesLoaded READ featuredThemesLoaded NOTIFY featuredThemesChanged)
     Q_PROPERTY(bool filteredThemesLoaded READ filteredThemesLoaded NOTIFY filteredThemesChanged)
     Q_PROPERTY(bool userGenerationsLoaded READ userGenerationsLoaded NOTIFY userGenerationsChanged)
     Q_PROPERTY(bool userAlbumsLoaded READ userAlbumsLoaded NOTIFY userAlbumsChanged)
@@ -111,8 +109,6 @@ public:
     [[nodiscard]] const OptionalList<Album> &userAlbums() const { return m_userAlbums; }
     /// Starts absent; nothing writes it.
     [[nodiscard]] const std::optional<Album> &currentAlbum() const { return m_currentAlbum; }
-    [[nodiscard]] bool collectionsLoaded() const { return m_collections.has_value(); }
-    [[nodiscard]] bool featuredThemesLoaded() const { return m_featuredThemes.has_value(); }
     [[nodiscard]] bool filteredThemesLoaded() const { return m_filteredThemes.has_value(); }
     [[nodiscard]] bool userGenerationsLoaded() const { return m_userGenerations.has_value(); }
     [[nodiscard]] bool userAlbumsLoaded() const { return m_userAlbums.has_value(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Lists/RoleTable.h"
 #include "Core/Lists/TypedRecordListModel.h"
 #include "Core/Models/Album.h"
 
@@ -23,19 +24,23 @@ public:
         /// QDateTime (UTC); invalid until the server has set it.
         CreatedAtRole,
         /// QVariantList of QUrl: every photo address that parses, in order; empty when none.
-        ImageUrlsRole,
+        ParsedImageUrlsRole,
         /// QUrl: the cover photo; empty when there is none or its address does not parse.
-        FirstImageUrlRole,
+        ParsedFirstImageUrlRole,
         /// QColor: the status badge's colour in the running flavour.
         StatusColorRole,
     };
     Q_ENUM(Role)
 
-    /// Role names: albumId, name, status, albumClass, userId, createdAt, imageUrls,
-    /// firstImageUrl, statusColor.
+    /// Role names: albumId, name, status, albumClass, userId, createdAt, parsedImageUrls,
+    /// parsedFirstImageUrl, statusColor.
     explicit AlbumListModel(QObject *parent = nullptr);
 
 protected:
     [[nodiscard]] QString recordId(const Album &album) const override { return album.id; }
     [[nodiscard]] QVariantList roleValues(const Album &album) const override;
+
+private:
+    /// The roles in Role order: each one's name, the record key it shows and how it is read.
+    static constexpr std::array<RoleSpec<Album>, 9> roleTable();
 };

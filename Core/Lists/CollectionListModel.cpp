@@ -1,17 +1,29 @@
 #include "Core/Lists/CollectionListModel.h"
 
-CollectionListModel::CollectionListModel(QObject *parent)
-    : TypedRecordListModel({"collectionId", "name", "disabled", "order", "createdAt"}, parent)
+constexpr std::array<RoleSpec<Collection>, 5> CollectionListModel::roleTable()
 {
+    return {{
+        {"collectionId", Collection::CodingKeys::id,
+         [](const Collection &collection) -> QVariant { return collection.id; }},
+        {"name", Collection::CodingKeys::name,
+         [](const Collection &collection) -> QVariant { return collection.name; }},
+        {"disabled", Collection::CodingKeys::disabled,
+         [](const Collection &collection) -> QVariant { return collection.disabled; }},
+        {"order", Collection::CodingKeys::order,
+         [](const Collection &collection) -> QVariant { return collection.order; }},
+        {"createdAt", Collection::CodingKeys::createdAt,
+         [](const Collection &collection) -> QVariant { return dateTimeValue(collection.createdAt); }},
+    }};
+}
+
+CollectionListModel::CollectionListModel(QObject *parent) : TypedRecordListModel(roleNamesOf(roleTable()), parent)
+{
+    static_assert(roleTable().size() == CreatedAtRole - IdRole + 1, "one entry a role");
+    static_assert(showsEachKeyOnce(roleTable()), "every key of the record has its role");
 }
 
 QVariantList CollectionListModel::roleValues(const Collection &collection) const
 {
-    return {
-        collection.id,
-        collection.name,
-        collection.disabled,
-        collection.order,
-        dateTimeValue(collection.createdAt),
-    };
+    static constexpr auto roles = roleTable();
+    return roleValuesOf(roles, collection);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Lists/RoleTable.h"
 #include "Core/Lists/TypedRecordListModel.h"
 #include "Core/Models/Collection.h"
 
@@ -29,4 +30,8 @@ public:
 protected:
     [[nodiscard]] QString recordId(const Collection &collection) const override { return collection.id; }
     [[nodiscard]] QVariantList roleValues(const Collection &collection) const override;
+
+private:
+    /// The roles in Role order: each one's name, the record key it shows and how it is read.
+    static constexpr std::array<RoleSpec<Collection>, 5> roleTable();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Lists/RoleTable.h"
 #include "Core/Lists/TypedRecordListModel.h"
 #include "Core/Models/Generation.h"
 
@@ -40,4 +41,8 @@ public:
 protected:
     [[nodiscard]] QString recordId(const Generation &generation) const override { return generation.id; }
     [[nodiscard]] QVariantList roleValues(const Generation &generation) const override;
+
+private:
+    /// The roles in Role order: each one's name, the record key it shows and how it is read.
+    static constexpr std::array<RoleSpec<Generation>, 10> roleTable();
 };

@@ -1,12 +1,11 @@
 #include "Core/Lists/RecordListModel.h"
 
+#include "Core/Lists/ListsLog.h"
+
 #include <QHash>
-#include <QLoggingCategory>
 #include <QSet>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcLists, "brivel.lists")
 
 namespace {
 

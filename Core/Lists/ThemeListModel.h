@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Lists/RoleTable.h"
 #include "Core/Lists/TypedRecordListModel.h"
 #include "Core/Models/Theme.h"
 
@@ -40,4 +41,8 @@ public:
 protected:
     [[nodiscard]] QString recordId(const Theme &theme) const override { return theme.id; }
     [[nodiscard]] QVariantList roleValues(const Theme &theme) const override;
+
+private:
+    /// The roles in Role order: each one's name, the record key it shows and how it is read.
+    static constexpr std::array<RoleSpec<Theme>, 10> roleTable();
 };

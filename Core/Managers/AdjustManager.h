@@ -16,8 +16,6 @@ class TrackingAuthorization;
 class AdjustManager : public QObject, public AttributionDelegate
 {
     Q_OBJECT
-    /// The install's attribution id; empty until the service first answers with one.
-    Q_PROPERTY(QString adjustId READ adjustIdText NOTIFY adjustIdAssigned)
 
 public:
     /// Every argument must outlive the manager.
@@ -25,7 +23,6 @@ public:
                   TrackingAuthorization &tracking, QObject *parent = nullptr);
 
     [[nodiscard]] const std::optional<QString> &adjustId() const { return m_adjustId.value(); }
-    [[nodiscard]] QString adjustIdText() const { return adjustId().value_or(QString()); }
     [[nodiscard]] Reactive::Publisher<std::optional<QString>> adjustIdPublisher() const { return m_adjustId.publisher(); }
 
     /// Starts the attribution service once per process.

@@ -13,13 +13,12 @@ class UrlOpener;
 class LinkOpener : public QObject
 {
     Q_OBJECT
-    /// The address of this app's page in the system's notification settings.
-    Q_PROPERTY(QUrl notificationSettingsUrl READ notificationSettingsUrl CONSTANT)
 
 public:
     /// `auth` must outlive the opener.
     LinkOpener(std::shared_ptr<UrlOpener> opener, AuthenticationService &auth, QObject *parent = nullptr);
 
+    /// The address of this app's page in the system's notification settings.
     [[nodiscard]] static QUrl notificationSettingsUrl();
 
     /// Hands `url` to the app that opens it, with no options; nothing happens for an empty

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QPromise>
 
-#include <QCoro/QCoroFuture>
+#include <QCoroFuture>
 
 using namespace Qt::StringLiterals;
 

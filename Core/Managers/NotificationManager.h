@@ -6,7 +6,7 @@
 
 #include <QObject>
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 #include <optional>
 
@@ -20,11 +20,8 @@ class SettingsStore;
 class NotificationManager : public QObject, public NotificationCenterDelegate, public MessagingDelegate
 {
     Q_OBJECT
-    /// The last status read from the notification centre; `hasAuthorizationStatus` false until then.
-    Q_PROPERTY(bool hasAuthorizationStatus READ hasAuthorizationStatus NOTIFY authorizationStatusAssigned)
+    /// The last status read from the notification centre; NotDetermined until then.
     Q_PROPERTY(AuthorizationStatus authorizationStatus READ authorizationStatusValue NOTIFY authorizationStatusAssigned)
-    /// The push token; empty while there is none.
-    Q_PROPERTY(QString fcmToken READ fcmTokenText NOTIFY fcmTokenAssigned)
 
 public:
     enum class AuthorizationStatus { NotDetermined, Denied, Authorized };
@@ -50,7 +47,6 @@ public:
     void setAuthorizationStatus(std::optional<AuthorizationStatus> status);
 
     [[nodiscard]] const std::optional<QString> &fcmToken() const { return m_fcmToken.value(); }
-    [[nodiscard]] QString fcmTokenText() const { return fcmToken().value_or(QString()); }
     /// Current value first, then every assignment (equal tokens included).
     [[nodiscard]] Reactive::Publisher<std::optional<QString>> fcmTokenPublisher() const { return m_fcmToken.publisher(); }
 

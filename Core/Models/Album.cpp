@@ -8,8 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QStringList statusTexts = {u"new"_s, u"pending"_s, u"trained"_s, u"failed"_s};
-const QStringList keyTexts = {u"createdAt"_s, u"albumClass"_s, u"id"_s, u"name"_s,
-                              u"status"_s, u"userId"_s, u"imageUrls"_s};
 } // namespace
 
 QString toString(Album::Status status) { return statusTexts.at(int(status)); }
@@ -20,7 +18,7 @@ std::optional<Album::Status> albumStatusFromString(const QString &text)
     return index < 0 ? std::nullopt : std::optional(Album::Status(index));
 }
 
-QString Album::keyText(CodingKeys key) { return keyTexts.at(int(key)); }
+QString Album::keyText(CodingKeys key) { return keyString(keyTexts[int(key)]); }
 
 Album Album::fromFields(const Cloud::FieldMap &fields)
 {
@@ -49,14 +47,14 @@ Cloud::FieldMap Album::toFields() const
     };
 }
 
-std::optional<QUrl> Album::firstImageURL() const
+std::optional<QUrl> Album::parsedFirstImageUrl() const
 {
     if (!imageUrls || imageUrls->isEmpty())
         return std::nullopt;
     return parseUrlStrictly(imageUrls->first());
 }
 
-QList<QUrl> Album::imageURLs() const
+QList<QUrl> Album::parsedImageUrls() const
 {
     QList<QUrl> result;
     if (!imageUrls)

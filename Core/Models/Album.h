@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 /// A user's named set of photos to train on (collection "albums").
 struct Album
@@ -23,15 +25,20 @@ struct Album
     Q_PROPERTY(QString userId MEMBER userId)
     Q_PROPERTY(QDateTime createdAt READ createdAtTime)
     Q_PROPERTY(bool hasImageUrls READ hasImageUrls)
-    /// The addresses of `imageUrls` that parse, in order (see imageURLs()).
-    Q_PROPERTY(QList<QUrl> imageURLs READ imageURLs)
-    Q_PROPERTY(QUrl firstImageUrl READ firstImageUrl)
+    /// The addresses of `imageUrls` that parse, in order (see parsedImageUrls()).
+    Q_PROPERTY(QList<QUrl> parsedImageUrls READ parsedImageUrls)
+    /// The first stored address, parsed; empty when there is none or it does not parse.
+    Q_PROPERTY(QUrl parsedFirstImageUrl READ parsedFirstImageUrlValue)
     Q_PROPERTY(QColor statusColor READ statusColorValue)
 
 public:
     enum class Status { New, Pending, Trained, Failed };
     /// The record's keys, in field order; each key's text is the field name.
     enum class CodingKeys { createdAt, albumClass, id, name, status, userId, imageUrls };
+    /// The keys' texts, in CodingKeys order; a list model over albums shows each key in one role.
+    static constexpr std::u16string_view keyTexts[] = {
+        u"createdAt", u"albumClass", u"id", u"name", u"status", u"userId", u"imageUrls"
+    };
 
     /// Filled by the server when the document is committed; absent until then.
     std::optional<Cloud::Timestamp> createdAt;
@@ -53,10 +60,10 @@ public:
     [[nodiscard]] Cloud::FieldMap toFields() const;
     [[nodiscard]] static QString keyText(CodingKeys key);
 
-    /// The first address when it parses; never tries later ones. Absent for no or empty list.
-    [[nodiscard]] std::optional<QUrl> firstImageURL() const;
-    /// Every address that parses, in order; empty when there are none.
-    [[nodiscard]] QList<QUrl> imageURLs() const;
+    /// The first stored address when it parses; never tries later ones. Absent for no or empty list.
+    [[nodiscard]] std::optional<QUrl> parsedFirstImageUrl() const;
+    /// Every stored address that parses, in order; empty when there are none.
+    [[nodiscard]] QList<QUrl> parsedImageUrls() const;
     /// The status badge's colour in the running flavour: failure red, otherwise the card colour.
     [[nodiscard]] QColor statusColor(const Bundle &bundle = Bundle::main()) const;
 
@@ -67,10 +74,12 @@ public:
     [[nodiscard]] QDateTime createdAtTime() const;
     /// False when the document has no "image_urls" (an empty list is present).
     [[nodiscard]] bool hasImageUrls() const { return imageUrls.has_value(); }
-    /// Empty when there is none.
-    [[nodiscard]] QUrl firstImageUrl() const { return firstImageURL().value_or(QUrl()); }
+    /// parsedFirstImageUrl(), empty when absent.
+    [[nodiscard]] QUrl parsedFirstImageUrlValue() const { return parsedFirstImageUrl().value_or(QUrl()); }
     [[nodiscard]] QColor statusColorValue() const { return statusColor(); }
 };
+
+static_assert(std::size(Album::keyTexts) == std::size_t(Album::CodingKeys::imageUrls) + 1, "one text a key");
 
 [[nodiscard]] QString toString(Album::Status status);
 [[nodiscard]] std::optional<Album::Status> albumStatusFromString(const QString &text);

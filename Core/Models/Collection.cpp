@@ -2,13 +2,7 @@
 
 #include "Core/Models/RecordReader.h"
 
-using namespace Qt::StringLiterals;
-
-namespace {
-const QStringList keyTexts = {u"createdAt"_s, u"id"_s, u"name"_s, u"disabled"_s, u"order"_s};
-} // namespace
-
-QString Collection::keyText(CodingKeys key) { return keyTexts.at(int(key)); }
+QString Collection::keyText(CodingKeys key) { return keyString(keyTexts[int(key)]); }
 
 Collection Collection::fromFields(const Cloud::FieldMap &fields)
 {

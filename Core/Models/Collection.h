@@ -4,7 +4,9 @@
 
 #include <QObject>
 
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 /// A group of themes shown as a filter (collection "collections").
 struct Collection
@@ -19,6 +21,8 @@ struct Collection
 public:
     /// The record's keys, in field order; each key's text is the field name.
     enum class CodingKeys { createdAt, id, name, disabled, order };
+    /// The keys' texts, in CodingKeys order; a list model over collections shows each key in one role.
+    static constexpr std::u16string_view keyTexts[] = {u"createdAt", u"id", u"name", u"disabled", u"order"};
 
     std::optional<Cloud::Timestamp> createdAt;
     QString id;
@@ -33,3 +37,5 @@ public:
     [[nodiscard]] Cloud::FieldMap toFields() const;
     [[nodiscard]] static QString keyText(CodingKeys key);
 };
+
+static_assert(std::size(Collection::keyTexts) == std::size_t(Collection::CodingKeys::order) + 1, "one text a key");

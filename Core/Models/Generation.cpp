@@ -6,8 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QStringList statusTexts = {u"new"_s, u"pending"_s, u"success"_s, u"failed"_s};
-const QStringList keyTexts = {u"albumId"_s, u"createdAt"_s, u"id"_s, u"outputImageUrls"_s, u"status"_s,
-                              u"themeId"_s, u"themeName"_s, u"userId"_s, u"featured"_s};
 } // namespace
 
 QString toString(Generation::Status status) { return statusTexts.at(int(status)); }
@@ -18,7 +16,7 @@ std::optional<Generation::Status> generationStatusFromString(const QString &text
     return index < 0 ? std::nullopt : std::optional(Generation::Status(index));
 }
 
-QString Generation::keyText(CodingKeys key) { return keyTexts.at(int(key)); }
+QString Generation::keyText(CodingKeys key) { return keyString(keyTexts[int(key)]); }
 
 Generation Generation::fromFields(const Cloud::FieldMap &fields)
 {

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QUrl>
 
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 /// One request to render a theme from a trained album, with its output (collection "generations").
 struct Generation
@@ -29,6 +31,11 @@ public:
     enum class Status { New, Pending, Success, Failed };
     /// The record's keys, in field order; each key's text is the field name.
     enum class CodingKeys { albumId, createdAt, id, outputImageUrls, status, themeId, themeName, userId, featured };
+    /// The keys' texts, in CodingKeys order; a list model over generations shows each key in one role.
+    static constexpr std::u16string_view keyTexts[] = {
+        u"albumId", u"createdAt", u"id", u"outputImageUrls", u"status", u"themeId", u"themeName", u"userId",
+        u"featured"
+    };
 
     QString albumId;
     std::optional<Cloud::Timestamp> createdAt;
@@ -58,6 +65,8 @@ public:
     /// Absent reads as false.
     [[nodiscard]] bool isFeatured() const { return featured.value_or(false); }
 };
+
+static_assert(std::size(Generation::keyTexts) == std::size_t(Generation::CodingKeys::featured) + 1, "one text a key");
 
 [[nodiscard]] QString toString(Generation::Status status);
 [[nodiscard]] std::optional<Generation::Status> generationStatusFromString(const QString &text);

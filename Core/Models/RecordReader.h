@@ -8,6 +8,13 @@
 #include <QUrl>
 
 #include <optional>
+#include <string_view>
+
+/// A record key's text of static storage as a QString, without a copy.
+[[nodiscard]] inline QString keyString(std::u16string_view text)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
 
 /// Why a record could not be read from a document.
 class RecordReadError : public ServiceError

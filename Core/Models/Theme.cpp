@@ -2,14 +2,7 @@
 
 #include "Core/Models/RecordReader.h"
 
-using namespace Qt::StringLiterals;
-
-namespace {
-const QStringList keyTexts = {u"createdAt"_s, u"id"_s,   u"description"_s, u"collection"_s,     u"disabled"_s,
-                              u"featured"_s,  u"name"_s, u"order"_s,       u"sampleImageUrls"_s};
-} // namespace
-
-QString Theme::keyText(CodingKeys key) { return keyTexts.at(int(key)); }
+QString Theme::keyText(CodingKeys key) { return keyString(keyTexts[int(key)]); }
 
 Theme Theme::fromFields(const Cloud::FieldMap &fields)
 {

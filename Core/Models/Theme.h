@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QUrl>
 
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 /// Something that can be rendered (collection "themes").
 struct Theme
@@ -22,13 +24,16 @@ struct Theme
     Q_PROPERTY(bool featured MEMBER featured)
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(qint64 order MEMBER order)
-    Q_PROPERTY(bool hasSampleImageUrls READ hasSampleImageUrls)
-    Q_PROPERTY(QList<QUrl> sampleImageUrls READ sampleImageUrlList)
     Q_PROPERTY(QUrl firstSampleImageUrl READ firstSampleImageUrl)
 
 public:
     /// The record's keys, in field order; each key's text is the field name.
     enum class CodingKeys { createdAt, id, description, collection, disabled, featured, name, order, sampleImageUrls };
+    /// The keys' texts, in CodingKeys order; a list model over themes shows each key in one role.
+    static constexpr std::u16string_view keyTexts[] = {
+        u"createdAt", u"id", u"description", u"collection", u"disabled", u"featured", u"name", u"order",
+        u"sampleImageUrls"
+    };
 
     std::optional<Cloud::Timestamp> createdAt;
     QString id;
@@ -51,9 +56,8 @@ public:
 
     /// Invalid when absent.
     [[nodiscard]] QDateTime createdAtTime() const;
-    /// False when the document has no sample list (an empty list is present).
-    [[nodiscard]] bool hasSampleImageUrls() const { return sampleImageUrls.has_value(); }
-    [[nodiscard]] QList<QUrl> sampleImageUrlList() const { return sampleImageUrls.value_or(QList<QUrl>()); }
     /// Empty when there is none.
     [[nodiscard]] QUrl firstSampleImageUrl() const;
 };
+
+static_assert(std::size(Theme::keyTexts) == std::size_t(Theme::CodingKeys::sampleImageUrls) + 1, "one text a key");

@@ -14,10 +14,6 @@
 class DeviceService : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString deviceModel READ deviceModel CONSTANT)
-    Q_PROPERTY(QString deviceName READ deviceName CONSTANT)
-    Q_PROPERTY(QString osName READ osName CONSTANT)
-    Q_PROPERTY(QString osVersion READ osVersion CONSTANT)
 
 public:
     /// One return to the foreground.

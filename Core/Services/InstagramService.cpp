@@ -7,7 +7,7 @@
 
 #include <QtConcurrent>
 
-#include <qcoro/qcorofuture.h>
+#include <QCoroFuture>
 
 using namespace Qt::StringLiterals;
 

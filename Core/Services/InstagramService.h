@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "Platform/Share/OnceCompletion.h"
 
-#include <qcoro/qcorofuture.h>
+#include <QCoroFuture>
 
 SnapService::SnapService(std::unique_ptr<SnapchatApi> snapAPI)
     : m_snapAPI(std::move(snapAPI))

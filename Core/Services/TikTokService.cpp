@@ -4,7 +4,7 @@
 #include "Platform/Photos/LocalPhotoLibrary.h"
 #include "Platform/Share/OnceCompletion.h"
 
-#include <qcoro/qcorofuture.h>
+#include <QCoroFuture>
 
 TikTokService::TikTokService(std::unique_ptr<TikTokShareRequest> request, std::shared_ptr<PhotoLibrary> library)
     : m_request(std::move(request))

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 #include <memory>
 

@@ -12,8 +12,6 @@ class UserDefaultsService : public QObject
     Q_OBJECT
     /// The stored "isUserOnboarded" (false when nothing is stored).
     Q_PROPERTY(bool isUserOnboarded READ isUserOnboarded NOTIFY isUserOnboardedAssigned)
-    /// The stored "alreadyAskToRate" (false when nothing is stored).
-    Q_PROPERTY(bool alreadyAskToRate READ alreadyAskToRate NOTIFY alreadyAskToRateAssigned)
 
 public:
     /// The keys of the suite.
@@ -36,6 +34,7 @@ public:
     void setIsUserOnboarded(bool value);
     [[nodiscard]] Reactive::Publisher<bool> isUserOnboardedPublisher() const { return m_isUserOnboarded.publisher(); }
 
+    /// The stored "alreadyAskToRate" (false when nothing is stored).
     [[nodiscard]] bool alreadyAskToRate() const { return m_alreadyAskToRate.value(); }
     /// Assigns the published flag only; the stored setting is left as it is.
     void setAlreadyAskToRate(bool value);

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QUrl>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 /// Reads the encoded bytes of a network image address for the image pipeline. GUI thread.
 class ImageFetcher

@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 #include <QtConcurrent>
 
-#include <qcoro/qcorofuture.h>
+#include <QCoroFuture>
 
 using namespace Qt::StringLiterals;
 

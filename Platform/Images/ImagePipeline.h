@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 #include <functional>
 #include <memory>

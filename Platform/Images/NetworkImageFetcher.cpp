@@ -8,7 +8,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include <QCoroSignal>
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -68,8 +68,6 @@ class NotificationCenter : public QObject
     Q_PROPERTY(QString bannerTitle READ bannerTitle NOTIFY bannerChanged)
     Q_PROPERTY(QString bannerBody READ bannerBody NOTIFY bannerChanged)
     Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY bannerChanged)
-    /// True while the permission prompt waits for the user.
-    Q_PROPERTY(bool authorizationPromptVisible READ authorizationPromptVisible NOTIFY authorizationPromptVisibleChanged)
     /// True while the settings page of the app's notifications is open.
     Q_PROPERTY(bool settingsPageVisible READ settingsPageVisible NOTIFY settingsPageVisibleChanged)
     /// The page's switch: the status is authorised.
@@ -104,6 +102,7 @@ public:
     [[nodiscard]] QString bannerTitle() const { return m_banner ? m_banner->content.title : QString(); }
     [[nodiscard]] QString bannerBody() const { return m_banner ? m_banner->content.body : QString(); }
     [[nodiscard]] bool bannerVisible() const { return m_banner.has_value(); }
+    /// True while the permission prompt waits for the user.
     [[nodiscard]] bool authorizationPromptVisible() const { return m_promptOpen; }
     [[nodiscard]] bool settingsPageVisible() const { return m_settingsPageOpen; }
     [[nodiscard]] bool notificationsAllowed() const

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QtConcurrent>
 
-#include <qcoro/qcorofuture.h>
+#include <QCoroFuture>
 
 using namespace Qt::StringLiterals;
 

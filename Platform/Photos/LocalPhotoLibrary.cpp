@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QtConcurrent>
 
-#include <qcoro/qcorofuture.h>
+#include <QCoroFuture>
 
 using namespace Qt::StringLiterals;
 

@@ -2,19 +2,17 @@
 
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Photos/PhotoDecoderFormats.h"
+#include "Platform/Photos/PhotosLog.h"
 
 #include <QBuffer>
 #include <QFuture>
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <QtConcurrent>
 
 #include <algorithm>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcPhotos, "brivel.photos")
 
 const QString &PhotoFormats::endsEarly()
 {

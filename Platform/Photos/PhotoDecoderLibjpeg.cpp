@@ -1,8 +1,9 @@
 #include "Platform/Photos/PhotoDecoderFormats.h"
 
+#include "Platform/Photos/PhotosLog.h"
+
 #include <QColorSpace>
 #include <QLibrary>
-#include <QLoggingCategory>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -17,8 +18,6 @@
 #include <jpeglib.h>
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_LOGGING_CATEGORY(lcPhotos)
 
 // libjpeg, the library under Qt's JPEG reader, is loaded when the first JPEG is decoded rather
 // than linked, so that start-up does not pay for it. It warns about data that ends early or is

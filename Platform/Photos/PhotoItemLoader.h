@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 #include <optional>
 

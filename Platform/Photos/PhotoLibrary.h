@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 /// The user's photo library, where the app places images for the user or for other apps.
 class PhotoLibrary

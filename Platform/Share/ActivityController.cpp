@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-#include <qcoro/qcorofuture.h>
+#include <QCoroFuture>
 
 using namespace Qt::StringLiterals;
 

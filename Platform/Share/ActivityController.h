@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 #include <memory>
 #include <optional>

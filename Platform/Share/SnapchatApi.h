@@ -3,7 +3,7 @@
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Share/SnapContent.h"
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include <qcoro/qcorotask.h>
+#include <QCoroTask>
 
 /// Opens addresses in other apps: the application object's can-open and open. GUI thread.
 class UrlOpener

@@ -2,16 +2,14 @@
 
 #include "Platform/UI/AlertQueue.h"
 #include "Platform/UI/SafeArea.h"
+#include "Platform/UI/UiLog.h"
 
-#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcUi, "brivel.ui")
 
 PresentationContext::PresentationContext(QQuickWindow *window)
     : QObject(window)

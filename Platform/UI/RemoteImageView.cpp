@@ -8,7 +8,7 @@
 #include <QQuickWindow>
 #include <QtConcurrent>
 
-#include <qcoro/qcorofuture.h>
+#include <QCoroFuture>
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QThreadPool>
 #include <QtQuickTest>
 
-#include <qcoro/qcorosignal.h>
+#include <QCoroSignal>
 
 #include <condition_variable>
 #include <mutex>

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
-#include <qcoro/qcorosignal.h>
+#include <QCoroSignal>
 
 using namespace Qt::StringLiterals;
 

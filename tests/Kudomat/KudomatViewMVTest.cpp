@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include <qcoro/qcorotimer.h>
+#include <QCoroTimer>
 
 #include <chrono>
 #include <memory>

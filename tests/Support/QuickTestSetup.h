@@ -16,9 +16,9 @@ struct FakeServiceGraph;
 /// default, or "brivel"): test-mode paths, the flavour's bundle, the app's faces and bar looks,
 /// every QML module of the app, the image provider, and the singletons of Brivel.Tests
 /// (`Fixtures`, and `ErrorQueue`, which shows what the logger sends to its alert channel, as the
-/// app's scene does). By default the four managers of Brivel.Core come from the fake service
-/// graph, with a RecordingBrivelManager as the hub; a test of the whole app overrides
-/// registerServices(). Use with QUICK_TEST_MAIN_WITH_SETUP.
+/// app's scene does). By default the singletons of Brivel.Core (the hub, the three managers and
+/// the link opener) come from the fake service graph, with a RecordingBrivelManager as the hub; a
+/// test of the whole app overrides registerServices(). Use with QUICK_TEST_MAIN_WITH_SETUP.
 class QuickTestSetup : public QObject
 {
     Q_OBJECT

@@ -13,7 +13,7 @@
 #include <QSize>
 #include <QVariantList>
 
-#include <qcoro/qcorotimer.h>
+#include <QCoroTimer>
 
 #include <chrono>
 

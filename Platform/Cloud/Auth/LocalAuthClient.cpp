@@ -1,5 +1,6 @@
 #include "Platform/Cloud/Auth/LocalAuthClient.h"
 
+#include "Platform/Cloud/CloudLog.h"
 #include "Platform/Errors/ServiceError.h"
 
 #include <QCoroFuture>
@@ -8,14 +9,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcCloudAuth, "brivel.cloud.auth")
 
 namespace Cloud {
 

@@ -1,13 +1,11 @@
 #include "Platform/Cloud/Backend/Catalogue.h"
 
+#include "Platform/Cloud/CloudLog.h"
 #include "Platform/Cloud/Database/Database.h"
 #include "Platform/Cloud/Storage/LocalStorageClient.h"
 
-#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_LOGGING_CATEGORY(lcBackend)
 
 namespace Cloud::Catalogue {
 

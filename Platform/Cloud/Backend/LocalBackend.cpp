@@ -2,6 +2,7 @@
 
 #include "Platform/Cloud/Backend/AccessRules.h"
 #include "Platform/Cloud/Backend/Catalogue.h"
+#include "Platform/Cloud/CloudLog.h"
 #include "Platform/Cloud/Database/LocalDatabase.h"
 #include "Platform/Cloud/RemoteConfig/LocalRemoteConfigClient.h"
 #include "Platform/Cloud/Storage/LocalStorageClient.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -20,8 +20,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcBackend, "brivel.cloud.backend")
 
 namespace Cloud {
 

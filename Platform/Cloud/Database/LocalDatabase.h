@@ -19,6 +19,12 @@ namespace Cloud {
 ///
 /// Several LocalDatabase objects, in this or other processes, may share one file; listeners see
 /// the writes made through their own object.
+///
+/// Inside, by responsibility: the storage and index (DocumentStore.h), the query runner
+/// (QueryRunner.h), and the write and listener engine (LocalDatabaseEngine.h, `Private`). Lock
+/// order: the write lock, then the change queue's lock; the reader pool's lock is taken alone,
+/// and no lock is held while a listener's callback runs. A mutation or transaction body runs
+/// under the write lock, so it may not call the database.
 class LocalDatabase final : public Database
 {
 public:

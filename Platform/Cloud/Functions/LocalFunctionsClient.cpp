@@ -1,14 +1,13 @@
 #include "Platform/Cloud/Functions/LocalFunctionsClient.h"
 
+#include "Platform/Cloud/CloudLog.h"
+
 #include <QCoroSignal>
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcCloudFunctions, "brivel.cloud.functions")
 
 namespace Cloud {
 

@@ -1,5 +1,6 @@
 #include "Platform/Cloud/RemoteConfig/LocalRemoteConfigClient.h"
 
+#include "Platform/Cloud/CloudLog.h"
 #include "Platform/Errors/ServiceError.h"
 
 #include <QCoroFuture>
@@ -7,14 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcRemoteConfig, "brivel.cloud.remoteconfig")
 
 namespace Cloud {
 

@@ -32,7 +32,7 @@
 #include <QUrl>
 #include <QVariantList>
 
-#include <qcoro/qcorosignal.h>
+#include <QCoroSignal>
 
 /// Network bytes by address; a held address answers only once it is let go.
 class GatedImageFetcher : public QObject, public ImageFetcher

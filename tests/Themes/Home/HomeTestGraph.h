@@ -11,7 +11,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include <qcoro/qcorosignal.h>
+#include <QCoroSignal>
 
 /// The database service with reads of a collection's themes that wait, while `holdReads` is set,
 /// until releaseRead() names their collection.

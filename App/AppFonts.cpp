@@ -1,8 +1,0 @@
-#include "App/AppFonts.h"
-
-#include "Look/FontBook.h"
-
-QString registerAppFonts()
-{
-    return FontBook::registerFaces();
-}

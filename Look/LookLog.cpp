@@ -1,0 +1,3 @@
+#include "Look/LookLog.h"
+
+Q_LOGGING_CATEGORY(lcLook, "brivel.look")

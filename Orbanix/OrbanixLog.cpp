@@ -1,0 +1,3 @@
+#include "Orbanix/OrbanixLog.h"
+
+Q_LOGGING_CATEGORY(lcOrbanix, "orbanix")

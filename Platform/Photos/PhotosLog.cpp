@@ -1,0 +1,3 @@
+#include "Platform/Photos/PhotosLog.h"
+
+Q_LOGGING_CATEGORY(lcPhotos, "brivel.photos")

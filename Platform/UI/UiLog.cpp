@@ -1,0 +1,3 @@
+#include "Platform/UI/UiLog.h"
+
+Q_LOGGING_CATEGORY(lcUi, "brivel.ui")

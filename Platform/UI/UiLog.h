@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+/// The presentation kit's console category ("brivel.ui").
+Q_DECLARE_LOGGING_CATEGORY(lcUi)

@@ -1,0 +1,3 @@
+#include "Results/ResultsLog.h"
+
+Q_LOGGING_CATEGORY(lcAlbumDetails, "brivel.results")
