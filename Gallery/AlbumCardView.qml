@@ -17,7 +17,7 @@ Item {
     property var album: null
 
     readonly property bool hasImageUrls: card.album !== null && card.album !== undefined && card.album.hasImageUrls
-    readonly property int photoCount: card.hasImageUrls ? card.album.parsedImageUrls.length : 0
+    readonly property int photoCount: card.hasImageUrls ? card.album.imageURLs.length : 0
     /// "Loading" without a photo list; else "<count> photos", "Loading photos" while it is empty.
     readonly property string countText: !card.hasImageUrls ? qsTr("Loading")
         : qsTr("%1 photos").arg(card.photoCount > 0 ? String(card.photoCount) : qsTr("Loading"))
@@ -49,7 +49,7 @@ Item {
         width: 70
         height: 70
         radius: 20
-        source: card.album ? card.album.parsedFirstImageUrl : ""
+        source: card.album ? card.album.firstImageURL : ""
     }
 
     Column {

@@ -84,7 +84,7 @@ bool AlbumDetailsMV::showsTrainingArea() const
 bool AlbumDetailsMV::showsSupportLink() const { return m_album && m_album->status == Album::Status::Failed; }
 bool AlbumDetailsMV::showsBrowseThemes() const { return m_album && m_album->status == Album::Status::Trained; }
 bool AlbumDetailsMV::showsPhotos() const { return m_album && m_album->hasImageUrls(); }
-QList<QUrl> AlbumDetailsMV::images() const { return m_album ? m_album->parsedImageUrls() : QList<QUrl>(); }
+QList<QUrl> AlbumDetailsMV::images() const { return m_album ? m_album->imageURLs() : QList<QUrl>(); }
 
 bool AlbumDetailsMV::showsNotificationButton() const
 {

@@ -89,8 +89,8 @@ AppScreen {
             required property string albumId
             required property string name
             required property string status
-            required property var parsedImageUrls
-            required property url parsedFirstImageUrl
+            required property var imageURLs
+            required property url firstImageURL
             required property color statusColor
 
             objectName: "albumCard_" + albumId
@@ -99,7 +99,7 @@ AppScreen {
             context: vm.cardContext
             // Read again whenever a shown field of the row changes.
             album: {
-                void [cardItem.name, cardItem.status, cardItem.parsedImageUrls, cardItem.parsedFirstImageUrl, cardItem.statusColor]
+                void [cardItem.name, cardItem.status, cardItem.imageURLs, cardItem.firstImageURL, cardItem.statusColor]
                 return vm.albums.record(cardItem.index)
             }
 

@@ -121,7 +121,7 @@ AppScreen {
             // Read so that a change of the album's record rebuilds its value for the card.
             required property string name
             required property string status
-            required property var parsedImageUrls
+            required property var imageURLs
 
             objectName: "albumRow" + index
             width: ListView.view.width - 40
@@ -134,7 +134,7 @@ AppScreen {
                 anchors.fill: parent
                 context: vm.cardContext
                 album: {
-                    void row.name; void row.status; void row.parsedImageUrls
+                    void row.name; void row.status; void row.imageURLs
                     return vm.albums.record(row.index)
                 }
             }

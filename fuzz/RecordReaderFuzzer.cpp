@@ -198,8 +198,8 @@ void readValues(const Album &album)
     (void)album.albumClassText();
     (void)album.createdAtTime();
     (void)album.statusColor();
-    const QList<QUrl> urls = album.parsedImageUrls();
-    if (const auto first = album.parsedFirstImageUrl())
+    const QList<QUrl> urls = album.imageURLs();
+    if (const auto first = album.firstImageURL())
         FUZZ_CHECK(!urls.isEmpty() && urls.first() == *first);
 }
 

@@ -24,16 +24,16 @@ public:
         /// QDateTime (UTC); invalid until the server has set it.
         CreatedAtRole,
         /// QVariantList of QUrl: every photo address that parses, in order; empty when none.
-        ParsedImageUrlsRole,
+        ImageURLsRole,
         /// QUrl: the cover photo; empty when there is none or its address does not parse.
-        ParsedFirstImageUrlRole,
+        FirstImageURLRole,
         /// QColor: the status badge's colour in the running flavour.
         StatusColorRole,
     };
     Q_ENUM(Role)
 
-    /// Role names: albumId, name, status, albumClass, userId, createdAt, parsedImageUrls,
-    /// parsedFirstImageUrl, statusColor.
+    /// Role names: albumId, name, status, albumClass, userId, createdAt, imageURLs,
+    /// firstImageURL, statusColor.
     explicit AlbumListModel(QObject *parent = nullptr);
 
 protected:

@@ -47,14 +47,14 @@ Cloud::FieldMap Album::toFields() const
     };
 }
 
-std::optional<QUrl> Album::parsedFirstImageUrl() const
+std::optional<QUrl> Album::firstImageURL() const
 {
     if (!imageUrls || imageUrls->isEmpty())
         return std::nullopt;
     return parseUrlStrictly(imageUrls->first());
 }
 
-QList<QUrl> Album::parsedImageUrls() const
+QList<QUrl> Album::imageURLs() const
 {
     QList<QUrl> result;
     if (!imageUrls)

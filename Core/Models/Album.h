@@ -25,10 +25,10 @@ struct Album
     Q_PROPERTY(QString userId MEMBER userId)
     Q_PROPERTY(QDateTime createdAt READ createdAtTime)
     Q_PROPERTY(bool hasImageUrls READ hasImageUrls)
-    /// The addresses of `imageUrls` that parse, in order (see parsedImageUrls()).
-    Q_PROPERTY(QList<QUrl> parsedImageUrls READ parsedImageUrls)
+    /// The addresses of `imageUrls` that parse, in order (see imageURLs()).
+    Q_PROPERTY(QList<QUrl> imageURLs READ imageURLs)
     /// The first stored address, parsed; empty when there is none or it does not parse.
-    Q_PROPERTY(QUrl parsedFirstImageUrl READ parsedFirstImageUrlValue)
+    Q_PROPERTY(QUrl firstImageURL READ firstImageURLOrEmpty)
     Q_PROPERTY(QColor statusColor READ statusColorValue)
 
 public:
@@ -61,9 +61,9 @@ public:
     [[nodiscard]] static QString keyText(CodingKeys key);
 
     /// The first stored address when it parses; never tries later ones. Absent for no or empty list.
-    [[nodiscard]] std::optional<QUrl> parsedFirstImageUrl() const;
+    [[nodiscard]] std::optional<QUrl> firstImageURL() const;
     /// Every stored address that parses, in order; empty when there are none.
-    [[nodiscard]] QList<QUrl> parsedImageUrls() const;
+    [[nodiscard]] QList<QUrl> imageURLs() const;
     /// The status badge's colour in the running flavour: failure red, otherwise the card colour.
     [[nodiscard]] QColor statusColor(const Bundle &bundle = Bundle::main()) const;
 
@@ -74,8 +74,8 @@ public:
     [[nodiscard]] QDateTime createdAtTime() const;
     /// False when the document has no "image_urls" (an empty list is present).
     [[nodiscard]] bool hasImageUrls() const { return imageUrls.has_value(); }
-    /// parsedFirstImageUrl(), empty when absent.
-    [[nodiscard]] QUrl parsedFirstImageUrlValue() const { return parsedFirstImageUrl().value_or(QUrl()); }
+    /// firstImageURL(), empty when absent.
+    [[nodiscard]] QUrl firstImageURLOrEmpty() const { return firstImageURL().value_or(QUrl()); }
     [[nodiscard]] QColor statusColorValue() const { return statusColor(); }
 };
 

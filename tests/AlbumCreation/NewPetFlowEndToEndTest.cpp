@@ -122,7 +122,7 @@ void NewPetFlowEndToEndTest::nameThreePhotosDone()
                 return album;
         return std::nullopt;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(findAlbum() && findAlbum()->parsedImageUrls().size() == 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(findAlbum() && findAlbum()->imageURLs().size() == 3, 20000);
     const Album album = *findAlbum();
     QCOMPARE(album.name, u"Biscuit"_s);
     QCOMPARE(album.albumClass, std::optional(u"animal"_s));
@@ -140,7 +140,7 @@ void NewPetFlowEndToEndTest::nameThreePhotosDone()
     }
     QCOMPARE(stored.size(), 3);
     QStringList addressed;
-    for (const QUrl &url : album.parsedImageUrls())
+    for (const QUrl &url : album.imageURLs())
         addressed.append(QFileInfo(url.toLocalFile()).canonicalFilePath());
     stored.sort();
     addressed.sort();

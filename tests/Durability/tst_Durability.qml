@@ -99,6 +99,6 @@ ScreenTestCase {
         // The trained album came through the restart untouched.
         const trained = durability.album(report.trainedAlbumId)
         compare(trained.status, "trained")
-        compare(trained.parsedImageUrls.length, report.photos)
+        compare(trained.imageURLs.length, report.photos)
     }
 }

@@ -101,8 +101,8 @@ void HubEndToEndTest::albumToGeneration()
                     return a;
             return std::nullopt;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(findAlbum() && findAlbum()->parsedImageUrls().size() == 3, 20000);
-        for (const QUrl &url : findAlbum()->parsedImageUrls()) {
+        QTRY_VERIFY_WITH_TIMEOUT(findAlbum() && findAlbum()->imageURLs().size() == 3, 20000);
+        for (const QUrl &url : findAlbum()->imageURLs()) {
             QVERIFY(url.isLocalFile());
             QCOMPARE(QImage(url.toLocalFile()).size(), QSize(1024, 1024));
         }

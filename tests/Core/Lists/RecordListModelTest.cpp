@@ -270,8 +270,8 @@ void RecordListModelTest::changeNamesOnlyTheRolesItTouches_data()
     QTest::addColumn<QList<int>>("roles");
     QTest::newRow("name") << 0 << QList<int>{AlbumListModel::NameRole};
     QTest::newRow("status and its colour") << 1 << QList<int>{AlbumListModel::StatusRole, AlbumListModel::StatusColorRole};
-    QTest::newRow("photo added") << 2 << QList<int>{AlbumListModel::ParsedImageUrlsRole};
-    QTest::newRow("cover replaced") << 3 << QList<int>{AlbumListModel::ParsedImageUrlsRole, AlbumListModel::ParsedFirstImageUrlRole};
+    QTest::newRow("photo added") << 2 << QList<int>{AlbumListModel::ImageURLsRole};
+    QTest::newRow("cover replaced") << 3 << QList<int>{AlbumListModel::ImageURLsRole, AlbumListModel::FirstImageURLRole};
     QTest::newRow("committed") << 4 << QList<int>{AlbumListModel::CreatedAtRole};
 }
 
@@ -344,13 +344,13 @@ void RecordListModelTest::roleValues_data()
     QTest::newRow("album") << u"album"_s
         << QVariantMap{{u"albumId"_s, u"a1"_s}, {u"name"_s, u"Rex"_s}, {u"status"_s, u"trained"_s},
                        {u"albumClass"_s, u"animal"_s}, {u"userId"_s, u"u1"_s}, {u"createdAt"_s, created},
-                       {u"parsedImageUrls"_s, urls({u"https://x.test/1.jpg"_s, u"https://x.test/2.jpg"_s})},
-                       {u"parsedFirstImageUrl"_s, QUrl(u"https://x.test/1.jpg"_s)},
+                       {u"imageURLs"_s, urls({u"https://x.test/1.jpg"_s, u"https://x.test/2.jpg"_s})},
+                       {u"firstImageURL"_s, QUrl(u"https://x.test/1.jpg"_s)},
                        {u"statusColor"_s, Album{}.statusColor()}};
     QTest::newRow("album with absent fields") << u"bare album"_s
         << QVariantMap{{u"albumId"_s, u"a2"_s}, {u"name"_s, u"Tom"_s}, {u"status"_s, u"failed"_s},
                        {u"albumClass"_s, u""_s}, {u"userId"_s, u"u1"_s}, {u"createdAt"_s, QDateTime()},
-                       {u"parsedImageUrls"_s, urls({u"https://x.test/3.jpg"_s})}, {u"parsedFirstImageUrl"_s, QUrl()},
+                       {u"imageURLs"_s, urls({u"https://x.test/3.jpg"_s})}, {u"firstImageURL"_s, QUrl()},
                        {u"statusColor"_s, QColor::fromRgb(212, 45, 45)}};
     QTest::newRow("generation") << u"generation"_s
         << QVariantMap{{u"generationId"_s, u"g1"_s}, {u"albumId"_s, u"a1"_s}, {u"themeId"_s, u"t1"_s},
@@ -457,7 +457,7 @@ void RecordListModelTest::recordReadsInQml_data()
     QTest::addColumn<QVariant>("expected");
     QTest::newRow("album name") << u"album"_s << u"r.name"_s << QVariant(u"Rex"_s);
     QTest::newRow("album status") << u"album"_s << u"r.status"_s << QVariant(u"trained"_s);
-    QTest::newRow("album photos") << u"album"_s << u"r.parsedImageUrls.length"_s << QVariant(2);
+    QTest::newRow("album photos") << u"album"_s << u"r.imageURLs.length"_s << QVariant(2);
     QTest::newRow("album without class") << u"bare album"_s << u"r.albumClass"_s << QVariant(u""_s);
     QTest::newRow("album without date") << u"bare album"_s << u"isNaN(r.createdAt.getTime())"_s << QVariant(true);
     QTest::newRow("generation absent outputs") << u"bare generation"_s << u"r.hasOutputImageUrls"_s << QVariant(false);

@@ -279,8 +279,8 @@ void RecordsTest::albumDerivedValues()
     QFETCH(QString, first);
     QFETCH(int, parsed);
     Album album{std::nullopt, std::nullopt, u"a"_s, u"n"_s, Album::Status::New, u"u"_s, urls};
-    QCOMPARE(album.parsedFirstImageUrl().value_or(QUrl()).toString(), first);
-    QCOMPARE(album.parsedImageUrls().size(), parsed);
+    QCOMPARE(album.firstImageURL().value_or(QUrl()).toString(), first);
+    QCOMPARE(album.imageURLs().size(), parsed);
 }
 
 void RecordsTest::statusColourByFlavour()

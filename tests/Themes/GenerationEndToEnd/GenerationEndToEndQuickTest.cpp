@@ -149,7 +149,7 @@ private:
                 return a;
         return std::nullopt;
     }
-    static bool hasPhotos(const Core &core) { return album(core) && album(core)->parsedImageUrls().size() == 3; }
+    static bool hasPhotos(const Core &core) { return album(core) && album(core)->imageURLs().size() == 3; }
     static bool isTrained(const Core &core) { return album(core) && album(core)->status == Album::Status::Trained; }
 
     Core &m_core;
