@@ -74,7 +74,7 @@ public:
     /// The root view was shown: starts the two start tasks and the scene's reactions (once).
     Q_INVOKABLE void sceneAppeared();
 
-    /// Registers the four managers as the QML singletons of "Brivel.Core".
+    /// Makes the hub, the three managers and the link opener the QML singletons of Brivel.Core.
     void registerQmlSingletons();
 
     [[nodiscard]] AlertQueue *alerts() const { return m_alerts.get(); }

@@ -51,11 +51,7 @@ void QuickTestSetup::registerServices()
 {
     m_services = std::make_unique<FakeServiceGraph>();
     m_hub = std::make_unique<RecordingBrivelManager>(*m_services);
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "BrivelManager", m_hub.get());
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", &m_services->notificationManager);
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AdjustManager", &m_services->adjustManager);
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", &m_services->analyticsManager);
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "LinkOpener", &m_services->linkOpener);
+    registerCoreSingletons(m_services->coreSingletons(*m_hub));
     QObject::connect(&m_services->logger, &Logger::alertErrorAssigned, &m_errors, &AlertQueue::showError);
 }
 
