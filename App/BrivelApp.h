@@ -4,6 +4,7 @@
 #include "Platform/Reactive/Cancellable.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -47,6 +48,8 @@ Q_MOC_INCLUDE("Platform/UI/AlertQueue.h")
 class BrivelApp : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the executable's entry point")
     /// The window's alerts: "Error" alerts and the system's permission prompts.
     Q_PROPERTY(AlertQueue *alerts READ alerts CONSTANT)
     /// The standard settings store ("selectedTab").
