@@ -4,7 +4,6 @@ import Brivel.AlbumCreation
 import Brivel.Core
 import Brivel.Look
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.UI
 
 ScreenTestCase {

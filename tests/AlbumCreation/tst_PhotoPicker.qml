@@ -2,7 +2,6 @@ import QtQuick
 import QtTest
 import Brivel.AlbumCreation
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.UI
 import Qt.labs.folderlistmodel
 

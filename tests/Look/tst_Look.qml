@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.UI
 import Brivel.Look
 
