@@ -99,6 +99,7 @@ Item {
     Component {
         id: alertCard
         Rectangle {
+            id: card
             objectName: "alertCard"
             readonly property var buttons: host.shown ? host.shown.buttons : []
             // Two buttons side by side only when each text fits its half; else one a row.
@@ -147,15 +148,15 @@ Item {
                 id: buttonArea
                 anchors.bottom: parent.bottom
                 width: parent.width
-                height: parent.sideBySide ? 44 : 44 * parent.buttons.length
+                height: card.sideBySide ? 44 : 44 * card.buttons.length
 
                 Repeater {
-                    model: parent.parent.buttons
+                    model: card.buttons
                     delegate: AbstractButton {
                         id: button
                         required property var modelData
                         required property int index
-                        readonly property bool sideBySide: buttonArea.parent.sideBySide
+                        readonly property bool sideBySide: card.sideBySide
                         objectName: "alertButton" + index
                         text: modelData.text
                         x: sideBySide ? index * buttonArea.width / 2 : 0

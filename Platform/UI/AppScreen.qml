@@ -37,8 +37,9 @@ Item {
 
     /// The stack this screen is on, or null.
     readonly property var navigation: root.StackView.view
-    /// The cover or sheet that shows this screen; a sheet sets it on the screen it makes.
-    property Item presentation: navigation ? navigation.presentation : null
+    /// The cover or sheet that shows this screen (either has `level`, `showing` and `dismiss()`);
+    /// a sheet sets it on the screen it makes.
+    property var presentation: navigation ? navigation.presentation : null
     readonly property int presentationLevel: presentation ? presentation.level : 0
 
     /// Insets the content keeps clear of: the system's top edge and the bar, and the system's
@@ -97,12 +98,13 @@ Item {
 
     // The screen leaving announces it at once and the one arriving a moment later, so a
     // transition always reads "disappeared, then appeared".
-    onIsOnScreenChanged: isOnScreen ? Qt.callLater(root._syncLifecycle) : _syncLifecycle()
+    // Qt.callLater is the Qt object's method, which qmllint 6.4 reads as a property.
+    onIsOnScreenChanged: isOnScreen ? Qt.callLater(root._syncLifecycle) : _syncLifecycle() // qmllint disable type
     onBackgroundChanged: _placeBackground()
     Component.onCompleted: {
         _placeBackground()
         if (isOnScreen)
-            Qt.callLater(root._syncLifecycle)
+            Qt.callLater(root._syncLifecycle) // qmllint disable type
     }
     Component.onDestruction: {
         _destroying = true

@@ -66,7 +66,8 @@ Item {
                             text: "\u2606"
                             color: prompt.accent
                             font.pixelSize: 30
-                            TapHandler { onTapped: prompt.review.answer(index + 1) }
+                            id: star
+                            TapHandler { onTapped: prompt.review.answer(star.index + 1) }
                         }
                     }
                 }
