@@ -34,7 +34,7 @@ Item {
             Layout.bottomMargin: 16
             text: qsTr("Step 1/2")
             color: Look.highlightColor
-            font: Look.font("SpaceGrotesk-Medium", 17)
+            font: Look.type.callout
         }
 
         Rectangle {
@@ -52,7 +52,7 @@ Item {
                     Layout.leftMargin: 16
                     text: qsTr("Name")
                     color: "white"
-                    font: Look.font("SpaceGrotesk-Bold", 17)
+                    font: Look.type.headline
                 }
                 TextField {
                     id: field
@@ -62,7 +62,7 @@ Item {
                     placeholderText: vm.placeholder
                     placeholderTextColor: Qt.rgba(1, 1, 1, 0.5)
                     color: "white"
-                    font: Look.font("SpaceGrotesk-Medium", 17)
+                    font: Look.type.callout
                     background: null
                     leftPadding: 0
                     rightPadding: 0
@@ -77,7 +77,7 @@ Item {
             objectName: "counter"
             text: vm.counterText
             color: vm.atLimit ? Look.failureColor : "white"
-            font: Look.font("SpaceGrotesk-Medium", 17)
+            font: Look.type.callout
         }
 
         Text {
@@ -88,7 +88,7 @@ Item {
             color: Look.textColor
             opacity: 0.8
             wrapMode: Text.WordWrap
-            font: Look.font("SpaceGrotesk-Regular", 15)
+            font: Look.type.caption
         }
     }
 }

@@ -25,7 +25,7 @@ Item {
     component NoticeLink: LinkButton {
         objectName: "noticeLink"
         text: qsTr("Read full notice")
-        font: Look.font("SpaceGrotesk-Medium", 17)
+        font: Look.type.callout
         onClicked: root.viewModel.toggleNotice()
     }
 
@@ -35,7 +35,7 @@ Item {
         anchors { left: parent.left; top: parent.top; leftMargin: 16; topMargin: 16 }
         text: qsTr("Step 2/2")
         color: Look.highlightColor
-        font: Look.font("SpaceGrotesk-Medium", 17)
+        font: Look.type.callout
     }
 
     Item {
@@ -66,7 +66,7 @@ Item {
                     Text {
                         text: qsTr("Your list is empty")
                         color: Look.textColor
-                        font: Look.font("SpaceGrotesk-Medium", 21)
+                        font: Look.type.subtitle
                     }
                 }
             }
@@ -85,7 +85,7 @@ Item {
                         text: qsTr("To guarantee great results, we need a few pictures. The more you have, better the result will be. Select photos and crop the subject only.")
                         color: Look.textColor
                         wrapMode: Text.WordWrap
-                        font: Look.font("SpaceGrotesk-Regular", 17)
+                        font: Look.type.body
                     }
                     NoticeLink {}
                 }
@@ -109,7 +109,7 @@ Item {
                 color: Look.textColor
                 opacity: 0.8
                 wrapMode: Text.WordWrap
-                font: Look.font("SpaceGrotesk-Regular", 15)
+                font: Look.type.caption
             }
 
             Flickable {
@@ -165,7 +165,7 @@ Item {
                                     anchors.centerIn: parent
                                     text: qsTr("Too similar")
                                     color: "white"
-                                    font: Look.font("SpaceGrotesk-Regular", 15)
+                                    font: Look.type.caption
                                 }
                             }
                             Rectangle {
@@ -181,7 +181,7 @@ Item {
                                     anchors.centerIn: parent
                                     text: qsTr("Uploaded")
                                     color: "white"
-                                    font: Look.font("SpaceGrotesk-Regular", 13)
+                                    font: Look.type.footnote
                                 }
                             }
                         }
@@ -200,7 +200,7 @@ Item {
         scheme: "tertiary"
         expands: true
         text: root.viewModel.addPhotosText
-        font: Look.font("SpaceGrotesk-Bold", 21)
+        font: Look.type.title3
         onClicked: picker.open()
     }
 

@@ -77,7 +77,7 @@ AppScreen {
                 onClicked: vm.done()
                 text: qsTr("Done")
                 color: Look.textColor
-                font: Look.font("SpaceGrotesk-Bold", 17)
+                font: Look.type.headline
             }
         }
     }
@@ -127,7 +127,7 @@ AppScreen {
                   leftMargin: 50; rightMargin: 50; bottomMargin: 50 }
         scheme: "tertiary"
         text: qsTr("Next step →")
-        font: Look.font("SpaceGrotesk-Bold", 21)
+        font: Look.type.title3
         onClicked: vm.nextStep()
     }
 

@@ -32,7 +32,7 @@ Rectangle {
             Layout.fillWidth: true
             text: qsTr("Notice")
             color: "white"
-            font: Look.font("SpaceGrotesk-Bold", 31)
+            font: Look.type.largeTitle
         }
         Text {
             objectName: "notice"
@@ -42,7 +42,7 @@ Rectangle {
             Layout.preferredHeight: implicitHeight
             text: qsTr("To maximise the chance of success of album training, we need a maximum of different photos of the same subject.\nPlease note that you can't choose the same photo twice.")
             color: "white"
-            font: Look.font("SpaceGrotesk-Regular", 17)
+            font: Look.type.body
             wrapMode: Text.WordWrap
             // A long translation first shrinks to 70% of the size, then is cut.
             fontSizeMode: Text.Fit

@@ -34,8 +34,8 @@ AppWindow {
         appName: window.title
         textColor: Look.textColor
         fillColor: Look.bannerFillColor
-        titleFont: Look.font("SpaceGrotesk-Bold", 16)
-        bodyFont: Look.font("SpaceGrotesk-Regular", 15)
+        titleFont: Look.type.bannerTitle
+        bodyFont: Look.type.caption
     }
 
     NotificationSettingsPage {
@@ -48,8 +48,8 @@ AppWindow {
         review: window.app.storeReview
         appName: window.title
         dark: Look.colorScheme === "dark"
-        titleFont: Look.font("SpaceGrotesk-Bold", 17)
-        bodyFont: Look.font("SpaceGrotesk-Regular", 15)
+        titleFont: Look.type.headline
+        bodyFont: Look.type.caption
     }
 
     Component.onCompleted: window.app.sceneAppeared()

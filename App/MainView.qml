@@ -45,7 +45,7 @@ Item {
             id: homeStack
             objectName: "homeStack"
             anchors.fill: parent
-            visible: vm.visibleTab === MainViewMV.Home
+            visible: vm.visibleTab === TabItems.Home
             rootComponent: visible || depth > 0 ? Qt.resolvedUrl("../Themes/HomeView.qml") : null
             rootProperties: ({
                 objectName: "homeScreen",
@@ -57,7 +57,7 @@ Item {
             id: historyStack
             objectName: "historyStack"
             anchors.fill: parent
-            visible: vm.visibleTab === MainViewMV.Generations
+            visible: vm.visibleTab === TabItems.Generations
             rootComponent: visible || depth > 0 ? Qt.resolvedUrl("../Results/HistoryView.qml") : null
             rootProperties: ({
                 objectName: "historyScreen",
@@ -68,7 +68,7 @@ Item {
             id: albumsStack
             objectName: "albumsStack"
             anchors.fill: parent
-            visible: vm.visibleTab === MainViewMV.Albums
+            visible: vm.visibleTab === TabItems.Albums
             rootComponent: visible || depth > 0 ? Qt.resolvedUrl("../Results/AlbumsView.qml") : null
             rootProperties: ({
                 objectName: "albumsScreen",

@@ -27,14 +27,6 @@ class MainViewMV : public QObject
     Q_PROPERTY(bool tappedAlbumsTwice READ tappedAlbumsTwice WRITE setTappedAlbumsTwice NOTIFY tappedAlbumsTwiceChanged)
 
 public:
-    /// The tabs' raw values for QML (`MainViewMV.Generations`), as TabItems defines them.
-    enum Tab {
-        Home = rawValue(TabItems::home),
-        Generations = rawValue(TabItems::generations),
-        Albums = rawValue(TabItems::albums),
-    };
-    Q_ENUM(Tab)
-
     explicit MainViewMV(QObject *parent = nullptr);
 
     [[nodiscard]] SettingsStore *settings() const;

@@ -1,10 +1,11 @@
 #include "Look/AppBackgroundGradient.h"
 
+#include "Core/Flavour/FlavourColors.h"
+
 QGradientStops appBackgroundGradientStops(Flavour flavour)
 {
-    if (flavour == Flavour::Quovix)
-        return {{0.0, QColor(Qt::black)}, {1.0, QColor(Qt::black)}};
-    return {{0.0, QColor(255, 156, 83)}, {1.0, QColor(234, 122, 40)}};
+    const FlavourColors &colors = FlavourColors::of(flavour);
+    return {{0.0, colors.backgroundTop}, {1.0, colors.backgroundBottom}};
 }
 
 QLinearGradient appBackgroundGradient(const QRectF &rect, Flavour flavour)

@@ -9,7 +9,7 @@ T.Button {
     /// The label's colour; the screens' text colour unless set.
     property color color: Look.textColor
 
-    font: Look.font("SpaceGrotesk-Regular", 14)
+    font: Look.type.link
     padding: 0
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight

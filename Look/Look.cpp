@@ -15,12 +15,12 @@ PrimaryButtonStyle::Scheme scheme(const QString &text)
 {
     return PrimaryButtonStyle::schemeFromString(text).value_or(PrimaryButtonStyle::Scheme::primary);
 }
-QColor rgb(int r, int g, int b, qreal a = 1) { return QColor::fromRgbF(r / 255.0f, g / 255.0f, b / 255.0f, float(a)); }
 } // namespace
 
 Look::Look(Flavour flavour, QObject *parent)
     : QObject(parent)
     , m_flavour(flavour)
+    , m_type(new TypeScale(this))
 {
 }
 
@@ -38,26 +38,23 @@ void Look::installImageProvider(QQmlEngine *engine)
         engine->addImageProvider(id, new AppImageProvider);
 }
 
+const FlavourColors &Look::colors() const { return FlavourColors::of(m_flavour); }
+
+QString Look::subjectImage() const { return quovix() ? u"hero"_s : u"pet"_s; }
 QString Look::colorScheme() const { return quovix() ? u"dark"_s : u"light"_s; }
-QColor Look::accentColor() const { return quovix() ? QColor(Qt::black) : rgb(40, 18, 1); }
-QColor Look::textColor() const { return quovix() ? QColor(Qt::white) : rgb(40, 18, 1); }
-QColor Look::cardColor() const { return quovix() ? rgb(32, 31, 32) : rgb(255, 255, 255, 0.3); }
-QColor Look::solidCardColor() const { return quovix() ? rgb(32, 31, 32) : rgb(40, 18, 1); }
-QColor Look::accentFill() const { return quovix() ? rgb(218, 3, 71) : rgb(255, 156, 83); }
-QColor Look::highlightColor() const { return quovix() ? rgb(218, 3, 71) : rgb(252, 255, 97); }
-QColor Look::panelColor() const { return quovix() ? QColor(Qt::black) : rgb(40, 18, 1); }
-QColor Look::tabBarVeilColor() const
-{
-    return quovix() ? QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.55f) : QColor::fromRgbF(1, 1, 1, 0.45f);
-}
-QColor Look::tabIconColor() const { return quovix() ? QColor(Qt::black) : rgb(40, 18, 1); }
-QColor Look::selectedTabIconColor() const { return quovix() ? rgb(218, 3, 71) : rgb(255, 156, 83); }
-QColor Look::bannerFillColor() const
-{
-    return quovix() ? QColor::fromRgbF(0.17f, 0.17f, 0.18f, 0.95f) : QColor::fromRgbF(1, 1, 1, 0.95f);
-}
-QColor Look::failureColor() const { return rgb(212, 45, 45); }
-QColor Look::grayColor() const { return rgb(142, 142, 147); }
+QColor Look::accentColor() const { return colors().accent; }
+QColor Look::textColor() const { return colors().text; }
+QColor Look::cardColor() const { return colors().card; }
+QColor Look::solidCardColor() const { return colors().solidCard; }
+QColor Look::accentFill() const { return colors().accentFill; }
+QColor Look::highlightColor() const { return colors().highlight; }
+QColor Look::panelColor() const { return colors().panel; }
+QColor Look::tabBarVeilColor() const { return colors().tabBarVeil; }
+QColor Look::tabIconColor() const { return colors().tabIcon; }
+QColor Look::selectedTabIconColor() const { return colors().selectedTabIcon; }
+QColor Look::bannerFillColor() const { return colors().bannerFill; }
+QColor Look::failureColor() const { return FlavourColors::failure(); }
+QColor Look::grayColor() const { return FlavourColors::gray(); }
 QColor Look::backgroundTop() const { return appBackgroundGradientStops(m_flavour).constFirst().second; }
 QColor Look::backgroundBottom() const { return appBackgroundGradientStops(m_flavour).constLast().second; }
 QString Look::fontFamily() const { return FontBook::registerFaces(); }

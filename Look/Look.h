@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/Flavour/Flavour.h"
+#include "Core/Flavour/FlavourColors.h"
+#include "Look/TypeScale.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,7 +15,7 @@
 class QJSEngine;
 class QQmlEngine;
 
-/// The running flavour's look for QML: the shared colours, the faces by name, the button-style
+/// The running flavour's look for QML: the shared colours (FlavourColors), the faces by name, the button-style
 /// colours and the image sources. The flavour is read once, when the singleton is made; making
 /// it also installs the app's image provider in its engine.
 class Look : public QObject
@@ -23,6 +25,8 @@ class Look : public QObject
     QML_SINGLETON
     /// True in the Quovix flavour; for what differs by flavour beyond the colours (image names).
     Q_PROPERTY(bool quovix READ quovix CONSTANT)
+    /// The image case of the flavour's subject, for empty lists: "hero", or "pet".
+    Q_PROPERTY(QString subjectImage READ subjectImage CONSTANT)
     /// "dark" in the Quovix flavour, "light" in the Brivel flavour.
     Q_PROPERTY(QString colorScheme READ colorScheme CONSTANT)
     /// The scene's accent colour: black, or 40/18/1.
@@ -55,6 +59,8 @@ class Look : public QObject
     Q_PROPERTY(QColor backgroundTop READ backgroundTop CONSTANT)
     /// The background gradient's bottom colour.
     Q_PROPERTY(QColor backgroundBottom READ backgroundBottom CONSTANT)
+    /// The screens' font-and-size pairs by name (`Look.type.largeTitle`).
+    Q_PROPERTY(TypeScale *type READ type CONSTANT)
     /// The family of the app's typeface (Space Grotesk, or the default sans font).
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
@@ -64,6 +70,7 @@ public:
 
     [[nodiscard]] Flavour flavour() const { return m_flavour; }
     [[nodiscard]] bool quovix() const { return m_flavour == Flavour::Quovix; }
+    [[nodiscard]] QString subjectImage() const;
     [[nodiscard]] QString colorScheme() const;
     [[nodiscard]] QColor accentColor() const;
     [[nodiscard]] QColor textColor() const;
@@ -81,6 +88,7 @@ public:
     [[nodiscard]] QColor backgroundTop() const;
     [[nodiscard]] QColor backgroundBottom() const;
     [[nodiscard]] QString fontFamily() const;
+    [[nodiscard]] TypeScale *type() const { return m_type; }
 
     /// The face `name` ("SpaceGrotesk-Bold") at `size` points.
     Q_INVOKABLE QFont font(const QString &name, qreal size) const;
@@ -104,7 +112,10 @@ public:
     static void installImageProvider(QQmlEngine *engine);
 
 private:
+    [[nodiscard]] const FlavourColors &colors() const;
+
     Flavour m_flavour;
+    TypeScale *m_type;
     /// Asset sizes read so far: each SVG is parsed once.
     mutable QHash<QString, QSize> m_imageSizes;
 };

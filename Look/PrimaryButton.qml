@@ -16,7 +16,7 @@ T.Button {
     readonly property color fillColor: Look.primaryFill(scheme, control.down)
     readonly property real inset: 16
 
-    font: Look.font("SpaceGrotesk-Medium", 18)
+    font: Look.type.button
     padding: 0
     implicitWidth: expands ? 300 : Math.min(300, label.implicitWidth + 2 * inset)
     implicitHeight: label.implicitHeight + 2 * inset

@@ -1,21 +1,18 @@
 #include "Look/PrimaryButtonStyle.h"
 
-using namespace Qt::StringLiterals;
+#include "Core/Flavour/FlavourColors.h"
 
-namespace {
-QColor rgb(int r, int g, int b, qreal alpha = 1) { return QColor::fromRgbF(r / 255.0f, g / 255.0f, b / 255.0f, float(alpha)); }
-const QColor brown = rgb(40, 18, 1);
-} // namespace
+using namespace Qt::StringLiterals;
 
 QColor PrimaryButtonStyle::backgroundColor(Scheme scheme, Flavour flavour)
 {
-    const bool quovix = flavour == Flavour::Quovix;
+    const FlavourColors &colors = FlavourColors::of(flavour);
     switch (scheme) {
-    case Scheme::primary: return quovix ? rgb(218, 3, 71) : rgb(255, 156, 83);
-    case Scheme::secondary: return quovix ? rgb(218, 3, 71) : rgb(252, 255, 97);
-    case Scheme::tertiary: return quovix ? rgb(218, 3, 71) : brown;
+    case Scheme::primary: return colors.accentFill;
+    case Scheme::secondary: return colors.highlight;
+    case Scheme::tertiary: return colors.tertiaryFill;
     case Scheme::clear: return Qt::transparent;
-    case Scheme::alert: return rgb(212, 45, 45);
+    case Scheme::alert: return FlavourColors::failure();
     }
     return Qt::transparent;
 }
@@ -27,8 +24,9 @@ QColor PrimaryButtonStyle::pressedBackgroundColor(Scheme scheme, Flavour flavour
 
 QColor PrimaryButtonStyle::labelColor(Scheme scheme, Flavour flavour)
 {
-    if (flavour == Flavour::Brivel && (scheme == Scheme::primary || scheme == Scheme::secondary))
-        return brown;
+    // The texts' colour on the two accent fills: white, or 40/18/1.
+    if (scheme == Scheme::primary || scheme == Scheme::secondary)
+        return FlavourColors::of(flavour).text;
     return Qt::white;
 }
 
@@ -36,7 +34,7 @@ QColor PrimaryButtonStyle::borderColor(Scheme scheme, Flavour flavour)
 {
     if (scheme == Scheme::clear || scheme == Scheme::alert)
         return Qt::transparent;
-    return flavour == Flavour::Quovix ? rgb(32, 31, 32) : rgb(255, 255, 255, 0.3);
+    return FlavourColors::of(flavour).card;
 }
 
 qreal PrimaryButtonStyle::borderWidth(Scheme scheme, Flavour)

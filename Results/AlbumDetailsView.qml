@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Brivel.Core
+import Brivel.Gallery
 import Brivel.Look
 import Brivel.Results
 import Brivel.UI
@@ -77,25 +78,14 @@ AppScreen {
                 text: vm.hasAlbum ? vm.album.name : ""
                 textFormat: Text.PlainText
                 color: Look.textColor
-                font: Look.font("SpaceGrotesk-Bold", 25)
+                font: Look.type.title2
                 wrapMode: Text.Wrap
             }
-            Rectangle {
+            StatusBadge {
                 id: badge
-                objectName: "statusBadge"
                 anchors.verticalCenter: parent.verticalCenter
-                width: badgeLabel.implicitWidth + 16
-                height: badgeLabel.implicitHeight
-                radius: height / 2
                 color: vm.hasAlbum ? vm.album.statusColor : "transparent"
-                Text {
-                    id: badgeLabel
-                    objectName: "statusBadgeLabel"
-                    anchors.centerIn: parent
-                    text: vm.badgeText
-                    color: "white"
-                    font: Look.font("SpaceGrotesk-Regular", 15)
-                }
+                text: vm.badgeText
             }
         }
 
@@ -117,95 +107,57 @@ AppScreen {
                 width: scroll.width
                 spacing: 8
 
-                Rectangle {
+                StatusPanel {
                     id: panel
-                    objectName: "statusPanel"
                     width: parent.width
-                    height: panelColumn.implicitHeight + 2 * root.inset
-                    radius: 20
-                    color: Look.cardColor
+                    spacing: 12
+                    emoji: vm.emoji
+                    title: vm.statusTitle
+                    message: vm.statusMessage
 
-                    Column {
-                        id: panelColumn
-                        x: root.inset
-                        y: root.inset
-                        width: parent.width - 2 * root.inset
-                        spacing: 12
+                    PrimaryButton {
+                        objectName: "enableNotificationsButton"
+                        visible: vm.showsNotificationButton
+                        width: parent.width
+                        scheme: "primary"
+                        expands: true
+                        text: qsTr("Enable Notifications")
+                        onClicked: vm.enableNotifications()
+                    }
+                    Item {
+                        objectName: "trainingArea"
+                        visible: vm.showsTrainingArea
+                        width: parent.width
+                        height: vm.trainingRequested ? trainingSpinner.height * 1.2 : trainingButton.implicitHeight
 
-                        Text {
-                            objectName: "statusEmoji"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            width: 50
-                            height: 50
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            text: vm.emoji
-                            // The colour faces; DejaVu's plain ones would be found first.
-                            font.family: "Noto Color Emoji"
-                            font.pixelSize: 34
-                        }
-                        Text {
-                            objectName: "statusTitle"
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.Wrap
-                            text: vm.statusTitle
-                            color: Look.textColor
-                            font: Look.font("SpaceGrotesk-Bold", 20)
-                        }
-                        Text {
-                            objectName: "statusMessage"
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.Wrap
-                            text: vm.statusMessage
-                            color: Look.textColor
-                            font: Look.font("SpaceGrotesk-Medium", 15)
+                        BusyIndicator {
+                            id: trainingSpinner
+                            objectName: "trainingSpinner"
+                            anchors.centerIn: parent
+                            visible: vm.trainingRequested
+                            running: visible
+                            implicitWidth: 28
+                            implicitHeight: 28
+                            scale: 1.2
+                            palette.dark: Look.textColor
                         }
                         PrimaryButton {
-                            objectName: "enableNotificationsButton"
-                            visible: vm.showsNotificationButton
+                            id: trainingButton
+                            objectName: "trainingButton"
+                            visible: !vm.trainingRequested
                             width: parent.width
-                            scheme: "primary"
+                            scheme: "secondary"
                             expands: true
-                            text: qsTr("Enable Notifications")
-                            onClicked: vm.enableNotifications()
+                            text: vm.trainingButtonText
+                            onClicked: vm.requestTraining()
                         }
-                        Item {
-                            objectName: "trainingArea"
-                            visible: vm.showsTrainingArea
-                            width: parent.width
-                            height: vm.trainingRequested ? trainingSpinner.height * 1.2 : trainingButton.implicitHeight
-
-                            BusyIndicator {
-                                id: trainingSpinner
-                                objectName: "trainingSpinner"
-                                anchors.centerIn: parent
-                                visible: vm.trainingRequested
-                                running: visible
-                                implicitWidth: 28
-                                implicitHeight: 28
-                                scale: 1.2
-                                palette.dark: Look.textColor
-                            }
-                            PrimaryButton {
-                                id: trainingButton
-                                objectName: "trainingButton"
-                                visible: !vm.trainingRequested
-                                width: parent.width
-                                scheme: "secondary"
-                                expands: true
-                                text: vm.trainingButtonText
-                                onClicked: vm.requestTraining()
-                            }
-                        }
-                        LinkButton {
-                            objectName: "supportLink"
-                            visible: vm.showsSupportLink
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            text: qsTr("Training failed multiple times? Contact us")
-                            onClicked: vm.contactSupport()
-                        }
+                    }
+                    LinkButton {
+                        objectName: "supportLink"
+                        visible: vm.showsSupportLink
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTr("Training failed multiple times? Contact us")
+                        onClicked: vm.contactSupport()
                     }
                 }
 
@@ -240,7 +192,7 @@ AppScreen {
             text: qsTr("Browse themes")
             onClicked: {
                 root.dismiss()
-                NotificationManager.setSelectedTab(0) // the Home tab
+                NotificationManager.setSelectedTab(TabItems.Home)
             }
         }
     }

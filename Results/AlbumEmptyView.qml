@@ -31,14 +31,14 @@ Item {
                 anchors.centerIn: parent
                 text: row.number
                 color: Look.textColor
-                font: Look.font("SpaceGrotesk-Bold", 17)
+                font: Look.type.headline
             }
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: row.text
             color: Look.textColor
-            font: Look.font("SpaceGrotesk-Medium", 17)
+            font: Look.type.callout
         }
     }
 
@@ -47,40 +47,15 @@ Item {
         width: parent.width
         spacing: 8
 
-        Column {
+        EmptyStatePanel {
             width: parent.width
-            spacing: 8
-
-            AppIcon {
-                objectName: "emptyPicture"
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: Look.quovix ? "hero" : "pet"
-                renderingMode: "template"
-                color: Look.textColor
-            }
-            Text {
-                objectName: "emptyTitle"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: qsTr("Your album's list is empty")
-                color: Look.textColor
-                font: Look.font("SpaceGrotesk-Medium", 21)
-            }
-            PrimaryButton {
-                objectName: "createFirstAlbumButton"
-                width: parent.width
-                scheme: "secondary"
-                expands: true
-                text: qsTr("Create your first album")
-                onClicked: {
-                    AnalyticsManager.logEvent("createNewPet")
-                    root.createRequested()
-                }
-            }
-            Item {
-                width: 1
-                height: root.inset - 8
+            title: qsTr("Your album's list is empty")
+            bottomSpace: root.inset - 8
+            button.objectName: "createFirstAlbumButton"
+            button.text: qsTr("Create your first album")
+            onButtonClicked: {
+                AnalyticsManager.logEvent("createNewPet")
+                root.createRequested()
             }
         }
 
@@ -109,7 +84,7 @@ Item {
                     Text {
                         text: qsTr("Process")
                         color: Look.textColor
-                        font: Look.font("SpaceGrotesk-Bold", 17)
+                        font: Look.type.headline
                     }
                     StepRow {
                         number: "1"

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Brivel.AlbumCreation
 import Brivel.Core
+import Brivel.Gallery
 import Brivel.Look
 import Brivel.Results
 import Brivel.UI
@@ -95,7 +96,7 @@ AppScreen {
             objectName: "albumCard_" + albumId
             x: 20
             width: list.width - 40
-            context: "details"
+            context: vm.cardContext
             // Read again whenever a shown field of the row changes.
             album: {
                 void [cardItem.name, cardItem.status, cardItem.imageUrls, cardItem.firstImageUrl, cardItem.statusColor]

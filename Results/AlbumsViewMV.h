@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Presentation/ViewContext.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -20,6 +22,8 @@ class AlbumsViewMV : public QObject
     Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managerChanged)
     /// The albums, following the hub's list on every change.
     Q_PROPERTY(AlbumListModel *albums READ albums CONSTANT)
+    /// The album cards' context: entries that open the album's details.
+    Q_PROPERTY(ViewContext cardContext READ cardContext CONSTANT)
 
 public:
     explicit AlbumsViewMV(QObject *parent = nullptr);
@@ -27,6 +31,7 @@ public:
     [[nodiscard]] BrivelManager *manager() const;
     void setManager(BrivelManager *manager);
     [[nodiscard]] AlbumListModel *albums() const { return m_albums; }
+    [[nodiscard]] static ViewContext cardContext() { return ViewContext::details(); }
 
 Q_SIGNALS:
     void managerChanged();

@@ -104,7 +104,7 @@ Item {
             width: texts.width
             text: name.text
             textFormat: Text.PlainText
-            font: Look.font("SpaceGrotesk-Bold", 21)
+            font: Look.type.title3
             wrapMode: Text.Wrap
         }
         Text {
@@ -115,7 +115,7 @@ Item {
             text: card.generation ? card.generation.themeName : ""
             textFormat: Text.PlainText
             color: Look.textColor
-            font: Look.font("SpaceGrotesk-Bold", 21)
+            font: Look.type.title3
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             fontSizeMode: Text.Fit
@@ -130,7 +130,7 @@ Item {
                 : card.status === "failed" ? GenerationText.statusLabel("failed") : ""
             color: card.status === "pending" ? Look.grayColor
                 : card.status === "failed" ? Look.failureColor : Look.textColor
-            font: Look.font("SpaceGrotesk-Medium", 15)
+            font: Look.type.subheadline
             elide: Text.ElideRight
         }
     }

@@ -4,7 +4,6 @@ import Brivel.Core
 import Brivel.Look
 import Brivel.Results
 import Brivel.UI
-// The generation screen; Brivel.Themes links this module, so the import is resolved at run time.
 import Brivel.Themes
 
 /// The History tab: the user's generations, newest first, as cards; a card pushes its

@@ -1,7 +1,7 @@
 import QtQuick
 import Brivel.Core
 import Brivel.Look
-import Brivel.Results
+import Brivel.Gallery
 import Brivel.Themes
 import Brivel.UI
 
@@ -88,7 +88,7 @@ AppScreen {
                 text: vm.generation.themeName
                 textFormat: Text.PlainText
                 color: Look.textColor
-                font: Look.font("SpaceGrotesk-Bold", 31)
+                font: Look.type.largeTitle
                 wrapMode: Text.Wrap
             }
 
@@ -99,98 +99,48 @@ AppScreen {
                     anchors.verticalCenter: parent.verticalCenter
                     text: vm.dateText
                     color: Look.textColor
-                    font: Look.font("SpaceGrotesk-Medium", 17)
+                    font: Look.type.callout
                 }
-                Rectangle {
-                    objectName: "statusBadge"
+                StatusBadge {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: badgeLabel.implicitWidth + 16
-                    height: badgeLabel.implicitHeight
-                    radius: height / 2
                     color: vm.failed ? Look.failureColor : Look.cardColor
-                    Text {
-                        id: badgeLabel
-                        objectName: "statusLabel"
-                        anchors.centerIn: parent
-                        text: vm.statusLabel
-                        color: "white"
-                        font: Look.font("SpaceGrotesk-Regular", 15)
-                    }
+                    text: vm.statusLabel
                 }
             }
 
-            Rectangle {
+            StatusPanel {
                 id: panel
-                objectName: "statusPanel"
                 visible: vm.showsPanel
                 width: column.width
-                height: panelColumn.height + 32
-                radius: 20
-                color: Look.cardColor
+                emoji: vm.panelEmoji
+                title: vm.panelTitle
+                message: vm.panelMessage
 
-                Column {
-                    id: panelColumn
-                    x: 16
-                    y: 16
-                    width: panel.width - 32
-                    spacing: 8
-
-                    Text {
-                        objectName: "panelEmoji"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: 50
-                        height: 50
-                        text: vm.panelEmoji
-                        // The colour faces; DejaVu's plain ones would be found first.
-                        font.family: "Noto Color Emoji"
-                        font.pixelSize: 34
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    Text {
-                        objectName: "panelTitle"
-                        width: panelColumn.width
-                        text: vm.panelTitle
-                        color: Look.textColor
-                        font: Look.font("SpaceGrotesk-Bold", 20)
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                    }
-                    Text {
-                        objectName: "panelMessage"
-                        width: panelColumn.width
-                        text: vm.panelMessage
-                        color: Look.textColor
-                        font: Look.font("SpaceGrotesk-Medium", 15)
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                    }
-                    PrimaryButton {
-                        objectName: "enableNotificationsButton"
-                        visible: vm.showsNotificationPrompt
-                        width: panelColumn.width
-                        expands: true
-                        scheme: "primary"
-                        text: qsTr("Enable Notifications")
-                        onClicked: vm.enableNotifications()
-                    }
-                    PrimaryButton {
-                        objectName: "retryButton"
-                        visible: vm.failed
-                        enabled: vm.canRetry
-                        width: panelColumn.width
-                        expands: true
-                        scheme: "secondary"
-                        text: qsTr("Retry Generation")
-                        onClicked: vm.retry()
-                    }
-                    LinkButton {
-                        objectName: "contactButton"
-                        visible: vm.failed
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTr("Training failed multiple times? Contact us")
-                        onClicked: vm.contactSupport()
-                    }
+                PrimaryButton {
+                    objectName: "enableNotificationsButton"
+                    visible: vm.showsNotificationPrompt
+                    width: parent.width
+                    expands: true
+                    scheme: "primary"
+                    text: qsTr("Enable Notifications")
+                    onClicked: vm.enableNotifications()
+                }
+                PrimaryButton {
+                    objectName: "retryButton"
+                    visible: vm.failed
+                    enabled: vm.canRetry
+                    width: parent.width
+                    expands: true
+                    scheme: "secondary"
+                    text: qsTr("Retry Generation")
+                    onClicked: vm.retry()
+                }
+                LinkButton {
+                    objectName: "contactButton"
+                    visible: vm.failed
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Training failed multiple times? Contact us")
+                    onClicked: vm.contactSupport()
                 }
             }
 

@@ -9,7 +9,7 @@
 #include "Core/Services/FirestoreService.h"
 #include "Core/Services/RemoteConfigService.h"
 #include "Look/BrivelAlertState.h"
-#include "Results/GenerationText.h"
+#include "Core/Presentation/GenerationText.h"
 
 #include <QLoggingCategory>
 #include <QTimer>

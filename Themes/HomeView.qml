@@ -33,7 +33,7 @@ AppScreen {
         Text {
             objectName: "homeTitle"
             text: vm.appName
-            font: Look.font("SpaceGrotesk-Medium", 18)
+            font: Look.type.button
             color: Look.textColor
         }
     }

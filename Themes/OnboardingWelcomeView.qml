@@ -21,7 +21,7 @@ Item {
             Text {
                 objectName: "welcomeTitle"
                 text: qsTr("Welcome")
-                font: Look.font("SpaceGrotesk-Bold", 53)
+                font: Look.type.display
                 color: root.foreground
             }
             AppIcon {
@@ -59,7 +59,7 @@ Item {
                     Text {
                         anchors.centerIn: parent
                         text: row.modelData.number
-                        font: Look.font("SpaceGrotesk-Bold", 17)
+                        font: Look.type.headline
                         color: root.foreground
                     }
                 }
@@ -73,7 +73,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData.text
                     wrapMode: Text.Wrap
-                    font: Look.font("SpaceGrotesk-Bold", 28)
+                    font: Look.type.title
                     color: root.foreground
                 }
             }

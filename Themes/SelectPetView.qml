@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Brivel.Core
 import Brivel.Look
-import Brivel.Results
+import Brivel.Gallery
 import Brivel.Themes
 import Brivel.UI
 
@@ -62,7 +62,7 @@ AppScreen {
         x: 16
         width: parent.width - 32
         text: qsTr("Select your album")
-        font: Look.font("SpaceGrotesk-Bold", 31)
+        font: Look.type.largeTitle
         color: Look.textColor
         elide: Text.ElideRight
     }
@@ -74,40 +74,15 @@ AppScreen {
         anchors { top: heading.bottom; left: parent.left; right: parent.right; bottom: parent.bottom
                   bottomMargin: root.safeBottom }
 
-        Column {
+        EmptyStatePanel {
             objectName: "emptyPanel"
             anchors.centerIn: parent
             width: parent.width - 32
-            spacing: 8
-
-            AppIcon {
-                objectName: "emptyImage"
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: Look.quovix ? "hero" : "pet"
-                renderingMode: "template"
-                color: Look.textColor
-            }
-            Text {
-                objectName: "emptyTitle"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: qsTr("Your trained album's list is empty")
-                font: Look.font("SpaceGrotesk-Medium", 21)
-                // Down to 0.7 of its size, then cut; pixel-sized faces ignore minimumPointSize.
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: Math.ceil(font.pixelSize * 0.7)
-                elide: Text.ElideRight
-                color: Look.textColor
-            }
-            PrimaryButton {
-                objectName: "goToAlbumsButton"
-                width: parent.width
-                scheme: "secondary"
-                expands: true
-                text: qsTr("Go to albums")
-                onClicked: vm.goToAlbums()
-            }
-            Item { width: 1; height: 16 }
+            title: qsTr("Your trained album's list is empty")
+            shrinksTitle: true
+            button.objectName: "goToAlbumsButton"
+            button.text: qsTr("Go to albums")
+            onButtonClicked: vm.goToAlbums()
         }
     }
 
@@ -157,8 +132,7 @@ AppScreen {
             AlbumCardView {
                 id: card
                 anchors.fill: parent
-                context: "selection"
-                theme: root.theme
+                context: vm.cardContext
                 album: {
                     void row.name; void row.status; void row.imageUrls
                     return vm.albums.record(row.index)

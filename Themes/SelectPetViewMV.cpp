@@ -60,6 +60,11 @@ QVariant SelectPetViewMV::theme() const
     return recordToVariant(m_theme);
 }
 
+ViewContext SelectPetViewMV::cardContext() const
+{
+    return ViewContext::selection(m_theme.value_or(Theme()));
+}
+
 void SelectPetViewMV::setTheme(const QVariant &theme)
 {
     std::optional<Theme> next = recordFromVariant<Theme>(theme);

@@ -3,6 +3,7 @@
 #include "Core/Hub/QuotaCheck.h"
 #include "Core/Models/Generation.h"
 #include "Core/Models/Theme.h"
+#include "Core/Presentation/ViewContext.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,6 +45,8 @@ class SelectPetViewMV : public QObject
     Q_PROPERTY(NotificationManager *notifications READ notifications WRITE setNotifications NOTIFY notificationsChanged)
     /// The Theme to generate; null when none was given.
     Q_PROPERTY(QVariant theme READ theme WRITE setTheme NOTIFY themeChanged)
+    /// The album cards' context: a selection for the theme.
+    Q_PROPERTY(ViewContext cardContext READ cardContext NOTIFY themeChanged)
     /// The trained albums; not `loaded` while the hub has not published the user's albums.
     Q_PROPERTY(AlbumListModel *albums READ albums CONSTANT)
     /// True from a tap until the request ends (kept while the generation is presented).
@@ -67,6 +70,7 @@ public:
     [[nodiscard]] NotificationManager *notifications() const;
     void setNotifications(NotificationManager *notifications);
     [[nodiscard]] QVariant theme() const;
+    [[nodiscard]] ViewContext cardContext() const;
     /// Takes a Theme value; anything else clears the theme.
     void setTheme(const QVariant &theme);
     [[nodiscard]] AlbumListModel *albums() const { return m_albums; }

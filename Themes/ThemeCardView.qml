@@ -67,7 +67,7 @@ Item {
                 text: vm.name
                 textFormat: Text.PlainText
                 color: "white"
-                font: Look.font("SpaceGrotesk-Regular", 15)
+                font: Look.type.caption
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -78,7 +78,7 @@ Item {
                 text: vm.description
                 textFormat: Text.PlainText
                 color: Look.accentFill
-                font: Look.font("SpaceGrotesk-Bold", 21)
+                font: Look.type.title3
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }

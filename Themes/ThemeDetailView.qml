@@ -1,7 +1,7 @@
 import QtQuick
 import Brivel.Core
 import Brivel.Look
-import Brivel.Results
+import Brivel.Gallery
 import Brivel.Themes
 import Brivel.UI
 
@@ -81,7 +81,7 @@ AppScreen {
                 text: vm.header
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font: Look.font("SpaceGrotesk-Regular", 17)
+                font: Look.type.body
                 color: Look.textColor
             }
             RemotePhotosCollectionView {

@@ -176,7 +176,7 @@ int main(int argc, char **argv)
         return fail("the generation window could not be made");
     QObject *stack = generation->property("stack").value<QObject *>();
     QQuickItem *view = qvariant_cast<QQuickItem *>(stack->property("currentItem"));
-    QQuickItem *label = child(view, "statusLabel");
+    QQuickItem *label = child(view, "statusBadgeLabel");
     if (!waitUntil([&] { return label->property("text").toString() == u"In progress"; }))
         return fail("the generation screen did not show its generation");
     int swaps = 0;

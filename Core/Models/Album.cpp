@@ -1,6 +1,7 @@
 #include "Core/Models/Album.h"
 
 #include "Core/Flavour/Flavour.h"
+#include "Core/Flavour/FlavourColors.h"
 #include "Core/Models/RecordReader.h"
 
 using namespace Qt::StringLiterals;
@@ -70,10 +71,8 @@ QList<QUrl> Album::imageURLs() const
 QColor Album::statusColor(const Bundle &bundle) const
 {
     if (status == Status::Failed)
-        return QColor::fromRgb(212, 45, 45);
-    if (isQuovixFlavour(bundle))
-        return QColor::fromRgb(32, 31, 32);
-    return QColor::fromRgbF(1, 1, 1, 0.3f);
+        return FlavourColors::failure();
+    return FlavourColors::of(isQuovixFlavour(bundle) ? Flavour::Quovix : Flavour::Brivel).card;
 }
 
 QString Album::statusText() const

@@ -78,7 +78,7 @@ ScreenTestCase {
         const details = albumWin.screen
         const view = generationWin.screen
         compare(findChild(details, "statusBadgeLabel").text, "In progress")
-        compare(findChild(view, "statusLabel").text, "In progress")
+        compare(findChild(view, "statusBadgeLabel").text, "In progress")
 
         // The back end takes both up again and the open screens follow them to their end.
         tryCompare(findChild(details, "statusBadgeLabel"), "text", "Ready", 30000)
@@ -87,7 +87,7 @@ ScreenTestCase {
         verify(findChild(details, "browseThemesButton").visible)
         windowShot(details, "durability-album-trained")
 
-        tryCompare(findChild(view, "statusLabel"), "text", "Completed", 30000)
+        tryCompare(findChild(view, "statusBadgeLabel"), "text", "Completed", 30000)
         verify(findChild(view, "outputImages").visible)
         const grid = findChild(view, "outputGrid")
         compare(grid.images.length, 2)

@@ -13,7 +13,7 @@
 #include "Platform/Cloud/Backend/LocalCloud.h"
 #include "Platform/Photos/LocalPhotoLibrary.h"
 #include "Platform/Share/SystemPasteboard.h"
-#include "Results/ShareSheetViewMV.h"
+#include "Gallery/ShareSheetViewMV.h"
 #include "tests/Support/BackendSettings.h"
 #include "tests/Support/QuickTestSetup.h"
 #include "tests/Support/RecordingUrlOpener.h"

@@ -141,7 +141,7 @@ RoadTestCase {
                   "the generation screen")
         const generation = coverScreen(generationCover)
         tryCompare(findChild(generation, "themeName"), "text", themeName, 20000)
-        tryCompare(findChild(generation, "statusLabel"), "text", "Completed", 60000)
+        tryCompare(findChild(generation, "statusBadgeLabel"), "text", "Completed", 60000)
         const grid = findChild(generation, "outputGrid")
         tryVerify(() => grid.images.length === 3, 10000)
         for (let i = 0; i < 3; ++i)

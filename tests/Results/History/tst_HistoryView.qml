@@ -165,7 +165,7 @@ ScreenTestCase {
         verify(!screen.showCloseButton)
         verify(!screen.generationRequested)
         compare(findChild(screen, "themeName").text, "Noir")
-        compare(findChild(screen, "statusLabel").text, "Failed")
+        compare(findChild(screen, "statusBadgeLabel").text, "Failed")
         verify(findChild(screen, "backButton") !== null && findChild(screen, "closeButton") === null)
         verify(!win.history.isOnScreen)
         tap(findChild(screen, "backButton"))

@@ -109,17 +109,17 @@ ScreenTestCase {
         const view = push(win, { status: data.status, themeName: "Golden hour", createdAt: new Date(2024, 0, 5, 12),
                                  outputImageUrls: data.status === "success" ? [] : null })
         compare(part(view, "themeName").text, "Golden hour")
-        compare(part(view, "statusLabel").text, data.badge)
-        compare(part(view, "statusLabel").color, Qt.color("white"))
+        compare(part(view, "statusBadgeLabel").text, data.badge)
+        compare(part(view, "statusBadgeLabel").color, Qt.color("white"))
         compare(part(view, "statusBadge").color, data.status === "failed" ? Qt.rgba(212 / 255, 45 / 255, 45 / 255, 1) : Look.cardColor)
         verify(part(view, "dateText").text.indexOf("2024") >= 0, part(view, "dateText").text)
         compare(shown(view, "statusPanel"), data.panel)
         if (data.panel) {
-            compare(part(view, "panelEmoji").text, data.emoji)
-            compare(part(view, "panelEmoji").width, 50)
-            compare(part(view, "panelEmoji").height, 50)
-            compare(part(view, "panelTitle").text, data.title)
-            compare(part(view, "panelMessage").text, data.message)
+            compare(part(view, "statusEmoji").text, data.emoji)
+            compare(part(view, "statusEmoji").width, 50)
+            compare(part(view, "statusEmoji").height, 50)
+            compare(part(view, "statusTitle").text, data.title)
+            compare(part(view, "statusMessage").text, data.message)
             verify(shown(view, "enableNotificationsButton"))
         }
         compare(shown(view, "retryButton"), data.retry)
@@ -161,7 +161,7 @@ ScreenTestCase {
         const view = push(win, { id: "g7", status: "pending" })
         compare(part(view, "themeName").text, "")
         compare(part(view, "dateText").text, GenerationText.abbreviatedDate(new Date()))
-        compare(part(view, "statusLabel").text, "In progress")
+        compare(part(view, "statusBadgeLabel").text, "In progress")
 
         const created = new Date(2023, 10, 20, 9)
         generations.write({ id: "g7", status: "pending", themeName: "Space cowboy", createdAt: created })
@@ -170,7 +170,7 @@ ScreenTestCase {
 
         generations.write({ id: "g7", status: "success", themeName: "Space cowboy", createdAt: created,
                             outputImageUrls: [photo, photo] })
-        tryCompare(part(view, "statusLabel"), "text", "Completed")
+        tryCompare(part(view, "statusBadgeLabel"), "text", "Completed")
         verify(!shown(view, "statusPanel"))
         verify(shown(view, "outputImages"))
         compare(part(view, "outputGrid").images, [photo, photo])
@@ -178,7 +178,7 @@ ScreenTestCase {
 
         // A status that goes back shows the panel again.
         generations.write({ id: "g7", status: "failed", themeName: "Space cowboy", createdAt: created })
-        tryCompare(part(view, "statusLabel"), "text", "Failed")
+        tryCompare(part(view, "statusBadgeLabel"), "text", "Failed")
         verify(shown(view, "statusPanel") && shown(view, "retryButton") && shown(view, "contactButton"))
         verify(!shown(view, "outputImages"))
     }
@@ -200,7 +200,7 @@ ScreenTestCase {
         generations.write({ id: "g8", status: "success", themeName: "Unseen", createdAt: new Date() })
         wait(50)
         compare(part(view, "themeName").text, "Decoded")
-        compare(part(view, "statusLabel").text, "In progress")
+        compare(part(view, "statusBadgeLabel").text, "In progress")
     }
 
     function test_aViewerRoundTripSubscribesOnceMore() {
@@ -218,7 +218,7 @@ ScreenTestCase {
         viewer.dismiss()
         tryVerify(() => view.isOnScreen && view.viewModel.following && !win.stack.busy)
         compare(generations.listenCalls(), listens + 1)
-        tryCompare(part(view, "statusLabel"), "text", "Completed")
+        tryCompare(part(view, "statusBadgeLabel"), "text", "Completed")
         compare(part(view, "themeName").text, "Back again")
     }
 
@@ -304,7 +304,7 @@ ScreenTestCase {
         verify(!part(view, "retryButton").enabled)
         answerAlert(win)
         // The screen still shows the generation it was opened with, and the retry stays off.
-        compare(part(view, "statusLabel").text, "Failed")
+        compare(part(view, "statusBadgeLabel").text, "Failed")
         compare(part(view, "themeName").text, "Noir")
         verify(!part(view, "retryButton").enabled)
         mouseClick(part(view, "retryButton"))

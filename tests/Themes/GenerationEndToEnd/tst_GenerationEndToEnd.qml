@@ -47,7 +47,7 @@ ScreenTestCase {
         const view = win.generationScreen
         // The first snapshot brings the theme's name and the date.
         tryCompare(findChild(view, "themeName"), "text", "Golden hour", 10000)
-        tryCompare(findChild(view, "statusLabel"), "text", "Completed", 30000)
+        tryCompare(findChild(view, "statusBadgeLabel"), "text", "Completed", 30000)
         verify(!findChild(view, "statusPanel").visible)
         verify(findChild(view, "outputImages").visible)
         const images = findChild(view, "outputGrid").images

@@ -7,6 +7,7 @@
 #include "Core/Hub/BrivelManager.h"
 #include "Core/Managers/NotificationManager.h"
 #include "Core/Models/Album.h"
+#include "Core/Presentation/ViewContext.h"
 #include "Platform/Cloud/Database/DocumentPath.h"
 #include "tests/Support/FakeServiceGraph.h"
 
@@ -38,6 +39,12 @@ public:
                 throw ServiceError(QStringLiteral("The training could not start."), QStringLiteral("functions"));
             return Cloud::FieldMap{{QStringLiteral("success"), true}};
         };
+    }
+
+    /// The card context "selection" (for a theme of no fields) or "details".
+    Q_INVOKABLE QVariant viewContext(const QString &kind) const
+    {
+        return QVariant::fromValue(kind == u"selection" ? ViewContext::selection(Theme()) : ViewContext::details());
     }
 
     /// No album, no call, event or opened address; training answers; weekly quota 3; permission

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Brivel.Core
 import Brivel.Look
+import Brivel.Gallery
 import Brivel.Results
 import Brivel.Testing
 
@@ -48,7 +49,7 @@ ScreenTestCase {
         return list
     }
     function card(context, album) {
-        return createTemporaryObject(cardComponent, root, { context: context, album: album })
+        return createTemporaryObject(cardComponent, root, { context: albumsFixtures.viewContext(context), album: album })
     }
 
     function test_countAndTrailingElement_data() {
@@ -115,7 +116,7 @@ ScreenTestCase {
             albumsFixtures.album("a4", "Milo", "failed", urls(3)),
         ]
         for (let i = 0; i < rows.length; ++i)
-            cardComponent.createObject(area, { x: 20, y: 20 + i * 110, album: rows[i], context: i === 3 ? "selection" : "details" })
+            cardComponent.createObject(area, { x: 20, y: 20 + i * 110, album: rows[i], context: albumsFixtures.viewContext(i === 3 ? "selection" : "details") })
         area.Window.window.update() // a frame to wait for
         screenshot(area, "album-cards")
     }

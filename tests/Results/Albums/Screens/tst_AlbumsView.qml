@@ -106,7 +106,7 @@ ScreenTestCase {
         compare(top.x, 20)
         compare(top.y, 20)
         compare(first.width, view.width - 40)
-        compare(first.context, "details")
+        compare(first.context.isSelection, false)
         compare(findChild(second, "statusBadgeLabel").text, "Failed")
 
         const button = findChild(win.tab, "createAlbumButton")

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Brivel.Core
 import Brivel.Look
-import Brivel.Results
+import Brivel.Gallery
 import Brivel.Testing
 import Brivel.Tests
 import Brivel.UI

@@ -11,10 +11,8 @@ import Brivel.Look
 Item {
     id: card
 
-    /// "details" (the Albums tab) or "selection" (choosing an album for `theme`).
-    property string context: "details"
-    /// The theme of a selection; null otherwise.
-    property var theme: null
+    /// Where the card is shown, a ViewContext value; null stands for details (the Albums tab).
+    property var context: null
     /// An Album value.
     property var album: null
 
@@ -28,7 +26,7 @@ Item {
         const status = card.album ? card.album.status : ""
         return status.length > 0 ? status.charAt(0).toUpperCase() + status.slice(1) : ""
     }
-    readonly property bool showsArrow: card.photoCount > 0 && card.context === "details"
+    readonly property bool showsArrow: card.photoCount > 0 && !(card.context && card.context.isSelection)
     readonly property bool showsSpinner: card.photoCount === 0
 
     readonly property real inset: 16
@@ -69,7 +67,7 @@ Item {
             width: parent.width
             text: card.countText
             color: "white"
-            font: Look.font("SpaceGrotesk-Regular", 15)
+            font: Look.type.caption
             elide: Text.ElideRight
         }
         Text {
@@ -78,25 +76,14 @@ Item {
             text: card.album ? card.album.name : ""
             textFormat: Text.PlainText
             color: Look.accentFill
-            font: Look.font("SpaceGrotesk-Bold", 17)
+            font: Look.type.headline
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
         }
-        Rectangle {
-            objectName: "statusBadge"
-            width: badgeLabel.implicitWidth + 16
-            height: badgeLabel.implicitHeight
-            radius: height / 2
+        StatusBadge {
             color: card.album ? card.album.statusColor : "transparent"
-            Text {
-                id: badgeLabel
-                objectName: "statusBadgeLabel"
-                anchors.centerIn: parent
-                text: card.badgeText
-                color: "white"
-                font: Look.font("SpaceGrotesk-Regular", 15)
-            }
+            text: card.badgeText
         }
     }
 

@@ -1,4 +1,4 @@
-#include "Results/GenerationText.h"
+#include "Core/Presentation/GenerationText.h"
 
 #include <QLocale>
 #include <QRegularExpression>

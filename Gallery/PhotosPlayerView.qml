@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Brivel.Look
 import Brivel.UI
-import Brivel.Results
+import Brivel.Gallery
 
 /// The image viewer, pushed by the image grid: the selected image large on black, a strip of
 /// every image with the selected one outlined, the white back arrow, and the share row when
@@ -164,7 +164,7 @@ AppScreen {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     color: "white"
-                    font: Look.font("SpaceGrotesk-Medium", 15)
+                    font: Look.type.subheadline
                 }
             }
         }

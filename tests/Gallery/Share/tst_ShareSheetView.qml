@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Brivel.Look
-import Brivel.Results
+import Brivel.Gallery
 import Brivel.Testing
 import Brivel.UI
 

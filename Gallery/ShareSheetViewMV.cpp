@@ -1,4 +1,4 @@
-#include "Results/ShareSheetViewMV.h"
+#include "Gallery/ShareSheetViewMV.h"
 
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Images/PngData.h"

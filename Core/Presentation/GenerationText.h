@@ -5,15 +5,12 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 /// The texts a generation is shown with, on its card and on its screen: the status label and
-/// the abbreviated creation date. Reached from QML as the `GenerationText` singleton.
+/// the abbreviated creation date. QML reaches it as the `GenerationText` singleton of Brivel.Look.
 class GenerationText : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
 public:
     explicit GenerationText(QObject *parent = nullptr);

@@ -1,4 +1,4 @@
-#include "Results/ShareButtonsViewMV.h"
+#include "Gallery/ShareButtonsViewMV.h"
 
 #include "Core/Hub/BrivelManager.h"
 #include "Core/Managers/AnalyticsManager.h"

@@ -2,8 +2,8 @@
 // the share services, the engine's images and the sheet's services replaced by recording ones.
 #include "Core/Hub/BrivelManager.h"
 #include "Platform/UI/RemoteImageProvider.h"
-#include "Results/ShareSheetViewMV.h"
-#include "tests/Results/Grid/ViewerFixtures.h"
+#include "Gallery/ShareSheetViewMV.h"
+#include "tests/Gallery/Grid/ViewerFixtures.h"
 #include "tests/Support/FakeServiceGraph.h"
 #include "tests/Support/QuickTestSetup.h"
 

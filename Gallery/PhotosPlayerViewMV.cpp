@@ -1,10 +1,10 @@
-#include "Results/PhotosPlayerViewMV.h"
+#include "Gallery/PhotosPlayerViewMV.h"
 
 #include "Platform/Bundle/Bundle.h"
 #include "Platform/Images/ImagePipeline.h"
 #include "Platform/Images/PngData.h"
 #include "Platform/UI/RemoteImageProvider.h"
-#include "Results/ShareImage.h"
+#include "Gallery/ShareImage.h"
 
 #include <QQmlEngine>
 #include <QtConcurrent>

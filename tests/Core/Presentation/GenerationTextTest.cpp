@@ -1,5 +1,5 @@
 // The abbreviated date of a generation in a few locales: the locale's order and month names, no weekday.
-#include "Results/GenerationText.h"
+#include "Core/Presentation/GenerationText.h"
 
 #include <QLocale>
 #include <QTest>

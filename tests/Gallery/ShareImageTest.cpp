@@ -1,5 +1,5 @@
 #include "Platform/Images/PngData.h"
-#include "Results/ShareImage.h"
+#include "Gallery/ShareImage.h"
 
 #include "BuildSettings.h"
 

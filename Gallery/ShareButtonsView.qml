@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Brivel.Core
 import Brivel.Look
 import Brivel.UI
-import Brivel.Results
+import Brivel.Gallery
 
 /// The viewer's share row: Snapchat, TikTok, Instagram and the share sheet, spread evenly across
 /// the width. Each tap logs "share" with its "type", then shares `image`; the sheet offers its

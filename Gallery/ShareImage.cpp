@@ -1,4 +1,4 @@
-#include "Results/ShareImage.h"
+#include "Gallery/ShareImage.h"
 
 #include "Look/AppImage.h"
 #include "Orbanix/Utilities.h"

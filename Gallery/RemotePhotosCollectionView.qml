@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Brivel.UI
 import Brivel.Look
-import Brivel.Results
+import Brivel.Gallery
 
 /// A card of remote images in two flexible columns of square cells, for a screen's own vertical
 /// scroll: it does not scroll itself and is as tall as its content (`implicitHeight`). A cell

@@ -4,7 +4,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Brivel.UI
 import Brivel.Look
-import Brivel.Results
+import Brivel.Gallery
 
 /// The share sheet's content: what the shared items allow ("Save Image", "Copy", "Open in
 /// Default App" for an image), after the app's own activities. Made from the values it has when
