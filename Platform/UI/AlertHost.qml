@@ -96,6 +96,8 @@ Item {
         }
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: alertCard
         Rectangle {
@@ -187,7 +189,10 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     component SheetButton: AbstractButton {
         id: button
         /// {text, role, index}: index into the request's buttons, -1 for the own Cancel.
@@ -219,7 +224,10 @@ Item {
             elide: Text.ElideRight
         }
     }
+    // qmllint enable unqualified
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: actionSheet
         Column {
@@ -315,4 +323,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

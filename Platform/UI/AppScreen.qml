@@ -181,6 +181,8 @@ Item {
         }
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: backButton
         BackButton {
@@ -188,7 +190,10 @@ Item {
             onClicked: root.dismiss()
         }
     }
+    // qmllint enable unqualified
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: inlineTitle
         Text {
@@ -202,4 +207,5 @@ Item {
             font: root.Presentation.navigationBar.titleFont
         }
     }
+    // qmllint enable unqualified
 }
