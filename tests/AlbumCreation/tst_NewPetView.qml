@@ -10,6 +10,8 @@ ScreenTestCase {
     id: root
     name: "NewPetView"
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: flowWindow
         AppWindow {
@@ -36,6 +38,7 @@ ScreenTestCase {
             }
         }
     }
+    // qmllint enable unqualified
 
     function init() {
         BrivelManager.reset()
