@@ -18,6 +18,7 @@ struct GenerationTextForeign
     QML_SINGLETON
 
 public:
+    /// The engine's instance, which the engine owns.
     static GenerationText *create(QQmlEngine *, QJSEngine *) { return new GenerationText; }
 };
 
