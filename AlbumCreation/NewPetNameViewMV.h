@@ -8,7 +8,7 @@
 class AlbumBuilderModel;
 Q_MOC_INCLUDE("AlbumCreation/AlbumBuilderModel.h")
 
-/// The name page: keeps the typed name to at most `maxCharacters` user-perceived characters
+/// The name page: keeps the typed name to at most `MaxCharacters` user-perceived characters
 /// (grapheme clusters: an emoji or a letter with its marks is one), copies it into the album and
 /// counts it. The name is not trimmed: spaces count. Once the album is saved its name stays.
 class NewPetNameViewMV : public QObject
@@ -17,15 +17,11 @@ class NewPetNameViewMV : public QObject
     QML_ELEMENT
     /// The album whose name this page writes; the page starts from its name when set.
     Q_PROPERTY(AlbumBuilderModel *album READ album WRITE setAlbum NOTIFY albumChanged)
-    /// The text of the name field: always at most `maxCharacters` characters.
+    /// The text of the name field: always at most `MaxCharacters` characters.
     Q_PROPERTY(QString petName READ petName WRITE setPetName NOTIFY petNameChanged)
-    /// The longest name accepted, in characters (30).
-    Q_PROPERTY(int maxCharacters READ maxCharacters CONSTANT)
-    /// Characters in `petName`.
-    Q_PROPERTY(int characterCount READ characterCount NOTIFY petNameChanged)
     /// "12/30 characters".
     Q_PROPERTY(QString counterText READ counterText NOTIFY petNameChanged)
-    /// True once the name holds `maxCharacters` characters (the counter turns red).
+    /// True once the name holds `MaxCharacters` characters (the counter turns red).
     Q_PROPERTY(bool atLimit READ atLimit NOTIFY petNameChanged)
     /// The field's placeholder (the English text of "new_album_placeholder").
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
@@ -42,11 +38,9 @@ public:
     [[nodiscard]] AlbumBuilderModel *album() const;
     void setAlbum(AlbumBuilderModel *album);
     [[nodiscard]] QString petName() const { return m_petName; }
-    /// Keeps the first `maxCharacters` characters of `text` and writes them into the album; once
+    /// Keeps the first `MaxCharacters` characters of `text` and writes them into the album; once
     /// the album is saved it keeps the saved name instead.
     void setPetName(const QString &text);
-    [[nodiscard]] int maxCharacters() const { return MaxCharacters; }
-    [[nodiscard]] int characterCount() const { return m_count; }
     [[nodiscard]] QString counterText() const;
     [[nodiscard]] bool atLimit() const { return m_count >= MaxCharacters; }
     [[nodiscard]] QString placeholder() const;

@@ -57,11 +57,7 @@ class NewPetPicturesViewMV : public QObject
     Q_PROPERTY(bool showFullNotice READ showFullNotice WRITE setShowFullNotice NOTIFY showFullNoticeChanged)
     /// True while the options of a photo are to be shown.
     Q_PROPERTY(bool isOptionsPresented READ isOptionsPresented WRITE setOptionsPresented NOTIFY optionsChanged)
-    /// The picker identifier of the photo the options act on; empty when none.
-    Q_PROPERTY(QString optionsIdentifier READ optionsIdentifier NOTIFY optionsChanged)
-    /// The photo count at which no more photos are offered (8).
-    Q_PROPERTY(int maximumImages READ maximumImages CONSTANT)
-    /// True while the album holds fewer than `maximumImages` photos and is not locked: the add
+    /// True while the album holds fewer than `MaximumImages` photos and is not locked: the add
     /// button is shown.
     Q_PROPERTY(bool canAddPhotos READ canAddPhotos NOTIFY canAddPhotosChanged)
     /// True while the add button can be tapped: photos can be added and none is being imported.
@@ -99,8 +95,6 @@ public:
     void setShowFullNotice(bool show);
     [[nodiscard]] bool isOptionsPresented() const { return m_optionsPresented; }
     void setOptionsPresented(bool presented);
-    [[nodiscard]] QString optionsIdentifier() const { return m_optionsIdentifier.value_or(QString()); }
-    [[nodiscard]] int maximumImages() const { return MaximumImages; }
     [[nodiscard]] bool canAddPhotos() const;
     [[nodiscard]] bool canPick() const;
     [[nodiscard]] QString addPhotosText() const;

@@ -6,15 +6,13 @@
 #include "Core/Presentation/BrivelAlert.h"
 #include "Look/BrivelAlertState.h"
 #include "Core/Hub/BrivelManager.h"
-#include "Core/Services/AuthenticationService.h"
-#include "Core/Services/RemoteConfigService.h"
 
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
 
 NewPetViewMV::NewPetViewMV(QObject *parent)
-    : QObject(parent)
+    : ScreenViewModel(parent)
     , m_album(new AlbumBuilderModel(this))
     , m_pictures(new NewPetPicturesViewMV(this))
     , m_alertState(new BrivelAlertState(this))
@@ -24,14 +22,6 @@ NewPetViewMV::NewPetViewMV(QObject *parent)
 }
 
 NewPetViewMV::~NewPetViewMV() = default;
-
-void NewPetViewMV::setManager(BrivelManager *manager)
-{
-    if (m_manager == manager)
-        return;
-    m_manager = manager;
-    Q_EMIT managerChanged();
-}
 
 QVariantList NewPetViewMV::pages() const
 {
@@ -128,10 +118,10 @@ void NewPetViewMV::back()
 
 void NewPetViewMV::done()
 {
-    if (!canFinish() || !m_manager)
+    if (!canFinish() || !manager())
         return;
     const qint64 minimum =
-        m_manager->remoteConfigService().integer(QString::fromUtf16(RemoteConfigService::albumMinimumImagesKey));
+        manager()->albumMinimumImages();
     if (m_album->count() < minimum) {
         m_alertState->raise(BrivelAlert::minimumPictures(minimum));
         return;
@@ -144,9 +134,9 @@ void NewPetViewMV::done()
 QCoro::Task<> NewPetViewMV::upload()
 {
     QPointer self(this);
-    QPointer<BrivelManager> manager = m_manager;
+    QPointer<BrivelManager> hub = manager();
     try {
-        if (!manager->authenticationService().userId()) {
+        if (!hub->signedInUserId()) {
             setSignInAlertPresented(true);
             setUploading(false);
             co_return;
@@ -159,8 +149,8 @@ QCoro::Task<> NewPetViewMV::upload()
         } else {
             builder.albumId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
             builder.albumClass = BrivelManager::flavourAlbumClass(Bundle::main());
-            const std::optional<Album> written = co_await manager->setAlbum(builder);
-            if (!self || !manager)
+            const std::optional<Album> written = co_await hub->setAlbum(builder);
+            if (!self || !hub)
                 co_return;
             if (!written) {
                 // The hub has reported the failure (the "Error" alert); the flow stays as it was.
@@ -177,8 +167,8 @@ QCoro::Task<> NewPetViewMV::upload()
                 continue;
             AlbumBuilder single = builder;
             single.inputImageItems = {item};
-            const bool stored = co_await manager->uploadAlbum(single);
-            if (!self || !manager)
+            const bool stored = co_await hub->uploadAlbum(single);
+            if (!self || !hub)
                 co_return;
             if (!stored) {
                 setUploading(false);
@@ -208,9 +198,4 @@ void NewPetViewMV::setUploading(bool uploading)
     m_album->setLocked(uploading);
     Q_EMIT isUploadingChanged();
     Q_EMIT canFinishChanged();
-}
-
-BrivelManager *NewPetViewMV::manager() const
-{
-    return m_manager;
 }

@@ -2,8 +2,8 @@
 
 #include "AlbumCreation/NewPetPage.h"
 #include "Core/Models/Album.h"
+#include "Look/ScreenViewModel.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QVariant>
 #include <QVariantList>
@@ -15,12 +15,10 @@
 
 class AlbumBuilderModel;
 class BrivelAlertState;
-class BrivelManager;
 class NewPetPicturesViewMV;
 Q_MOC_INCLUDE("AlbumCreation/AlbumBuilderModel.h")
 Q_MOC_INCLUDE("AlbumCreation/NewPetPicturesViewMV.h")
 Q_MOC_INCLUDE("Look/BrivelAlertState.h")
-Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
 
 /// Runs the new-album flow: the pages in order (name, then pictures), Next step and Back, and
 /// Done, which checks the minimum number of pictures ("album_minimum_images"), writes the album
@@ -30,12 +28,10 @@ Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
 /// retries, with the album already written kept, so a retry never makes a second album. Once
 /// the document is written its name stays, and so do the photos already stored (the album
 /// says so), so what is stored and handed back is what the screen shows.
-class NewPetViewMV : public QObject
+class NewPetViewMV : public ScreenViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The hub; set once by the screen, from the singleton.
-    Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managerChanged)
     /// The pages, as NewPetPage values, in the order they are shown; never empty (both pages by default).
     Q_PROPERTY(QVariantList pages READ pages WRITE setPages NOTIFY pagesChanged)
     /// The page on screen (a NewPetPage value).
@@ -63,8 +59,6 @@ public:
     explicit NewPetViewMV(QObject *parent = nullptr);
     ~NewPetViewMV() override;
 
-    [[nodiscard]] BrivelManager *manager() const;
-    void setManager(BrivelManager *manager);
     [[nodiscard]] QVariantList pages() const;
     void setPages(const QVariantList &pages);
     [[nodiscard]] int currentPage() const { return m_currentPage; }
@@ -92,7 +86,6 @@ public:
     Q_INVOKABLE void done();
 
 Q_SIGNALS:
-    void managerChanged();
     void pagesChanged();
     void currentPageChanged();
     void isUploadingChanged();
@@ -110,7 +103,6 @@ private:
     void setPage(int page, bool back);
     [[nodiscard]] int pageIndex() const;
 
-    QPointer<BrivelManager> m_manager;
     AlbumBuilderModel *m_album;
     NewPetPicturesViewMV *m_pictures;
     BrivelAlertState *m_alertState;

@@ -79,10 +79,19 @@ BrivelApp::BrivelApp(AppPlatform &platform, Bundle bundle, QObject *parent)
     platform.initializeSnapKit();
     m_snapService = std::make_unique<SnapService>(std::make_unique<SnapchatApi>());
     m_instagramService = std::make_unique<InstagramService>(facebookAppId(m_bundle));
-    m_brivelManager = std::make_unique<BrivelManager>(*m_authenticationService, *m_firestoreService, *m_storageService,
-                                                      *m_functionsService, *m_userDefaultsService,
-                                                      *m_remoteConfigService, *m_deviceService, *m_tikTokService,
-                                                      *m_snapService, *m_instagramService, *m_logger);
+    m_brivelManager = std::make_unique<BrivelManager>(BrivelManager::Services{
+        .authentication = *m_authenticationService,
+        .firestore = *m_firestoreService,
+        .storage = *m_storageService,
+        .functions = *m_functionsService,
+        .userDefaults = *m_userDefaultsService,
+        .remoteConfig = *m_remoteConfigService,
+        .device = *m_deviceService,
+        .tikTok = *m_tikTokService,
+        .snap = *m_snapService,
+        .instagram = *m_instagramService,
+        .logger = *m_logger,
+    });
     m_brivelManager->setBundle(m_bundle);
     // One platform request per statement: the order of start-up is the order of these lines.
     SettingsStore &standardSettings = platform.settingsStores().standard();

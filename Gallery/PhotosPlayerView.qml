@@ -21,7 +21,7 @@ AppScreen {
     readonly property alias viewModel: vm
 
     background: Rectangle { color: "black" }
-    onAppeared: vm.prepareShareImage()
+    onAppeared: vm.appeared()
 
     // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
     // qmllint disable unqualified

@@ -27,7 +27,7 @@ PhotosPlayerViewMV::SharePicture makePicture(QImage image, qreal scale, Bundle b
 } // namespace
 
 PhotosPlayerViewMV::PhotosPlayerViewMV(QObject *parent)
-    : QObject(parent)
+    : ScreenViewModel(parent)
 {
 }
 
@@ -73,6 +73,11 @@ void PhotosPlayerViewMV::setShareActivated(bool shareActivated)
 QString PhotosPlayerViewMV::shareImageFailedText() const
 {
     return tr("The image could not be loaded.\nTap to try again.");
+}
+
+void PhotosPlayerViewMV::appeared()
+{
+    prepareShareImage();
 }
 
 void PhotosPlayerViewMV::prepareShareImage()

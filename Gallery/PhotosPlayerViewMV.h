@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Look/ScreenViewModel.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
-#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
@@ -22,7 +23,7 @@ class ImagePipeline;
 /// longer selected is dropped, and the share image is cleared the moment the selection changes,
 /// so what can be shared is always the image on screen, never an earlier one nor an empty one.
 /// A failed load is kept as `Failed` until the next selection, appearance or retry.
-class PhotosPlayerViewMV : public QObject
+class PhotosPlayerViewMV : public ScreenViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -70,9 +71,10 @@ public:
     [[nodiscard]] QString shareImageFailedText() const;
 
     /// Prepares the share image of the selection while sharing is on, unless it is ready or on its
-    /// way (the screen calls it when it appears and on a tap on the row of a failed one, which is
-    /// tried again then).
+    /// way (the screen calls it on a tap on the row of a failed one, which is tried again then).
     Q_INVOKABLE void prepareShareImage();
+    /// Prepares the share image (`prepareShareImage`).
+    void appeared() override;
 
     /// Loads through `pipeline` instead of the QML engine's (C++ tests).
     void setPipeline(ImagePipeline *pipeline);

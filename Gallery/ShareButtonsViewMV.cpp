@@ -42,27 +42,11 @@ QCoro::Task<> shareTo(BrivelManager *hub, ShareButtonsViewMV::Target target, QIm
 } // namespace
 
 ShareButtonsViewMV::ShareButtonsViewMV(QObject *parent)
-    : QObject(parent)
+    : ScreenViewModel(parent)
 {
 }
 
 ShareButtonsViewMV::~ShareButtonsViewMV() = default;
-
-void ShareButtonsViewMV::setManager(BrivelManager *manager)
-{
-    if (m_manager == manager)
-        return;
-    m_manager = manager;
-    Q_EMIT managerChanged();
-}
-
-void ShareButtonsViewMV::setAnalytics(AnalyticsManager *analytics)
-{
-    if (m_analytics == analytics)
-        return;
-    m_analytics = analytics;
-    Q_EMIT analyticsChanged();
-}
 
 void ShareButtonsViewMV::setImage(const QImage &image)
 {
@@ -98,11 +82,11 @@ QVariantList ShareButtonsViewMV::shareSheetItems() const
 void ShareButtonsViewMV::share(Target target)
 {
     const bool ready = target == ShareSheet ? !m_imagePng.isEmpty() : !m_image.isNull();
-    if (!ready || !m_analytics || (target != ShareSheet && !m_manager))
+    if (!ready || !analytics() || (target != ShareSheet && !manager()))
         return;
-    m_analytics->logShare(shareType(target));
+    analytics()->logShare(shareType(target));
     if (target == ShareSheet)
         setShareSheetPresented(true);
     else
-        shareTo(m_manager, target, m_image);
+        shareTo(manager(), target, m_image);
 }

@@ -1,29 +1,21 @@
 #pragma once
 
+#include "Look/ScreenViewModel.h"
+
 #include <QByteArray>
 #include <QImage>
-#include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
-class AnalyticsManager;
-class BrivelManager;
-Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
-Q_MOC_INCLUDE("Core/Managers/AnalyticsManager.h")
 
 /// The share row under the viewer: each tap logs "share" with its target's "type", then hands
 /// the image to Snapchat, TikTok or Instagram through the hub's share services, or opens the
 /// share sheet with the image's PNG data. Shares are fire-and-forget: each runs to its end on its
 /// own, even when the viewer closes, and a failure is dropped without a message. Without an image
-/// a tap does nothing at all.
-class ShareButtonsViewMV : public QObject
+/// a tap does nothing at all. The taps use the hub's share services and analytics.
+class ShareButtonsViewMV : public ScreenViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The hub, whose share services the taps use, and analytics; set once by the screen, from
-    /// the singletons.
-    Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managerChanged)
-    Q_PROPERTY(AnalyticsManager *analytics READ analytics WRITE setAnalytics NOTIFY analyticsChanged)
     /// The image to share (the viewer's share image); null while there is none.
     Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
     /// The image as PNG data, for the share sheet; empty while there is none.
@@ -41,10 +33,6 @@ public:
     explicit ShareButtonsViewMV(QObject *parent = nullptr);
     ~ShareButtonsViewMV() override;
 
-    [[nodiscard]] BrivelManager *manager() const { return m_manager; }
-    void setManager(BrivelManager *manager);
-    [[nodiscard]] AnalyticsManager *analytics() const { return m_analytics; }
-    void setAnalytics(AnalyticsManager *analytics);
     [[nodiscard]] QImage image() const { return m_image; }
     void setImage(const QImage &image);
     [[nodiscard]] QByteArray imagePng() const { return m_imagePng; }
@@ -57,14 +45,10 @@ public:
     Q_INVOKABLE void share(ShareButtonsViewMV::Target target);
 
 Q_SIGNALS:
-    void managerChanged();
-    void analyticsChanged();
     void imageChanged();
     void shareSheetPresentedChanged();
 
 private:
-    BrivelManager *m_manager = nullptr;
-    AnalyticsManager *m_analytics = nullptr;
     QImage m_image;
     QByteArray m_imagePng;
     bool m_shareSheetPresented = false;

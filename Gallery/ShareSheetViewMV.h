@@ -24,8 +24,6 @@ class ShareSheetViewMV : public QObject
     QML_ELEMENT
     /// The offers, in order, each {type, title}; empty until made, and for items that offer nothing.
     Q_PROPERTY(QVariantList activities READ activities NOTIFY madeChanged)
-    /// True once make() has run.
-    Q_PROPERTY(bool made READ made NOTIFY madeChanged)
     /// A small picture of the shared image (a data address); empty without one.
     Q_PROPERTY(QUrl previewSource READ previewSource NOTIFY madeChanged)
     /// The type of the activity under way; empty when none runs.
@@ -38,7 +36,6 @@ public:
     ~ShareSheetViewMV() override;
 
     [[nodiscard]] QVariantList activities() const;
-    [[nodiscard]] bool made() const { return m_controller.has_value(); }
     [[nodiscard]] QUrl previewSource() const { return m_preview; }
     [[nodiscard]] QString runningActivity() const { return m_running; }
     [[nodiscard]] QString errorText() const { return m_errorText; }

@@ -3,10 +3,6 @@
 #include "Core/Hub/BrivelManager.h"
 #include "Core/Hub/QuotaCheck.h"
 #include "Core/Managers/AnalyticsManager.h"
-#include "Core/Managers/LinkOpener.h"
-#include "Core/Managers/NotificationManager.h"
-#include "Core/Services/FirestoreService.h"
-#include "Core/Services/RemoteConfigService.h"
 #include "Look/BrivelAlertState.h"
 
 #include <QLoggingCategory>
@@ -16,7 +12,7 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcAlbumDetails, "brivel.results")
 
 AlbumDetailsMV::AlbumDetailsMV(QObject *parent)
-    : QObject(parent)
+    : ScreenViewModel(parent)
     , m_alertState(new BrivelAlertState(this))
 {
 }
@@ -46,51 +42,6 @@ AlbumDetailsMV::StatusTexts AlbumDetailsMV::statusTexts(Album::Status status)
                 u"Retry training"_s};
     }
     return {};
-}
-
-BrivelManager *AlbumDetailsMV::manager() const { return m_manager; }
-
-void AlbumDetailsMV::setManager(BrivelManager *manager)
-{
-    if (m_manager == manager)
-        return;
-    m_manager = manager;
-    Q_EMIT managerChanged();
-}
-
-NotificationManager *AlbumDetailsMV::notifications() const { return m_notifications; }
-
-void AlbumDetailsMV::setNotifications(NotificationManager *notifications)
-{
-    if (m_notifications == notifications)
-        return;
-    disconnect(m_statusConnection);
-    m_notifications = notifications;
-    if (notifications)
-        m_statusConnection = connect(notifications, &NotificationManager::authorizationStatusAssigned, this,
-                                     &AlbumDetailsMV::showsNotificationButtonChanged);
-    Q_EMIT notificationsChanged();
-    Q_EMIT showsNotificationButtonChanged();
-}
-
-AnalyticsManager *AlbumDetailsMV::analytics() const { return m_analytics; }
-
-void AlbumDetailsMV::setAnalytics(AnalyticsManager *analytics)
-{
-    if (m_analytics == analytics)
-        return;
-    m_analytics = analytics;
-    Q_EMIT analyticsChanged();
-}
-
-LinkOpener *AlbumDetailsMV::linkOpener() const { return m_linkOpener; }
-
-void AlbumDetailsMV::setLinkOpener(LinkOpener *linkOpener)
-{
-    if (m_linkOpener == linkOpener)
-        return;
-    m_linkOpener = linkOpener;
-    Q_EMIT linkOpenerChanged();
 }
 
 void AlbumDetailsMV::setAlbum(std::optional<Album> album)
@@ -139,17 +90,16 @@ QList<QUrl> AlbumDetailsMV::images() const { return m_album ? m_album->imageURLs
 
 bool AlbumDetailsMV::showsNotificationButton() const
 {
-    return m_notifications && m_notifications->hasAuthorizationStatus()
-        && m_notifications->authorizationStatusValue() != NotificationManager::AuthorizationStatus::Authorized;
+    return notificationsNotAuthorized();
 }
 
-void AlbumDetailsMV::startListening()
+void AlbumDetailsMV::appeared()
 {
-    if (!m_album || !m_manager)
+    if (!m_album || !manager())
         return;
     m_cancellables.clear();
     // The set is ours and dies with us, so the sink may hold `this`.
-    m_cancellables.insert(m_manager->firestoreService().albumPublisher(m_album->id).sink(
+    m_cancellables.insert(manager()->albumDocument(m_album->id).sink(
         [this](const std::optional<Album> &album) {
             if (album)
                 setAlbum(*album);
@@ -160,7 +110,7 @@ void AlbumDetailsMV::startListening()
     Q_EMIT subscriptionCountChanged();
 }
 
-void AlbumDetailsMV::stopListening()
+void AlbumDetailsMV::disappeared()
 {
     if (m_cancellables.isEmpty())
         return;
@@ -173,7 +123,7 @@ void AlbumDetailsMV::requestTraining()
     if (m_trainingRequested)
         return;
     setTrainingRequested(true);
-    if (!m_album || !m_manager) {
+    if (!m_album || !manager()) {
         setTrainingRequested(false);
         return;
     }
@@ -185,8 +135,8 @@ QCoro::Task<> AlbumDetailsMV::runTrainingRequest(Album album)
     QPointer self(this);
     // The request outlives the screen: closing it while the quota is checked still sends what
     // the user tapped, so everything the task needs after its first wait is held here.
-    QPointer<BrivelManager> hub = m_manager;
-    QPointer<AnalyticsManager> analytics = m_analytics;
+    QPointer<BrivelManager> hub = manager();
+    QPointer<AnalyticsManager> analytics = this->analytics();
     try {
         const QuotaAnswer answer = co_await checkTrainingQuota(hub, m_quotaWait);
         if (!hub) {
@@ -212,7 +162,7 @@ QCoro::Task<> AlbumDetailsMV::runTrainingRequest(Album album)
             if (!self)
                 co_return;
             m_alertState->raise(BrivelAlert::trainingLimit(
-                hub->remoteConfigService().integer(QString::fromUtf16(RemoteConfigService::requestTrainingPerWeekKey))));
+                hub->weeklyTrainingLimit()));
             break;
         case QuotaAnswer::Unknown:
             if (!self)
@@ -243,24 +193,13 @@ void AlbumDetailsMV::markPending(const QString &albumId)
 
 void AlbumDetailsMV::enableNotifications()
 {
-    if (m_askingPermission || !m_notifications)
-        return;
-    runEnableNotifications();
-}
-
-QCoro::Task<> AlbumDetailsMV::runEnableNotifications()
-{
-    QPointer self(this);
-    m_askingPermission = true;
-    co_await m_notifications->enableNotifications(m_linkOpener);
-    if (self)
-        m_askingPermission = false;
+    askForNotifications();
 }
 
 void AlbumDetailsMV::contactSupport()
 {
-    if (m_album && m_linkOpener)
-        m_linkOpener->openSupportMail(u"album"_s, m_album->id);
+    if (m_album)
+        openSupportMail(u"album"_s, m_album->id);
 }
 
 void AlbumDetailsMV::setTrainingRequested(bool requested)

@@ -2,11 +2,10 @@
 
 #include "Core/Hub/QuotaCheck.h"
 #include "Core/Models/Album.h"
+#include "Look/ScreenViewModel.h"
 #include "Platform/Reactive/Cancellable.h"
 
 #include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -16,15 +15,7 @@
 #include <chrono>
 #include <optional>
 
-class AnalyticsManager;
 class BrivelAlertState;
-class BrivelManager;
-class LinkOpener;
-class NotificationManager;
-Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
-Q_MOC_INCLUDE("Core/Managers/AnalyticsManager.h")
-Q_MOC_INCLUDE("Core/Managers/LinkOpener.h")
-Q_MOC_INCLUDE("Core/Managers/NotificationManager.h")
 Q_MOC_INCLUDE("Look/BrivelAlertState.h")
 
 /// Runs an album's details: follows the album's document while the screen is on screen, tells
@@ -35,16 +26,10 @@ Q_MOC_INCLUDE("Look/BrivelAlertState.h")
 /// The album is shown "pending" only after a training request that went through; the request's
 /// spinner ends with the request whatever its outcome, so a later snapshot that brings "new" or
 /// "failed" back shows the training button again.
-class AlbumDetailsMV : public QObject
+class AlbumDetailsMV : public ScreenViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The hub, the notification manager, analytics and the link opener; set once by the screen,
-    /// from the singletons.
-    Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managerChanged)
-    Q_PROPERTY(NotificationManager *notifications READ notifications WRITE setNotifications NOTIFY notificationsChanged)
-    Q_PROPERTY(AnalyticsManager *analytics READ analytics WRITE setAnalytics NOTIFY analyticsChanged)
-    Q_PROPERTY(LinkOpener *linkOpener READ linkOpener WRITE setLinkOpener NOTIFY linkOpenerChanged)
     /// The album shown (an Album value); null while there is none. Set by the screen, then
     /// replaced by every live update that carries the album.
     Q_PROPERTY(QVariant album READ albumValue WRITE setAlbumValue NOTIFY albumChanged)
@@ -67,7 +52,7 @@ class AlbumDetailsMV : public QObject
     /// The photos' addresses that parse, in order.
     Q_PROPERTY(QList<QUrl> images READ images NOTIFY albumChanged)
     /// "Enable Notifications" shows: the permission status is known and is not authorised.
-    Q_PROPERTY(bool showsNotificationButton READ showsNotificationButton NOTIFY showsNotificationButtonChanged)
+    Q_PROPERTY(bool showsNotificationButton READ showsNotificationButton NOTIFY notificationStatusChanged)
     /// True from a tap on the training button until the request has ended.
     Q_PROPERTY(bool trainingRequested READ trainingRequested NOTIFY trainingRequestedChanged)
     /// The screen's alert: the weekly limit, or the catch-all when the quota cannot be told.
@@ -90,15 +75,6 @@ public:
         QString trainingButton;
     };
     [[nodiscard]] static StatusTexts statusTexts(Album::Status status);
-
-    [[nodiscard]] BrivelManager *manager() const;
-    void setManager(BrivelManager *manager);
-    [[nodiscard]] NotificationManager *notifications() const;
-    void setNotifications(NotificationManager *notifications);
-    [[nodiscard]] AnalyticsManager *analytics() const;
-    void setAnalytics(AnalyticsManager *analytics);
-    [[nodiscard]] LinkOpener *linkOpener() const;
-    void setLinkOpener(LinkOpener *linkOpener);
 
     [[nodiscard]] const std::optional<Album> &album() const { return m_album; }
     void setAlbum(std::optional<Album> album);
@@ -125,11 +101,11 @@ public:
     /// as unknown (`quotaWait` unless set).
     void setQuotaWait(std::chrono::milliseconds wait) { m_quotaWait = wait; }
 
-    /// The screen came on screen: follows the album's document (one subscription at most). A
-    /// document that is missing or does not decode, and a failed listener, change nothing.
-    Q_INVOKABLE void startListening();
-    /// The screen left: drops the subscription.
-    Q_INVOKABLE void stopListening();
+    /// Follows the album's document (one subscription at most). A document that is missing or
+    /// does not decode, and a failed listener, change nothing.
+    void appeared() override;
+    /// Drops the subscription.
+    void disappeared() override;
     /// The training button: checks the weekly quota, logs "trainingRequest" or "trainingLimit",
     /// and asks the hub to train; ignored while a request runs.
     Q_INVOKABLE void requestTraining();
@@ -140,31 +116,19 @@ public:
     Q_INVOKABLE void contactSupport();
 
 Q_SIGNALS:
-    void managerChanged();
-    void notificationsChanged();
-    void analyticsChanged();
-    void linkOpenerChanged();
     void albumChanged();
-    void showsNotificationButtonChanged();
     void trainingRequestedChanged();
     void subscriptionCountChanged();
 
 private:
     QCoro::Task<> runTrainingRequest(Album album);
-    QCoro::Task<> runEnableNotifications();
     void markPending(const QString &albumId);
     void setTrainingRequested(bool requested);
     [[nodiscard]] std::optional<StatusTexts> currentTexts() const;
 
-    QPointer<BrivelManager> m_manager;
-    QPointer<NotificationManager> m_notifications;
-    QPointer<AnalyticsManager> m_analytics;
-    QPointer<LinkOpener> m_linkOpener;
-    QMetaObject::Connection m_statusConnection;
     BrivelAlertState *m_alertState;
     std::optional<Album> m_album;
     bool m_trainingRequested = false;
-    bool m_askingPermission = false;
     std::chrono::milliseconds m_quotaWait = quotaWait;
     Reactive::CancellableSet m_cancellables;
 };

@@ -32,8 +32,8 @@ AppScreen {
         Component.onCompleted: album = root.album
     }
 
-    onAppeared: vm.startListening()
-    onDisappeared: vm.stopListening()
+    onAppeared: vm.appeared()
+    onDisappeared: vm.disappeared()
 
     // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
     // qmllint disable unqualified

@@ -4,18 +4,10 @@
 #include "Core/Lists/AlbumListModel.h"
 
 AlbumsViewMV::AlbumsViewMV(QObject *parent)
-    : QObject(parent)
+    : ScreenViewModel(parent)
     , m_albums(new AlbumListModel(this))
 {
-}
-
-BrivelManager *AlbumsViewMV::manager() const { return m_manager; }
-
-void AlbumsViewMV::setManager(BrivelManager *manager)
-{
-    if (m_manager == manager)
-        return;
-    m_manager = manager;
-    m_albums->follow(manager, &BrivelManager::userAlbums, &BrivelManager::userAlbumsChanged);
-    Q_EMIT managerChanged();
+    connect(this, &ScreenViewModel::managerChanged, this, [this] {
+        m_albums->follow(manager(), &BrivelManager::userAlbums, &BrivelManager::userAlbumsChanged);
+    });
 }

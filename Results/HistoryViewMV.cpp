@@ -4,23 +4,12 @@
 #include "Core/Lists/GenerationListModel.h"
 
 HistoryViewMV::HistoryViewMV(QObject *parent)
-    : QObject(parent)
+    : ScreenViewModel(parent)
     , m_generations(new GenerationListModel(this))
 {
+    connect(this, &ScreenViewModel::managerChanged, this, [this] {
+        m_generations->follow(manager(), &BrivelManager::userGenerations, &BrivelManager::userGenerationsChanged);
+    });
 }
 
 HistoryViewMV::~HistoryViewMV() = default;
-
-BrivelManager *HistoryViewMV::manager() const
-{
-    return m_manager;
-}
-
-void HistoryViewMV::setManager(BrivelManager *manager)
-{
-    if (m_manager == manager)
-        return;
-    m_manager = manager;
-    m_generations->follow(manager, &BrivelManager::userGenerations, &BrivelManager::userGenerationsChanged);
-    Q_EMIT managerChanged();
-}

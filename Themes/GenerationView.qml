@@ -30,8 +30,8 @@ AppScreen {
     GenerationViewMV {
         id: vm
         manager: BrivelManager
-        notificationManager: NotificationManager
-        analyticsManager: AnalyticsManager
+        notifications: NotificationManager
+        analytics: AnalyticsManager
         linkOpener: LinkOpener
     }
 
@@ -41,8 +41,8 @@ AppScreen {
             vm.generation = root.generation
         vm.generationRequested = root.generationRequested
     }
-    onAppeared: vm.appear()
-    onDisappeared: vm.disappear()
+    onAppeared: vm.appeared()
+    onDisappeared: vm.disappeared()
 
     leading: root.showCloseButton ? null : backButton
     trailing: root.showCloseButton ? closeButton : null

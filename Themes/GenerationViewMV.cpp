@@ -3,11 +3,7 @@
 #include "Core/Hub/BrivelManager.h"
 #include "Core/Hub/QuotaCheck.h"
 #include "Core/Managers/AnalyticsManager.h"
-#include "Core/Managers/LinkOpener.h"
-#include "Core/Managers/NotificationManager.h"
 #include "Core/Presentation/BrivelAlert.h"
-#include "Core/Services/FirestoreService.h"
-#include "Core/Services/RemoteConfigService.h"
 #include "Look/BrivelAlertState.h"
 #include "Core/Presentation/GenerationText.h"
 
@@ -21,54 +17,12 @@ Q_LOGGING_CATEGORY(lcGeneration, "brivel.themes.generation")
 } // namespace
 
 GenerationViewMV::GenerationViewMV(QObject *parent)
-    : QObject(parent)
+    : ScreenViewModel(parent)
     , m_alertState(new BrivelAlertState(this))
 {
 }
 
 GenerationViewMV::~GenerationViewMV() = default;
-
-BrivelManager *GenerationViewMV::manager() const { return m_manager; }
-NotificationManager *GenerationViewMV::notificationManager() const { return m_notificationManager; }
-AnalyticsManager *GenerationViewMV::analyticsManager() const { return m_analyticsManager; }
-LinkOpener *GenerationViewMV::linkOpener() const { return m_linkOpener; }
-
-void GenerationViewMV::setManager(BrivelManager *manager)
-{
-    if (m_manager == manager)
-        return;
-    m_manager = manager;
-    Q_EMIT managerChanged();
-}
-
-void GenerationViewMV::setNotificationManager(NotificationManager *manager)
-{
-    if (m_notificationManager == manager)
-        return;
-    disconnect(m_authorizationConnection);
-    m_notificationManager = manager;
-    if (manager)
-        m_authorizationConnection = connect(manager, &NotificationManager::authorizationStatusAssigned, this,
-                                            &GenerationViewMV::showsNotificationPromptChanged);
-    Q_EMIT notificationManagerChanged();
-    Q_EMIT showsNotificationPromptChanged();
-}
-
-void GenerationViewMV::setAnalyticsManager(AnalyticsManager *manager)
-{
-    if (m_analyticsManager == manager)
-        return;
-    m_analyticsManager = manager;
-    Q_EMIT analyticsManagerChanged();
-}
-
-void GenerationViewMV::setLinkOpener(LinkOpener *opener)
-{
-    if (m_linkOpener == opener)
-        return;
-    m_linkOpener = opener;
-    Q_EMIT linkOpenerChanged();
-}
 
 void GenerationViewMV::setGeneration(const Generation &generation)
 {
@@ -124,8 +78,7 @@ QString GenerationViewMV::panelMessage() const { return panelTexts(m_generation.
 
 bool GenerationViewMV::showsNotificationPrompt() const
 {
-    return m_notificationManager && m_notificationManager->hasAuthorizationStatus()
-        && m_notificationManager->authorizationStatusValue() != NotificationManager::AuthorizationStatus::Authorized;
+    return notificationsNotAuthorized();
 }
 
 void GenerationViewMV::setGenerationRequested(bool requested)
@@ -145,14 +98,14 @@ void GenerationViewMV::setCheckingQuota(bool checking)
     Q_EMIT canRetryChanged();
 }
 
-void GenerationViewMV::appear()
+void GenerationViewMV::appeared()
 {
-    if (!m_manager)
+    if (!manager())
         return;
     // One subscription at a time, to the generation shown at this moment.
     m_cancellables.clear();
     const Reactive::Publisher<std::optional<Generation>> publisher =
-        m_manager->firestoreService().generationPublisher(m_generation.id);
+        manager()->generationDocument(m_generation.id);
     QPointer self(this);
     m_cancellables.insert(publisher.sink(
         [self](const std::optional<Generation> &update) {
@@ -167,7 +120,7 @@ void GenerationViewMV::appear()
     Q_EMIT followingChanged();
 }
 
-void GenerationViewMV::disappear()
+void GenerationViewMV::disappeared()
 {
     if (m_cancellables.isEmpty())
         return;
@@ -177,7 +130,7 @@ void GenerationViewMV::disappear()
 
 void GenerationViewMV::retry()
 {
-    if (!canRetry() || !m_manager)
+    if (!canRetry() || !manager())
         return;
     // Set before anything is awaited: a second tap during the quota check does nothing.
     setCheckingQuota(true);
@@ -188,8 +141,8 @@ QCoro::Task<> GenerationViewMV::runRetry(Generation shown)
 {
     QPointer self(this);
     // A retry tapped before the screen closed is still sent: the task holds what it needs.
-    QPointer<BrivelManager> hub = m_manager;
-    QPointer<AnalyticsManager> analytics = m_analyticsManager;
+    QPointer<BrivelManager> hub = manager();
+    QPointer<AnalyticsManager> analytics = this->analytics();
     try {
         const QuotaAnswer answer = co_await checkGenerationQuota(hub, m_quotaWait);
         if (self)
@@ -206,7 +159,7 @@ QCoro::Task<> GenerationViewMV::runRetry(Generation shown)
             if (!self)
                 co_return;
             const qint64 limit =
-                hub->remoteConfigService().integer(QString::fromUtf16(RemoteConfigService::requestGenerationPerWeekKey));
+                hub->weeklyGenerationLimit();
             m_alertState->raise(BrivelAlert::generationLimit(limit));
             QTimer::singleShot(0, this, [this] { setGenerationRequested(false); });
             co_return;
@@ -230,12 +183,10 @@ QCoro::Task<> GenerationViewMV::runRetry(Generation shown)
 
 void GenerationViewMV::enableNotifications()
 {
-    if (m_notificationManager)
-        m_notificationManager->enableNotifications(m_linkOpener); // fire and forget
+    askForNotifications();
 }
 
 void GenerationViewMV::contactSupport()
 {
-    if (m_linkOpener)
-        m_linkOpener->openSupportMail(u"generation"_s, m_generation.id);
+    openSupportMail(u"generation"_s, m_generation.id);
 }

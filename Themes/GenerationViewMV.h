@@ -2,42 +2,27 @@
 
 #include "Core/Hub/QuotaCheck.h"
 #include "Core/Models/Generation.h"
+#include "Look/ScreenViewModel.h"
 #include "Platform/Reactive/Cancellable.h"
 
 #include <QDateTime>
 #include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
-class AnalyticsManager;
 class BrivelAlertState;
-class BrivelManager;
-class LinkOpener;
-class NotificationManager;
-Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
-Q_MOC_INCLUDE("Core/Managers/AnalyticsManager.h")
-Q_MOC_INCLUDE("Core/Managers/LinkOpener.h")
-Q_MOC_INCLUDE("Core/Managers/NotificationManager.h")
 Q_MOC_INCLUDE("Look/BrivelAlertState.h")
 
 /// Runs the generation screen: the generation shown, followed live through its document while
-/// the screen is on screen (`appear` subscribes with the id shown then, `disappear` empties the
-/// set of subscriptions), the status texts, the notification prompt, the retry under the weekly
+/// the screen is on screen (`appeared` subscribes with the id shown then, `disappeared` empties
+/// the set of subscriptions), the status texts, the notification prompt, the retry under the weekly
 /// quota with its alerts, and the support mail that names the generation.
-class GenerationViewMV : public QObject
+class GenerationViewMV : public ScreenViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The managers; set once by the screen, from the singletons.
-    Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managerChanged)
-    Q_PROPERTY(NotificationManager *notificationManager READ notificationManager WRITE setNotificationManager NOTIFY notificationManagerChanged)
-    Q_PROPERTY(AnalyticsManager *analyticsManager READ analyticsManager WRITE setAnalyticsManager NOTIFY analyticsManagerChanged)
-    Q_PROPERTY(LinkOpener *linkOpener READ linkOpener WRITE setLinkOpener NOTIFY linkOpenerChanged)
-
     /// The generation shown: the one the screen was given, then every decoded snapshot of its
     /// document (absent snapshots keep what is shown).
     Q_PROPERTY(Generation generation READ generation WRITE setGeneration NOTIFY generationChanged)
@@ -58,7 +43,7 @@ class GenerationViewMV : public QObject
     /// The output images, in order; empty when none.
     Q_PROPERTY(QList<QUrl> images READ images NOTIFY generationChanged)
     /// True when the notification permission is known and not granted.
-    Q_PROPERTY(bool showsNotificationPrompt READ showsNotificationPrompt NOTIFY showsNotificationPromptChanged)
+    Q_PROPERTY(bool showsNotificationPrompt READ showsNotificationPrompt NOTIFY notificationStatusChanged)
 
     /// True once a retry was sent: the retry stays off for the life of the screen.
     Q_PROPERTY(bool generationRequested READ generationRequested WRITE setGenerationRequested NOTIFY generationRequestedChanged)
@@ -72,15 +57,6 @@ class GenerationViewMV : public QObject
 public:
     explicit GenerationViewMV(QObject *parent = nullptr);
     ~GenerationViewMV() override;
-
-    [[nodiscard]] BrivelManager *manager() const;
-    void setManager(BrivelManager *manager);
-    [[nodiscard]] NotificationManager *notificationManager() const;
-    void setNotificationManager(NotificationManager *manager);
-    [[nodiscard]] AnalyticsManager *analyticsManager() const;
-    void setAnalyticsManager(AnalyticsManager *manager);
-    [[nodiscard]] LinkOpener *linkOpener() const;
-    void setLinkOpener(LinkOpener *opener);
 
     [[nodiscard]] const Generation &generation() const { return m_generation; }
     void setGeneration(const Generation &generation);
@@ -102,10 +78,10 @@ public:
     /// How long the retry's quota check waits for the user's generations (`quotaWait` unless set).
     void setQuotaWait(std::chrono::milliseconds wait) { m_quotaWait = wait; }
 
-    /// The screen came on screen: follows the document of the generation shown now.
-    Q_INVOKABLE void appear();
-    /// The screen left: cancels the subscription.
-    Q_INVOKABLE void disappear();
+    /// Follows the document of the generation shown now.
+    void appeared() override;
+    /// Cancels the subscription.
+    void disappeared() override;
     /// "Retry Generation": checks the weekly quota, then asks for the same album and theme.
     Q_INVOKABLE void retry();
     /// "Enable Notifications": asks for permission; when it is not granted, opens the app's
@@ -115,12 +91,7 @@ public:
     Q_INVOKABLE void contactSupport();
 
 Q_SIGNALS:
-    void managerChanged();
-    void notificationManagerChanged();
-    void analyticsManagerChanged();
-    void linkOpenerChanged();
     void generationChanged();
-    void showsNotificationPromptChanged();
     void generationRequestedChanged();
     void canRetryChanged();
     void followingChanged();
@@ -129,11 +100,6 @@ private:
     QCoro::Task<> runRetry(Generation shown);
     void setCheckingQuota(bool checking);
 
-    QPointer<BrivelManager> m_manager;
-    QPointer<NotificationManager> m_notificationManager;
-    QPointer<AnalyticsManager> m_analyticsManager;
-    QPointer<LinkOpener> m_linkOpener;
-    QMetaObject::Connection m_authorizationConnection;
     BrivelAlertState *m_alertState;
 
     Generation m_generation;

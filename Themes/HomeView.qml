@@ -62,7 +62,7 @@ AppScreen {
         id: vm
         manager: BrivelManager
         analytics: AnalyticsManager
-        links: LinkOpener
+        linkOpener: LinkOpener
         onListRenewed: root.scrollListToTop()
     }
 

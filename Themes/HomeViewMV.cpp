@@ -27,41 +27,22 @@ QVariantMap entry(const QString &text, const QString &key)
 } // namespace
 
 HomeViewMV::HomeViewMV(QObject *parent)
-    : QObject(parent)
+    : ScreenViewModel(parent)
     , m_selectedId(featuredId)
 {
+    connect(this, &ScreenViewModel::managerChanged, this, &HomeViewMV::followManager);
     updateFilters();
 }
 
 HomeViewMV::~HomeViewMV() = default;
 
-BrivelManager *HomeViewMV::manager() const { return m_manager; }
-AnalyticsManager *HomeViewMV::analytics() const { return m_analytics; }
-LinkOpener *HomeViewMV::links() const { return m_links; }
-
-void HomeViewMV::setManager(BrivelManager *manager)
+void HomeViewMV::followManager()
 {
-    if (m_manager == manager)
-        return;
     disconnect(m_collectionsConnection);
-    m_manager = manager;
-    if (manager)
-        m_collectionsConnection = connect(manager, &BrivelManager::collectionsChanged, this, &HomeViewMV::updateFilters);
+    if (manager())
+        m_collectionsConnection = connect(manager(), &BrivelManager::collectionsChanged, this, &HomeViewMV::updateFilters);
     updateFilters();
     showSelection();
-    Q_EMIT managerChanged();
-}
-
-void HomeViewMV::setAnalytics(AnalyticsManager *analytics)
-{
-    m_analytics = analytics;
-    Q_EMIT managerChanged();
-}
-
-void HomeViewMV::setLinks(LinkOpener *links)
-{
-    m_links = links;
-    Q_EMIT managerChanged();
 }
 
 void HomeViewMV::setOnboardingPresented(bool presented)
@@ -84,8 +65,8 @@ void HomeViewMV::appeared()
         m_displayed = true;
         Q_EMIT isViewDisplayedChanged();
     }
-    if (m_manager)
-        setOnboardingPresented(!m_manager->userDefaultsService().isUserOnboarded());
+    if (manager())
+        setOnboardingPresented(!manager()->userDefaultsService().isUserOnboarded());
     updateFilters();
 }
 
@@ -106,7 +87,7 @@ void HomeViewMV::selectFilter(const QString &filterId)
     }
     showSelection();
     renewList();
-    if (!isFeatured() && m_manager)
+    if (!isFeatured() && manager())
         loadCollection(filterId, selection);
 }
 
@@ -117,7 +98,7 @@ void HomeViewMV::menuTapped() { logEvent(u"menu"_s); }
 QVariantList HomeViewMV::menuActions() const
 {
     QVariantList entries;
-    if (!m_manager || !m_manager->userDefaultsService().alreadyAskToRate())
+    if (!manager() || !manager()->userDefaultsService().alreadyAskToRate())
         entries.append(entry(tr("\u2B50\uFE0F Rate the app"), u"rate"_s));
     entries.append(entry(tr("See Onboarding"), u"onboarding"_s));
     if (privacyURL())
@@ -133,18 +114,18 @@ void HomeViewMV::chooseMenuAction(const QString &key)
     if (key == u"rate") {
         logEvent(u"rateUs"_s);
         const QUrl page = writeReviewUrl();
-        if (m_links && !page.isEmpty())
-            m_links->open(page);
+        if (linkOpener() && !page.isEmpty())
+            linkOpener()->open(page);
     } else if (key == u"onboarding") {
         setOnboardingPresented(true);
     } else if (key == u"privacy" || key == u"terms") {
         const std::optional<QUrl> page = key == u"privacy" ? privacyURL() : termsURL();
-        if (m_links && page)
-            m_links->open(*page);
+        if (linkOpener() && page)
+            linkOpener()->open(*page);
     } else if (key == u"contact") {
         logEvent(u"contactUs"_s);
-        if (m_links)
-            m_links->openSupportMail();
+        if (linkOpener())
+            linkOpener()->openSupportMail();
     }
 }
 
@@ -158,22 +139,22 @@ QUrl HomeViewMV::writeReviewUrl()
 void HomeViewMV::updateFilters()
 {
     QList<Collection> rows{Collection{std::nullopt, featuredId, featuredId, false, 0}};
-    if (m_manager && m_manager->collections())
-        rows.append(*m_manager->collections());
+    if (manager() && manager()->collections())
+        rows.append(*manager()->collections());
     m_filters.setRecords(std::move(rows));
 }
 
 void HomeViewMV::showSelection()
 {
-    if (!m_manager) {
+    if (!manager()) {
         m_themes.stopFollowing();
         m_themes.setRecords(std::nullopt);
     } else if (isFeatured()) {
-        m_themes.follow(m_manager.get(), &BrivelManager::featuredThemes, &BrivelManager::featuredThemesChanged);
+        m_themes.follow(manager(), &BrivelManager::featuredThemes, &BrivelManager::featuredThemesChanged);
     } else {
         // Until the collection's themes arrive, the ones loaded last stay.
         m_themes.stopFollowing();
-        m_themes.setRecords(m_manager->filteredThemes());
+        m_themes.setRecords(manager()->filteredThemes());
     }
 }
 
@@ -185,8 +166,8 @@ void HomeViewMV::renewList()
 
 void HomeViewMV::logEvent(const QString &name)
 {
-    if (m_analytics)
-        m_analytics->logEvent(name);
+    if (analytics())
+        analytics()->logEvent(name);
 }
 
 bool HomeViewMV::isFeatured() const { return m_selectedId == featuredId; }
@@ -194,7 +175,7 @@ bool HomeViewMV::isFeatured() const { return m_selectedId == featuredId; }
 QCoro::Task<> HomeViewMV::loadCollection(QString collectionId, quint64 selection)
 {
     QPointer self(this);
-    QPointer<BrivelManager> hub = m_manager;
+    QPointer<BrivelManager> hub = manager();
     try {
         co_await hub->updateFilteredThemes(collectionId);
     } catch (const std::exception &error) {
@@ -202,7 +183,7 @@ QCoro::Task<> HomeViewMV::loadCollection(QString collectionId, quint64 selection
         qCWarning(lcHome) << "Loading a collection failed:" << error.what();
     }
     // A later tap (another chip, Featured, or the same chip again) owns the list now.
-    if (!self || !hub || selection != m_selection || hub != m_manager)
+    if (!self || !hub || selection != m_selection || hub != manager())
         co_return;
     m_themes.setRecords(hub->filteredThemes());
     renewList();

@@ -2,21 +2,14 @@
 
 #include "Core/Lists/CollectionListModel.h"
 #include "Core/Lists/ThemeListModel.h"
+#include "Look/ScreenViewModel.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
-
-class AnalyticsManager;
-class BrivelManager;
-class LinkOpener;
-Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
-Q_MOC_INCLUDE("Core/Managers/AnalyticsManager.h")
-Q_MOC_INCLUDE("Core/Managers/LinkOpener.h")
 
 /// Runs the Home tab: the filter chips ("Featured", then the hub's collections in their order),
 /// the selected chip, the themes it shows (the live featured themes, or the themes of the
@@ -26,17 +19,12 @@ Q_MOC_INCLUDE("Core/Managers/LinkOpener.h")
 /// A chip tap renews the list (`listRenewed`: the screen scrolls it to its top); a collection
 /// chip also asks the hub for that collection's themes and renews the list again when they
 /// arrive. Only the latest selection's load is applied: a load that finishes after another chip
-/// was tapped changes nothing on screen.
-class HomeViewMV : public QObject
+/// was tapped changes nothing on screen. The menu's events go to analytics, its pages and the
+/// support mail to the link opener.
+class HomeViewMV : public ScreenViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The hub; set once by the screen, from the singleton.
-    Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managerChanged)
-    /// Where the menu's events go; set once by the screen, from the singleton.
-    Q_PROPERTY(AnalyticsManager *analytics READ analytics WRITE setAnalytics NOTIFY managerChanged)
-    /// Opens the menu's pages and the support mail; set once by the screen, from the singleton.
-    Q_PROPERTY(LinkOpener *links READ links WRITE setLinks NOTIFY managerChanged)
     /// The chips in display order: the featured filter (id and name "featured") first, then one
     /// row per collection of the hub, in the feed's order.
     Q_PROPERTY(CollectionListModel *filters READ filters CONSTANT)
@@ -63,12 +51,6 @@ public:
     explicit HomeViewMV(QObject *parent = nullptr);
     ~HomeViewMV() override;
 
-    [[nodiscard]] BrivelManager *manager() const;
-    void setManager(BrivelManager *manager);
-    [[nodiscard]] AnalyticsManager *analytics() const;
-    void setAnalytics(AnalyticsManager *analytics);
-    [[nodiscard]] LinkOpener *links() const;
-    void setLinks(LinkOpener *links);
     [[nodiscard]] CollectionListModel *filters() { return &m_filters; }
     [[nodiscard]] QString selectedFilterId() const { return m_selectedId; }
     [[nodiscard]] ThemeListModel *themes() { return &m_themes; }
@@ -80,11 +62,9 @@ public:
     [[nodiscard]] QString appName() const;
     [[nodiscard]] QString waitingText() const;
 
-    /// The screen came on screen: onboarding opens unless the user is onboarded, and the chips
-    /// are rebuilt.
-    Q_INVOKABLE void appeared();
-    /// The screen left the screen.
-    Q_INVOKABLE void disappeared();
+    /// Onboarding opens unless the user is onboarded, and the chips are rebuilt.
+    void appeared() override;
+    void disappeared() override;
     /// A chip tap; a filter is selected by its id.
     Q_INVOKABLE void selectFilter(const QString &filterId);
     /// A chip's text: the name capitalised word by word.
@@ -103,13 +83,13 @@ public:
     [[nodiscard]] static QUrl writeReviewUrl();
 
 Q_SIGNALS:
-    void managerChanged();
     void selectedFilterChanged();
     void listRenewed();
     void isViewDisplayedChanged();
     void onboardingPresentedChanged();
 
 private:
+    void followManager();
     void updateFilters();
     void showSelection();
     void renewList();
@@ -117,9 +97,6 @@ private:
     QCoro::Task<> loadCollection(QString collectionId, quint64 selection);
     [[nodiscard]] bool isFeatured() const;
 
-    QPointer<BrivelManager> m_manager;
-    QPointer<AnalyticsManager> m_analytics;
-    QPointer<LinkOpener> m_links;
     QMetaObject::Connection m_collectionsConnection;
     CollectionListModel m_filters;
     ThemeListModel m_themes;

@@ -7,28 +7,25 @@
 
 #include <QTimer>
 
-OnboardingViewMV::OnboardingViewMV(QObject *parent) : QObject(parent) {}
+OnboardingViewMV::OnboardingViewMV(QObject *parent) : ScreenViewModel(parent) {}
 
-BrivelManager *OnboardingViewMV::manager() const { return m_manager; }
 AdjustManager *OnboardingViewMV::adManager() const { return m_adManager; }
 StoreReview *OnboardingViewMV::requestReview() const { return m_requestReview; }
 
-void OnboardingViewMV::setManager(BrivelManager *manager)
-{
-    m_manager = manager;
-    Q_EMIT managersChanged();
-}
-
 void OnboardingViewMV::setAdManager(AdjustManager *manager)
 {
+    if (m_adManager == manager)
+        return;
     m_adManager = manager;
-    Q_EMIT managersChanged();
+    Q_EMIT adManagerChanged();
 }
 
 void OnboardingViewMV::setRequestReview(StoreReview *review)
 {
+    if (m_requestReview == review)
+        return;
     m_requestReview = review;
-    Q_EMIT managersChanged();
+    Q_EMIT requestReviewChanged();
 }
 
 void OnboardingViewMV::appeared()
@@ -39,7 +36,7 @@ void OnboardingViewMV::appeared()
     // The steps keep their own copies: the screen may be gone when they run.
     if (m_adManager) {
         const QPointer<AdjustManager> adManager = m_adManager;
-        const QPointer<BrivelManager> hub = m_manager;
+        const QPointer<BrivelManager> hub = manager();
         const QPointer<StoreReview> review = m_requestReview;
         QTimer::singleShot(stepDelayMs, adManager, [adManager, hub, review] {
             adManager->requestTrackingAuthorization();
@@ -51,6 +48,6 @@ void OnboardingViewMV::appeared()
             });
         });
     }
-    if (m_manager)
-        m_manager->userDefaultsService().setUserOnboarded(true);
+    if (manager())
+        manager()->userDefaultsService().setUserOnboarded(true);
 }

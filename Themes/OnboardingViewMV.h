@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QObject>
+#include "Look/ScreenViewModel.h"
+
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class AdjustManager;
-class BrivelManager;
 class StoreReview;
-Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
 Q_MOC_INCLUDE("Core/Managers/AdjustManager.h")
 Q_MOC_INCLUDE("Platform/Store/StoreReview.h")
 
@@ -17,14 +16,14 @@ Q_MOC_INCLUDE("Platform/Store/StoreReview.h")
 /// for each, and its later appearances (the window restored, a cover above it closed) do nothing.
 /// The delayed steps run on the attribution manager's timers, so they still run after the
 /// screen has closed.
-class OnboardingViewMV : public QObject
+class OnboardingViewMV : public ScreenViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managersChanged)
-    Q_PROPERTY(AdjustManager *adManager READ adManager WRITE setAdManager NOTIFY managersChanged)
+    /// The attribution manager, which asks for tracking permission and runs the delayed steps.
+    Q_PROPERTY(AdjustManager *adManager READ adManager WRITE setAdManager NOTIFY adManagerChanged)
     /// The store's review request.
-    Q_PROPERTY(StoreReview *requestReview READ requestReview WRITE setRequestReview NOTIFY managersChanged)
+    Q_PROPERTY(StoreReview *requestReview READ requestReview WRITE setRequestReview NOTIFY requestReviewChanged)
 
 public:
     /// Delay of the tracking request after appearance, and of the review request after that.
@@ -32,21 +31,19 @@ public:
 
     explicit OnboardingViewMV(QObject *parent = nullptr);
 
-    [[nodiscard]] BrivelManager *manager() const;
-    void setManager(BrivelManager *manager);
     [[nodiscard]] AdjustManager *adManager() const;
     void setAdManager(AdjustManager *manager);
     [[nodiscard]] StoreReview *requestReview() const;
     void setRequestReview(StoreReview *review);
 
-    /// The screen was shown; only its first appearance starts the steps.
-    Q_INVOKABLE void appeared();
+    /// Only the screen's first appearance starts the steps.
+    void appeared() override;
 
 Q_SIGNALS:
-    void managersChanged();
+    void adManagerChanged();
+    void requestReviewChanged();
 
 private:
-    QPointer<BrivelManager> m_manager;
     QPointer<AdjustManager> m_adManager;
     QPointer<StoreReview> m_requestReview;
     bool m_started = false;

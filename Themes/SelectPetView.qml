@@ -24,8 +24,8 @@ AppScreen {
     titleDisplayMode: AppScreen.Inline
     background: AppBackground {}
     contentIgnoresBottomInset: true
-    onAppeared: vm.setOnScreen(true)
-    onDisappeared: vm.setOnScreen(false)
+    onAppeared: vm.appeared()
+    onDisappeared: vm.disappeared()
 
     SelectPetViewMV {
         id: vm

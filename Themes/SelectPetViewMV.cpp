@@ -7,7 +7,6 @@
 #include "Core/Managers/NotificationManager.h"
 #include "Core/Managers/TabItems.h"
 #include "Core/Presentation/BrivelAlert.h"
-#include "Core/Services/RemoteConfigService.h"
 #include "Look/BrivelAlertState.h"
 #include "Orbanix/Logger.h"
 #include "Themes/RecordValue.h"
@@ -15,44 +14,21 @@
 using namespace Qt::StringLiterals;
 
 SelectPetViewMV::SelectPetViewMV(QObject *parent)
-    : QObject(parent)
+    : ScreenViewModel(parent)
     , m_albums(new AlbumListModel(this))
     , m_alertState(new BrivelAlertState(this))
 {
+    connect(this, &ScreenViewModel::managerChanged, this, &SelectPetViewMV::followManager);
 }
 
 SelectPetViewMV::~SelectPetViewMV() = default;
 
-BrivelManager *SelectPetViewMV::manager() const { return m_manager; }
-AnalyticsManager *SelectPetViewMV::analytics() const { return m_analytics; }
-NotificationManager *SelectPetViewMV::notifications() const { return m_notifications; }
-
-void SelectPetViewMV::setManager(BrivelManager *manager)
+void SelectPetViewMV::followManager()
 {
-    if (m_manager == manager)
-        return;
     disconnect(m_albumsConnection);
-    m_manager = manager;
-    if (manager)
-        m_albumsConnection = connect(manager, &BrivelManager::userAlbumsChanged, this, &SelectPetViewMV::showTrainedAlbums);
+    if (manager())
+        m_albumsConnection = connect(manager(), &BrivelManager::userAlbumsChanged, this, &SelectPetViewMV::showTrainedAlbums);
     showTrainedAlbums();
-    Q_EMIT managerChanged();
-}
-
-void SelectPetViewMV::setAnalytics(AnalyticsManager *analytics)
-{
-    if (m_analytics == analytics)
-        return;
-    m_analytics = analytics;
-    Q_EMIT analyticsChanged();
-}
-
-void SelectPetViewMV::setNotifications(NotificationManager *notifications)
-{
-    if (m_notifications == notifications)
-        return;
-    m_notifications = notifications;
-    Q_EMIT notificationsChanged();
 }
 
 QVariant SelectPetViewMV::theme() const
@@ -81,12 +57,12 @@ QVariant SelectPetViewMV::generation() const
 
 void SelectPetViewMV::showTrainedAlbums()
 {
-    if (!m_manager || !m_manager->userAlbums()) {
+    if (!manager() || !manager()->userAlbums()) {
         m_albums->setRecords(std::nullopt);
         return;
     }
     QList<Album> trained;
-    for (const Album &album : *m_manager->userAlbums()) {
+    for (const Album &album : *manager()->userAlbums()) {
         if (album.status == Album::Status::Trained)
             trained.append(album);
     }
@@ -115,6 +91,9 @@ void SelectPetViewMV::updatePresentation()
         Q_EMIT presentsGenerationChanged();
 }
 
+void SelectPetViewMV::appeared() { setOnScreen(true); }
+void SelectPetViewMV::disappeared() { setOnScreen(false); }
+
 void SelectPetViewMV::setOnScreen(bool onScreen)
 {
     m_onScreen = onScreen;
@@ -123,7 +102,7 @@ void SelectPetViewMV::setOnScreen(bool onScreen)
 
 void SelectPetViewMV::requestGeneration(const QString &albumId)
 {
-    if (m_generationRequested || !m_manager || !m_theme || m_albums->rowOf(albumId) < 0)
+    if (m_generationRequested || !manager() || !m_theme || m_albums->rowOf(albumId) < 0)
         return;
     // Set in the tap itself, so a second tap before the task runs does nothing.
     setGenerationRequested(true);
@@ -135,8 +114,8 @@ QCoro::Task<> SelectPetViewMV::runRequest(QString albumId, QString themeId)
     QPointer self(this);
     // Leaving the screen does not stop the request: after the quota check it is sent with what
     // is held here, and only its outcome needs the screen.
-    QPointer<BrivelManager> hub = m_manager;
-    QPointer<AnalyticsManager> analytics = m_analytics;
+    QPointer<BrivelManager> hub = manager();
+    QPointer<AnalyticsManager> analytics = this->analytics();
     try {
         const QuotaAnswer answer = co_await checkGenerationQuota(hub, m_quotaWait);
         if (answer == QuotaAnswer::OverLimit) {
@@ -144,9 +123,7 @@ QCoro::Task<> SelectPetViewMV::runRequest(QString albumId, QString themeId)
                 analytics->logEvent(u"generationLimit"_s);
             if (!self)
                 co_return;
-            const qint64 limit = hub ? hub->remoteConfigService().integer(
-                                           QString::fromUtf16(RemoteConfigService::requestGenerationPerWeekKey))
-                                     : 0;
+            const qint64 limit = hub ? hub->weeklyGenerationLimit() : 0;
             m_alertState->raise(BrivelAlert::generationLimit(limit));
             setGenerationRequested(false);
             co_return;
@@ -186,8 +163,8 @@ QCoro::Task<> SelectPetViewMV::runRequest(QString albumId, QString themeId)
 
 void SelectPetViewMV::goToAlbums()
 {
-    if (m_notifications)
-        m_notifications->setSelectedTab(rawValue(TabItems::albums));
+    if (notifications())
+        notifications()->setSelectedTab(rawValue(TabItems::albums));
 }
 
 void SelectPetViewMV::alertAnswered()

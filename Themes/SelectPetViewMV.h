@@ -4,8 +4,8 @@
 #include "Core/Models/Generation.h"
 #include "Core/Models/Theme.h"
 #include "Core/Presentation/ViewContext.h"
+#include "Look/ScreenViewModel.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -16,14 +16,8 @@
 #include <optional>
 
 class AlbumListModel;
-class AnalyticsManager;
 class BrivelAlertState;
-class BrivelManager;
-class NotificationManager;
-Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
 Q_MOC_INCLUDE("Core/Lists/AlbumListModel.h")
-Q_MOC_INCLUDE("Core/Managers/AnalyticsManager.h")
-Q_MOC_INCLUDE("Core/Managers/NotificationManager.h")
 Q_MOC_INCLUDE("Look/BrivelAlertState.h")
 
 /// The album selection for a theme: lists the user's trained albums (the hub's order, newest
@@ -33,16 +27,12 @@ Q_MOC_INCLUDE("Look/BrivelAlertState.h")
 /// with an alert: "Max weekly generations reached" over the quota (its button closes the
 /// screen), "Oops" when the quota cannot be told or no generation came back without the hub
 /// having reported why (a refusal the hub reports shows as its "Error" alert alone).
-class SelectPetViewMV : public QObject
+/// The "generationRequest" and "generationLimit" events go to analytics; "Go to albums" writes
+/// the "selectedTab" setting that the notification manager holds.
+class SelectPetViewMV : public ScreenViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The hub; set once by the screen, from the singleton.
-    Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managerChanged)
-    /// Where the "generationRequest" and "generationLimit" events go.
-    Q_PROPERTY(AnalyticsManager *analytics READ analytics WRITE setAnalytics NOTIFY analyticsChanged)
-    /// Holds the "selectedTab" setting that "Go to albums" writes.
-    Q_PROPERTY(NotificationManager *notifications READ notifications WRITE setNotifications NOTIFY notificationsChanged)
     /// The Theme to generate; null when none was given.
     Q_PROPERTY(QVariant theme READ theme WRITE setTheme NOTIFY themeChanged)
     /// The album cards' context: a selection for the theme.
@@ -63,12 +53,6 @@ public:
     explicit SelectPetViewMV(QObject *parent = nullptr);
     ~SelectPetViewMV() override;
 
-    [[nodiscard]] BrivelManager *manager() const;
-    void setManager(BrivelManager *manager);
-    [[nodiscard]] AnalyticsManager *analytics() const;
-    void setAnalytics(AnalyticsManager *analytics);
-    [[nodiscard]] NotificationManager *notifications() const;
-    void setNotifications(NotificationManager *notifications);
     [[nodiscard]] QVariant theme() const;
     [[nodiscard]] ViewContext cardContext() const;
     /// Takes a Theme value; anything else clears the theme.
@@ -90,14 +74,12 @@ public:
     Q_INVOKABLE void alertAnswered();
     /// The generation screen closed: back to choosing.
     Q_INVOKABLE void generationDismissed();
-    /// The screen came on screen (`true`) or left it: a generation that returned while it was
-    /// away (another tab, a cover above) is presented on its next appearance.
-    Q_INVOKABLE void setOnScreen(bool onScreen);
+    /// A generation that returned while the screen was away (another tab, a cover above) is
+    /// presented on its next appearance.
+    void appeared() override;
+    void disappeared() override;
 
 Q_SIGNALS:
-    void managerChanged();
-    void analyticsChanged();
-    void notificationsChanged();
     void themeChanged();
     void generationRequestedChanged();
     void generationChanged();
@@ -107,15 +89,14 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> runRequest(QString albumId, QString themeId);
+    void followManager();
     void showTrainedAlbums();
+    void setOnScreen(bool onScreen);
     void setGenerationRequested(bool requested);
     void setGeneration(std::optional<Generation> generation);
     void updatePresentation();
     void logEvent(const QString &name) const;
 
-    QPointer<BrivelManager> m_manager;
-    QPointer<AnalyticsManager> m_analytics;
-    QPointer<NotificationManager> m_notifications;
     QMetaObject::Connection m_albumsConnection;
     std::optional<Theme> m_theme;
     AlbumListModel *m_albums;

@@ -25,7 +25,7 @@ AppScreen {
     background: AppBackground {}
     contentIgnoresBottomInset: true
 
-    onAppeared: vm.loadExamples()
+    onAppeared: vm.appeared()
     onDismissThemeChanged: root.dismiss()
 
     ThemeDetailViewMV {

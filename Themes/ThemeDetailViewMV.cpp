@@ -6,17 +6,7 @@
 
 #include <QSet>
 
-ThemeDetailViewMV::ThemeDetailViewMV(QObject *parent) : QObject(parent) {}
-
-BrivelManager *ThemeDetailViewMV::manager() const { return m_manager; }
-
-void ThemeDetailViewMV::setManager(BrivelManager *manager)
-{
-    if (m_manager == manager)
-        return;
-    m_manager = manager;
-    Q_EMIT managerChanged();
-}
+ThemeDetailViewMV::ThemeDetailViewMV(QObject *parent) : ScreenViewModel(parent) {}
 
 QVariant ThemeDetailViewMV::theme() const
 {
@@ -46,9 +36,9 @@ void ThemeDetailViewMV::setLoading(bool loading)
         Q_EMIT loadingChanged();
 }
 
-void ThemeDetailViewMV::loadExamples()
+void ThemeDetailViewMV::appeared()
 {
-    if (!m_themeImages.isEmpty() || m_loading || !m_manager || !m_theme)
+    if (!m_themeImages.isEmpty() || m_loading || !manager() || !m_theme)
         return;
     fetchExamples(m_theme->id);
 }
@@ -59,7 +49,7 @@ QCoro::Task<> ThemeDetailViewMV::fetchExamples(QString themeId)
     setLoading(true);
     QList<QUrl> urls;
     try {
-        urls = co_await m_manager->getFeaturedGenerationImages(themeId);
+        urls = co_await manager()->getFeaturedGenerationImages(themeId);
     } catch (...) {
         // The hub reports its own failures and answers an empty list; nothing to add here.
     }

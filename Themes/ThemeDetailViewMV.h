@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Core/Models/Theme.h"
+#include "Look/ScreenViewModel.h"
 
 #include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -13,18 +12,13 @@
 
 #include <optional>
 
-class BrivelManager;
-Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
-
 /// The theme details: the theme's name and description, and its featured examples (the output
 /// images of the theme's featured generations), loaded once while the screen is on the stack,
 /// each address shown once at the place of its first occurrence.
-class ThemeDetailViewMV : public QObject
+class ThemeDetailViewMV : public ScreenViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The hub; set once by the screen, from the singleton.
-    Q_PROPERTY(BrivelManager *manager READ manager WRITE setManager NOTIFY managerChanged)
     /// The Theme shown; null when none was given.
     Q_PROPERTY(QVariant theme READ theme WRITE setTheme NOTIFY themeChanged)
     /// The bar's title: the theme's name exactly as stored.
@@ -39,8 +33,6 @@ class ThemeDetailViewMV : public QObject
 public:
     explicit ThemeDetailViewMV(QObject *parent = nullptr);
 
-    [[nodiscard]] BrivelManager *manager() const;
-    void setManager(BrivelManager *manager);
     [[nodiscard]] QVariant theme() const;
     /// Takes a Theme value; anything else clears the theme.
     void setTheme(const QVariant &theme);
@@ -50,16 +42,15 @@ public:
     void setThemeImages(const QList<QUrl> &images);
     [[nodiscard]] bool loading() const { return m_loading; }
 
-    /// The screen's appearance: asks the hub for the examples unless some are shown already or a
-    /// request is under way. An empty answer leaves the grid empty, so the next appearance asks
-    /// again. An answer that arrives once the screen is gone is dropped.
-    Q_INVOKABLE void loadExamples();
+    /// Asks the hub for the examples unless some are shown already or a request is under way.
+    /// An empty answer leaves the grid empty, so the next appearance asks again. An answer that
+    /// arrives once the screen is gone is dropped.
+    void appeared() override;
 
     /// `urls` with every repeat after the first occurrence removed, order kept.
     [[nodiscard]] static QList<QUrl> withoutRepeats(const QList<QUrl> &urls);
 
 Q_SIGNALS:
-    void managerChanged();
     void themeChanged();
     void themeImagesChanged();
     void loadingChanged();
@@ -68,7 +59,6 @@ private:
     QCoro::Task<> fetchExamples(QString themeId);
     void setLoading(bool loading);
 
-    QPointer<BrivelManager> m_manager;
     std::optional<Theme> m_theme;
     QList<QUrl> m_themeImages;
     bool m_loading = false;

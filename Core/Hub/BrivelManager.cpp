@@ -55,24 +55,20 @@ struct BrivelManager::Feed
     Reactive::Cancellable subscription;
 };
 
-BrivelManager::BrivelManager(AuthenticationService &authenticationService, FirestoreService &firestoreService,
-                             StorageService &storageService, FunctionsService &functionsService,
-                             UserDefaultsService &userDefaultsService, RemoteConfigService &remoteConfigService,
-                             DeviceService &deviceService, TikTokService &tikTokService, SnapService &snapService,
-                             InstagramService &instagramService, Logger &logger, QObject *parent)
+BrivelManager::BrivelManager(Services services, QObject *parent)
     : QObject(parent)
-    , m_authenticationService(authenticationService)
-    , m_firestoreService(firestoreService)
-    , m_storageService(storageService)
-    , m_functionsService(functionsService)
-    , m_userDefaultsService(userDefaultsService)
-    , m_remoteConfigService(remoteConfigService)
-    , m_deviceService(deviceService)
-    , m_tikTokService(tikTokService)
-    , m_snapService(snapService)
-    , m_instagramService(instagramService)
+    , m_authenticationService(services.authentication)
+    , m_firestoreService(services.firestore)
+    , m_storageService(services.storage)
+    , m_functionsService(services.functions)
+    , m_userDefaultsService(services.userDefaults)
+    , m_remoteConfigService(services.remoteConfig)
+    , m_deviceService(services.device)
+    , m_tikTokService(services.tikTok)
+    , m_snapService(services.snap)
+    , m_instagramService(services.instagram)
     , m_bundle(Bundle::main())
-    , m_logger(logger)
+    , m_logger(services.logger)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
     startFeeds();
@@ -159,9 +155,39 @@ bool BrivelManager::userAlbumsFollowed() const
     return m_albumsFeed && m_albumsFeed->live;
 }
 
+std::optional<QString> BrivelManager::signedInUserId() const
+{
+    return m_authenticationService.userId();
+}
+
+qint64 BrivelManager::albumMinimumImages() const
+{
+    return m_remoteConfigService.integer(RemoteConfigService::Key::AlbumMinimumImages);
+}
+
+qint64 BrivelManager::weeklyTrainingLimit() const
+{
+    return m_remoteConfigService.integer(RemoteConfigService::Key::RequestTrainingPerWeek);
+}
+
+qint64 BrivelManager::weeklyGenerationLimit() const
+{
+    return m_remoteConfigService.integer(RemoteConfigService::Key::RequestGenerationPerWeek);
+}
+
+Reactive::Publisher<std::optional<Album>> BrivelManager::albumDocument(const QString &albumId) const
+{
+    return m_firestoreService.albumPublisher(albumId);
+}
+
+Reactive::Publisher<std::optional<Generation>> BrivelManager::generationDocument(const QString &generationId) const
+{
+    return m_firestoreService.generationPublisher(generationId);
+}
+
 bool BrivelManager::isVersionInReview() const
 {
-    const auto inReview = m_remoteConfigService.text(QString::fromUtf16(RemoteConfigService::versionNumberInReviewKey));
+    const auto inReview = m_remoteConfigService.text(RemoteConfigService::Key::VersionNumberInReview);
     if (!inReview)
         return false;
     return *inReview == shortVersion(m_bundle);
@@ -193,7 +219,7 @@ QCoro::Task<bool> BrivelManager::canRequestTraining()
         if (album.userId == *userId && album.status == Album::Status::Trained && inWindow(album.createdAt, *windowStart))
             ++count;
     }
-    const qint64 limit = m_remoteConfigService.integer(QString::fromUtf16(RemoteConfigService::requestTrainingPerWeekKey));
+    const qint64 limit = weeklyTrainingLimit();
     co_return count < limit;
 }
 
@@ -212,8 +238,7 @@ QCoro::Task<bool> BrivelManager::canRequestGeneration()
         if (counts && inWindow(generation.createdAt, *windowStart))
             ++count;
     }
-    const qint64 limit =
-        m_remoteConfigService.integer(QString::fromUtf16(RemoteConfigService::requestGenerationPerWeekKey));
+    const qint64 limit = weeklyGenerationLimit();
     co_return count < limit;
 }
 
@@ -280,7 +305,7 @@ QCoro::Task<std::optional<Album>> BrivelManager::setAlbum(AlbumBuilder builder)
     Album album{std::nullopt, builder.albumClass, builder.albumId, builder.name, Album::Status::New, *userId,
                 QStringList{}};
     const QString modelFlavor =
-        m_remoteConfigService.text(QString::fromUtf16(RemoteConfigService::modelFlavorKey)).value_or(u"flux"_s);
+        m_remoteConfigService.text(RemoteConfigService::Key::ModelFlavor).value_or(u"flux"_s);
     QPointer self(this);
     try {
         co_await m_firestoreService.saveAlbum(album, modelFlavor);

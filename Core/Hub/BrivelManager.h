@@ -54,12 +54,24 @@ public:
     /// The present moment; replaceable so tests can place records at the quota window's edges.
     using Clock = std::function<QDateTime()>;
 
-    /// Stores every service (each must outlive the hub) and starts the four feeds.
-    BrivelManager(AuthenticationService &authenticationService, FirestoreService &firestoreService,
-                  StorageService &storageService, FunctionsService &functionsService,
-                  UserDefaultsService &userDefaultsService, RemoteConfigService &remoteConfigService,
-                  DeviceService &deviceService, TikTokService &tikTokService, SnapService &snapService,
-                  InstagramService &instagramService, Logger &logger, QObject *parent = nullptr);
+    /// The services the hub is built over; each must outlive the hub.
+    struct Services
+    {
+        AuthenticationService &authentication;
+        FirestoreService &firestore;
+        StorageService &storage;
+        FunctionsService &functions;
+        UserDefaultsService &userDefaults;
+        RemoteConfigService &remoteConfig;
+        DeviceService &device;
+        TikTokService &tikTok;
+        SnapService &snap;
+        InstagramService &instagram;
+        Logger &logger;
+    };
+
+    /// Stores every service and starts the four feeds.
+    explicit BrivelManager(Services services, QObject *parent = nullptr);
     ~BrivelManager() override;
 
     // Services, for screens that reach them through the hub.
@@ -76,6 +88,20 @@ public:
     [[nodiscard]] InstagramService &instagramService() const { return m_instagramService; }
     [[nodiscard]] const Bundle &bundle() const { return m_bundle; }
     [[nodiscard]] Logger &logger() const { return m_logger; }
+
+    // Typed reads, for screens.
+    /// The signed-in user's id; absent while no user is signed in.
+    [[nodiscard]] std::optional<QString> signedInUserId() const;
+    /// "album_minimum_images": the photos an album needs before it is written.
+    [[nodiscard]] qint64 albumMinimumImages() const;
+    /// "request_training_per_week": trainings allowed in a week.
+    [[nodiscard]] qint64 weeklyTrainingLimit() const;
+    /// "request_generation_per_week": generations allowed in a week.
+    [[nodiscard]] qint64 weeklyGenerationLimit() const;
+    /// An album's document, live: each snapshot decoded, absent while it is missing or unreadable.
+    [[nodiscard]] Reactive::Publisher<std::optional<Album>> albumDocument(const QString &albumId) const;
+    /// A generation's document, live, as `albumDocument`.
+    [[nodiscard]] Reactive::Publisher<std::optional<Generation>> generationDocument(const QString &generationId) const;
 
     // Published state.
     [[nodiscard]] const OptionalList<Collection> &collections() const { return m_collections; }

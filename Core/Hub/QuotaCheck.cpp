@@ -1,7 +1,6 @@
 #include "Core/Hub/QuotaCheck.h"
 
 #include "Core/Hub/BrivelManager.h"
-#include "Core/Services/AuthenticationService.h"
 
 #include <QCoroSignal>
 #include <QDeadlineTimer>
@@ -18,7 +17,7 @@ bool listLoaded(const BrivelManager &hub, Quota quota)
 // A list can still arrive only while a user is signed in and its listener is live.
 bool listOnItsWay(const BrivelManager &hub, Quota quota)
 {
-    if (!hub.authenticationService().userId())
+    if (!hub.signedInUserId())
         return false;
     return quota == Quota::Training ? hub.userAlbumsFollowed() : hub.userGenerationsFollowed();
 }

@@ -23,6 +23,18 @@ QString RemoteConfigService::defaultsFileName(const QString &appName)
     return appName + u"-RemoteConfigDefaults"_s;
 }
 
+QString RemoteConfigService::keyName(Key key)
+{
+    switch (key) {
+    case Key::ModelFlavor: return u"model_flavor"_s;
+    case Key::RequestTrainingPerWeek: return u"request_training_per_week"_s;
+    case Key::RequestGenerationPerWeek: return u"request_generation_per_week"_s;
+    case Key::AlbumMinimumImages: return u"album_minimum_images"_s;
+    case Key::VersionNumberInReview: return u"version_number_in_review"_s;
+    }
+    return {};
+}
+
 std::optional<QString> RemoteConfigService::text(const QString &key) const
 {
     return m_remoteConfig.configValue(key).stringValue();

@@ -12,11 +12,10 @@ class RemoteConfigService : public QObject
     Q_OBJECT
 public:
     /// The keys the app reads.
-    static constexpr char16_t modelFlavorKey[] = u"model_flavor";
-    static constexpr char16_t requestTrainingPerWeekKey[] = u"request_training_per_week";
-    static constexpr char16_t requestGenerationPerWeekKey[] = u"request_generation_per_week";
-    static constexpr char16_t albumMinimumImagesKey[] = u"album_minimum_images";
-    static constexpr char16_t versionNumberInReviewKey[] = u"version_number_in_review";
+    enum class Key { ModelFlavor, RequestTrainingPerWeek, RequestGenerationPerWeek, AlbumMinimumImages,
+                     VersionNumberInReview };
+    /// The key's name in the defaults file and the template ("model_flavor", ...).
+    [[nodiscard]] static QString keyName(Key key);
 
     /// Sets the client's defaults from "<appName>-RemoteConfigDefaults" and starts the fetch
     /// without waiting for it. `remoteConfig` must outlive the service.
@@ -34,6 +33,9 @@ public:
     [[nodiscard]] virtual std::optional<QString> text(const QString &key) const;
     /// The number form of `key` cut toward zero to an integer (saturating; NaN and no value give 0).
     [[nodiscard]] virtual qint64 integer(const QString &key) const;
+    /// `text` and `integer` of one of the app's keys.
+    [[nodiscard]] std::optional<QString> text(Key key) const { return text(keyName(key)); }
+    [[nodiscard]] qint64 integer(Key key) const { return integer(keyName(key)); }
 
 Q_SIGNALS:
     /// The start-up fetch has ended: activated, not activated, or failed (printed).

@@ -422,7 +422,7 @@ ScreenTestCase {
     // --- Done ---
 
     function test_doneBelowTheMinimumKeepsThePage() {
-        BrivelManager.setMinimumImages(3)
+        BrivelManager.setAlbumMinimumImages(3)
         const win = openFlow()
         toPictures(win)
         addPhoto(win)

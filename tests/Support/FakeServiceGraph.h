@@ -4,6 +4,7 @@
 // files outside a temporary folder. Build a hub over it (RecordingBrivelManager, or BrivelManager
 // itself) and register the managers as the QML singletons.
 
+#include "Core/Hub/BrivelManager.h"
 #include "Core/Managers/AdjustManager.h"
 #include "Core/Managers/AnalyticsManager.h"
 #include "Core/Managers/LinkOpener.h"
@@ -66,6 +67,28 @@ struct FakeServiceGraph
     TikTokService tikTok{std::make_unique<TikTokShareRequest>()};
     SnapService snap{std::make_unique<SnapchatApi>()};
     InstagramService instagram;
+
+    /// The hub's services: these, with `feeds` as the database service (a hand-driven one).
+    [[nodiscard]] BrivelManager::Services hubServices(FirestoreService &feeds)
+    {
+        return {auth, feeds, storage, functions, defaults, remoteConfig, device, tikTok, snap, instagram, logger};
+    }
+    [[nodiscard]] BrivelManager::Services hubServices() { return hubServices(firestore); }
+
+    /// Assigns the notification permission status: "none" (not read yet), "notDetermined",
+    /// "denied" or "authorized".
+    void setNotificationStatus(const QString &status)
+    {
+        using Status = NotificationManager::AuthorizationStatus;
+        std::optional<Status> value;
+        if (status == u"notDetermined")
+            value = Status::NotDetermined;
+        else if (status == u"denied")
+            value = Status::Denied;
+        else if (status == u"authorized")
+            value = Status::Authorized;
+        notificationManager.setAuthorizationStatus(value);
+    }
 
     // The managers the screens reach besides the hub.
     NotificationCenter notificationCenter{dir.filePath(QStringLiteral("notifications.ini"))};

@@ -52,6 +52,15 @@ struct LocalCoreGraph
     TikTokService tikTok{std::make_unique<TikTokShareRequest>()};
     SnapService snap{std::make_unique<SnapchatApi>()};
     InstagramService instagram;
-    BrivelManager hub{auth, firestore, storage, functions, defaults, remoteConfig, device,
-                      tikTok, snap, instagram, logger};
+    BrivelManager hub{{.authentication = auth,
+                       .firestore = firestore,
+                       .storage = storage,
+                       .functions = functions,
+                       .userDefaults = defaults,
+                       .remoteConfig = remoteConfig,
+                       .device = device,
+                       .tikTok = tikTok,
+                       .snap = snap,
+                       .instagram = instagram,
+                       .logger = logger}};
 };

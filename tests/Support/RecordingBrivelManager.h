@@ -41,8 +41,7 @@ class RecordingBrivelManager : public BrivelManager
 
 public:
     explicit RecordingBrivelManager(FakeServiceGraph &s)
-        : BrivelManager(s.auth, s.firestore, s.storage, s.functions, s.defaults, s.remoteConfig, s.device, s.tikTok,
-                        s.snap, s.instagram, s.logger)
+        : BrivelManager(s.hubServices())
         , m_services(s)
     {
         reset();
@@ -62,14 +61,14 @@ public:
         m_uploadedIdentifiers.clear();
         m_uploadCalls = 0;
         setSignedIn(true);
-        setMinimumImages(0);
+        setAlbumMinimumImages(0);
         Q_EMIT recorded();
     }
     Q_INVOKABLE void setSignedIn(bool signedIn)
     {
         m_services.auth.setUserId(signedIn ? std::optional<QString>(QStringLiteral("u1")) : std::nullopt);
     }
-    Q_INVOKABLE void setMinimumImages(int minimum)
+    Q_INVOKABLE void setAlbumMinimumImages(int minimum)
     {
         m_services.remoteConfigClient.setActiveValues(QJsonObject{{QStringLiteral("album_minimum_images"), minimum}});
     }
@@ -81,7 +80,7 @@ public:
         m_writtenClasses.append(builder.albumClass);
         Q_EMIT recorded();
         co_await wait();
-        const std::optional<QString> user = authenticationService().userId();
+        const std::optional<QString> user = signedInUserId();
         if (!user)
             co_return std::nullopt;
         if (failWrite) {
@@ -99,7 +98,7 @@ public:
         const int call = ++m_uploadCalls;
         Q_EMIT recorded();
         co_await wait();
-        if (!authenticationService().userId())
+        if (!signedInUserId())
             co_return false;
         if (call == failUploadCall) {
             logger().log(QStringLiteral("uploadAlbum(using:)"), ServiceError(QStringLiteral("The photo could not be stored."), QStringLiteral("storage")),

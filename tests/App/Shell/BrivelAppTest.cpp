@@ -116,7 +116,7 @@ private Q_SLOTS:
         Platform platform;
         platform.authClient.setCurrentUser(Cloud::AuthUser{u"restored"_s});
         BrivelApp app(platform);
-        QTRY_COMPARE(app.brivelManager()->authenticationService().userId(), std::optional(u"restored"_s));
+        QTRY_COMPARE(app.brivelManager()->signedInUserId(), std::optional(u"restored"_s));
         app.sceneAppeared();
         QTest::qWait(20);
         QVERIFY(platform.analyticsClient.userIds.empty());

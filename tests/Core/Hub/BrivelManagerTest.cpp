@@ -131,8 +131,19 @@ struct Rig
         remoteConfigClient.setActiveValues(config);
         remoteConfigClient.fetchStatus = Cloud::RemoteConfigFetchStatus::Failure;
         remoteConfig = std::make_unique<RemoteConfigService>(remoteConfigClient, Bundle(u"app.quovix.ios"_s));
-        hub = std::make_unique<BrivelManager>(*auth, firestore, storage, functions, defaults, *remoteConfig, device,
-                                              tikTok, snap, instagram, logger);
+        hub = std::make_unique<BrivelManager>(BrivelManager::Services{
+            .authentication = *auth,
+            .firestore = firestore,
+            .storage = storage,
+            .functions = functions,
+            .userDefaults = defaults,
+            .remoteConfig = *remoteConfig,
+            .device = device,
+            .tikTok = tikTok,
+            .snap = snap,
+            .instagram = instagram,
+            .logger = logger,
+        });
         hub->setBundle(Bundle(bundlePrefix(Flavour::Quovix) + u".ios"_s,
                               {{u"CFBundleName"_s, u"Quovix"_s},
                                {u"CFBundleShortVersionString"_s, u"1.2"_s},

@@ -403,9 +403,7 @@ void RecordListModelTest::followsAHubList()
 {
     FakeServiceGraph services;
     FakeFirestoreService firestore(services.logger);
-    auto hub = std::make_unique<BrivelManager>(services.auth, firestore, services.storage, services.functions,
-                                               services.defaults, services.remoteConfig, services.device,
-                                               services.tikTok, services.snap, services.instagram, services.logger);
+    auto hub = std::make_unique<BrivelManager>(services.hubServices(firestore));
     AlbumListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);

@@ -21,9 +21,19 @@ protected:
         FakeServiceGraph &s = *m_graph;
         m_images = std::make_unique<ViewerImages>();
         m_sharing = std::make_unique<SharingRecorder>(s.analytics);
-        m_hub = std::make_unique<BrivelManager>(s.auth, s.firestore, s.storage, s.functions, s.defaults, s.remoteConfig,
-                                                s.device, m_sharing->tikTok, m_sharing->snap, m_sharing->instagram,
-                                                s.logger);
+        m_hub = std::make_unique<BrivelManager>(BrivelManager::Services{
+            .authentication = s.auth,
+            .firestore = s.firestore,
+            .storage = s.storage,
+            .functions = s.functions,
+            .userDefaults = s.defaults,
+            .remoteConfig = s.remoteConfig,
+            .device = s.device,
+            .tikTok = m_sharing->tikTok,
+            .snap = m_sharing->snap,
+            .instagram = m_sharing->instagram,
+            .logger = s.logger,
+        });
         registerCoreSingletons(s.coreSingletons(*m_hub));
         qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Images", m_images.get());
         qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Sharing", m_sharing.get());

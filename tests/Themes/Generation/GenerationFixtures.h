@@ -70,20 +70,16 @@ public:
     Q_INVOKABLE int listenCalls() const { return m_services.database.calls(Cloud::FakeDatabase::Operation::Listen); }
     Q_INVOKABLE void failListeners() { m_services.database.failListeners(ServiceError(u"The listener broke."_qs)); }
 
-    /// -1: not read yet; else a NotificationManager.AuthorizationStatus value.
-    Q_INVOKABLE void setAuthorizationStatus(int status)
-    {
-        m_services.notificationManager.setAuthorizationStatus(
-            status < 0 ? std::nullopt : std::optional(NotificationManager::AuthorizationStatus(status)));
-    }
+    /// "none", "notDetermined", "denied" or "authorized".
+    Q_INVOKABLE void setNotificationStatus(const QString &status) { m_services.setNotificationStatus(status); }
     /// True while the permission prompt waits for the user.
-    Q_INVOKABLE bool promptShown() const { return m_services.notificationCenter.authorizationPromptVisible(); }
+    Q_INVOKABLE bool permissionPromptShown() const { return m_services.notificationCenter.authorizationPromptVisible(); }
     /// The user's answer to the permission prompt.
-    Q_INVOKABLE void answerPrompt(bool allow) { m_services.notificationCenter.answerAuthorizationPrompt(allow); }
+    Q_INVOKABLE void answerPermissionPrompt(bool allow) { m_services.notificationCenter.answerAuthorizationPrompt(allow); }
     [[nodiscard]] NotificationCenter *notificationCenter() const { return &m_services.notificationCenter; }
 
     /// "request_generation_per_week".
-    Q_INVOKABLE void setGenerationLimit(int limit)
+    Q_INVOKABLE void setWeeklyGenerationLimit(int limit)
     {
         m_services.remoteConfigClient.setActiveValues(
             QJsonObject{{u"album_minimum_images"_qs, 0}, {u"request_generation_per_week"_qs, limit}});
@@ -114,7 +110,7 @@ public:
     }
     Q_INVOKABLE QStringList events() const { return m_services.analytics.events; }
     /// "open <address>" for every address handed to other apps.
-    Q_INVOKABLE QStringList opened() const { return *m_services.urlOpener->log; }
+    Q_INVOKABLE QStringList openerLog() const { return *m_services.urlOpener->log; }
 
     /// Signed in as "u1", no documents, nothing recorded, limit 5, permission not read yet.
     Q_INVOKABLE void reset()
@@ -123,13 +119,13 @@ public:
         const auto all = m_services.database.inner().documents(Cloud::Query(Cloud::CollectionPath(u"generations"_qs)));
         for (const auto &document : all.documents)
             remove(document.path.id());
-        setGenerationLimit(5);
+        setWeeklyGenerationLimit(5);
         answerGenerationWith(u"id:g-new"_qs);
         m_services.functionsClient.calls.clear();
         m_services.analytics.events.clear();
         m_services.urlOpener->log->clear();
         m_services.forgetNotificationPermission();
-        setAuthorizationStatus(-1);
+        setNotificationStatus(QStringLiteral("none"));
     }
 
 private:

@@ -48,8 +48,7 @@ struct Fixture
 {
     FakeServiceGraph s;
     DocumentFirestore firestore{s.logger};
-    BrivelManager hub{s.auth, firestore, s.storage, s.functions, s.defaults, s.remoteConfig, s.device,
-                      s.tikTok, s.snap, s.instagram, s.logger};
+    BrivelManager hub{s.hubServices(firestore)};
     GenerationViewMV vm;
 
     Fixture()
@@ -60,7 +59,7 @@ struct Fixture
         QTest::qWait(1);
         s.auth.setUserId(u"u1"_s);
         vm.setManager(&hub);
-        vm.setAnalyticsManager(&s.analyticsManager);
+        vm.setAnalytics(&s.analyticsManager);
         vm.setGeneration(record(u"g1"_s, Generation::Status::Failed));
     }
 
@@ -115,8 +114,8 @@ private Q_SLOTS:
 void GenerationViewMVTest::followsTheDocumentShownAtEachAppearance()
 {
     Fixture f;
-    f.vm.appear();
-    f.vm.appear(); // an appearance without a disappearance in between keeps one subscription
+    f.vm.appeared();
+    f.vm.appeared(); // an appearance without a disappearance in between keeps one subscription
     QCOMPARE(f.firestore.asked, QStringList({u"g1"_s, u"g1"_s}));
     QCOMPARE(f.firestore.document.publisher().subscriberCount(), std::size_t(1));
 
@@ -127,7 +126,7 @@ void GenerationViewMVTest::followsTheDocumentShownAtEachAppearance()
     QCOMPARE(f.vm.generation().themeName, u"Noir"_s);
 
     QSignalSpy following(&f.vm, &GenerationViewMV::followingChanged);
-    f.vm.disappear();
+    f.vm.disappeared();
     QVERIFY(!f.vm.following());
     QCOMPARE(following.count(), 1);
     QCOMPARE(f.firestore.document.publisher().subscriberCount(), std::size_t(0));
@@ -136,7 +135,7 @@ void GenerationViewMVTest::followsTheDocumentShownAtEachAppearance()
 
     // The next appearance follows the generation shown then.
     f.vm.setGeneration(record(u"g5"_s, Generation::Status::New));
-    f.vm.appear();
+    f.vm.appeared();
     QCOMPARE(f.firestore.asked.last(), u"g5"_s);
     QCOMPARE(f.firestore.document.publisher().subscriberCount(), std::size_t(1));
 }
@@ -144,7 +143,7 @@ void GenerationViewMVTest::followsTheDocumentShownAtEachAppearance()
 void GenerationViewMVTest::aFailedListenerKeepsWhatIsShown()
 {
     Fixture f;
-    f.vm.appear();
+    f.vm.appeared();
     f.firestore.document.send(record(u"g1"_s, Generation::Status::Pending, u"Kept"_s));
     f.firestore.document.fail(ServiceError(u"Listener broke."_s));
     QCOMPARE(f.vm.generation().themeName, u"Kept"_s);
@@ -244,7 +243,7 @@ void GenerationViewMVTest::destroyedWhileRetrying()
     f.answerWith(u"id"_s);
     auto *vm = new GenerationViewMV;
     vm->setManager(&f.hub);
-    vm->setAnalyticsManager(&f.s.analyticsManager);
+    vm->setAnalytics(&f.s.analyticsManager);
     vm->setGeneration(record(u"g1"_s, Generation::Status::Failed));
     vm->retry();
     delete vm; // during the quota check

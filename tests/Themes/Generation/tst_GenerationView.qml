@@ -107,7 +107,7 @@ ScreenTestCase {
         ]
     }
     function test_status(data) {
-        generations.setAuthorizationStatus(NotificationManager.Denied)
+        generations.setNotificationStatus("denied")
         const win = openWindow()
         const view = push(win, { status: data.status, themeName: "Golden hour", createdAt: new Date(2024, 0, 5, 12),
                                  outputImageUrls: data.status === "success" ? [] : null })
@@ -229,14 +229,14 @@ ScreenTestCase {
 
     function test_notificationPrompt_data() {
         return [
-            { tag: "not read yet", status: -1, shown: false },
-            { tag: "not determined", status: NotificationManager.NotDetermined, shown: true },
-            { tag: "denied", status: NotificationManager.Denied, shown: true },
-            { tag: "authorized", status: NotificationManager.Authorized, shown: false },
+            { tag: "not read yet", status: "none", shown: false },
+            { tag: "not determined", status: "notDetermined", shown: true },
+            { tag: "denied", status: "denied", shown: true },
+            { tag: "authorized", status: "authorized", shown: false },
         ]
     }
     function test_notificationPrompt(data) {
-        generations.setAuthorizationStatus(data.status)
+        generations.setNotificationStatus(data.status)
         const win = openWindow()
         const view = push(win, { status: "pending" })
         compare(shown(view, "enableNotificationsButton"), data.shown)
@@ -253,12 +253,12 @@ ScreenTestCase {
         ]
     }
     function test_enableNotifications(data) {
-        generations.setAuthorizationStatus(NotificationManager.NotDetermined)
+        generations.setNotificationStatus("notDetermined")
         const win = openWindow()
         const view = push(win, { status: "new" })
         tap(part(view, "enableNotificationsButton"))
-        tryVerify(() => generations.promptShown())
-        generations.answerPrompt(data.allow)
+        tryVerify(() => generations.permissionPromptShown())
+        generations.answerPermissionPrompt(data.allow)
         const page = findChild(win.settingsPage, "notificationSettingsPage")
         if (data.settings !== "") {
             tryVerify(() => page.opened)
@@ -276,7 +276,7 @@ ScreenTestCase {
         wait(50)
         compare(part(view, "enableNotificationsButton").visible, data.promptAfter)
         verify(!page.visible)
-        compare(generations.opened(), data.opened)
+        compare(generations.openerLog(), data.opened)
     }
 
     // --- retry ---
@@ -316,7 +316,7 @@ ScreenTestCase {
     }
 
     function test_retryAtTheWeeklyQuota() {
-        generations.setGenerationLimit(3)
+        generations.setWeeklyGenerationLimit(3)
         for (let i = 0; i < 3; ++i)
             generations.write({ id: "w" + i, status: i === 1 ? "pending" : "success", createdAt: new Date() })
         tryVerify(() => BrivelManager.userGenerationsLoaded)
@@ -358,8 +358,8 @@ ScreenTestCase {
         const win = openWindow()
         const view = push(win, { id: "g42", status: "failed" })
         tap(part(view, "contactButton"))
-        tryVerify(() => generations.opened().length === 1)
-        const opened = generations.opened()[0]
+        tryVerify(() => generations.openerLog().length === 1)
+        const opened = generations.openerLog()[0]
         verify(opened.startsWith("open mailto:"), opened)
         verify(decodeURIComponent(opened).indexOf(data.user + " for generation g42") >= 0, opened)
     }

@@ -85,7 +85,7 @@ public:
     {
         m_graph.services.database.failNext(Cloud::FakeDatabase::Operation::Query, ServiceError(u"The read was refused."_s));
     }
-    Q_INVOKABLE void setOnboarded(bool onboarded) { m_graph.services.defaults.setUserOnboarded(onboarded); }
+    Q_INVOKABLE void setUserOnboarded(bool onboarded) { m_graph.services.defaults.setUserOnboarded(onboarded); }
     Q_INVOKABLE void setAlreadyAskedToRate(bool asked) { m_graph.setAlreadyAskedToRate(asked); }
     Q_INVOKABLE void setSignedIn(bool signedIn)
     {

@@ -52,9 +52,7 @@ struct HomeTestGraph
 {
     FakeServiceGraph services;
     HeldFirestoreService firestore{services.database, services.logger};
-    BrivelManager hub{services.auth,          firestore,          services.storage, services.functions,
-                      services.defaults,      services.remoteConfig, services.device, services.tikTok,
-                      services.snap,          services.instagram, services.logger};
+    BrivelManager hub{services.hubServices(firestore)};
 
     HomeTestGraph() { signIn(QStringLiteral("u1")); }
 

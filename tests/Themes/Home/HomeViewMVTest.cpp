@@ -55,7 +55,7 @@ private:
         vm = std::make_unique<HomeViewMV>();
         vm->setManager(&graph->hub);
         vm->setAnalytics(&graph->services.analyticsManager);
-        vm->setLinks(&graph->services.linkOpener);
+        vm->setLinkOpener(&graph->services.linkOpener);
     }
 
 private Q_SLOTS:

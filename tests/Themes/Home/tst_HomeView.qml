@@ -286,7 +286,7 @@ ScreenTestCase {
         compare(details.dismissTheme, false)
         compare(details.themeImages.length, 0)
         // Settings cleared meanwhile: coming back shows onboarding again.
-        HomeFixtures.setOnboarded(false)
+        HomeFixtures.setUserOnboarded(false)
         tryVerify(() => details.isOnScreen)
         details.dismiss()
         tryCompare(stack, "depth", 1)
@@ -294,7 +294,7 @@ ScreenTestCase {
     }
 
     function test_onboardingUntilOnboardedAndFromTheMenu() {
-        HomeFixtures.setOnboarded(false)
+        HomeFixtures.setUserOnboarded(false)
         const home = makeHome()
         tryVerify(() => home.onboarding.showing)
         const screen = home.onboarding.navigation.currentItem

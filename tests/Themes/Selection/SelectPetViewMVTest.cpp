@@ -21,7 +21,7 @@ std::unique_ptr<SelectPetViewMV> selection(SelectionRig &rig)
     vm->setAnalytics(&rig.services.analyticsManager);
     vm->setNotifications(&rig.services.notificationManager);
     vm->setTheme(rig.hub.theme(u"t1"_s, u"Oil"_s, QString()));
-    vm->setOnScreen(true);
+    vm->appeared();
     rig.hub.sendAlbums({QVariantMap{{u"id"_s, u"a1"_s}, {u"status"_s, u"trained"_s}},
                         QVariantMap{{u"id"_s, u"a2"_s}, {u"status"_s, u"pending"_s}}});
     return vm;
@@ -83,7 +83,7 @@ void SelectPetViewMVTest::quota()
     QFETCH(bool, answerCloses);
     SelectionRig rig;
     rig.hub.reset();
-    rig.hub.setWeeklyLimit(limit);
+    rig.hub.setWeeklyGenerationLimit(limit);
     const auto vm = selection(rig);
     vm->setQuotaWait(std::chrono::milliseconds(waitMs));
     if (generations >= 0 && sendAfterMs == 0)
@@ -219,7 +219,7 @@ void SelectPetViewMVTest::presentedOnlyOnScreen()
     QSignalSpy presented(vm.get(), &SelectPetViewMV::presentsGenerationChanged);
     vm->requestGeneration(u"a1"_s);
     if (awayWhenItReturns)
-        vm->setOnScreen(false);
+        vm->disappeared();
     rig.hub.releaseAll();
     QTRY_VERIFY(vm->generation().isValid());
     QCOMPARE(vm->presentsGeneration(), !awayWhenItReturns);
@@ -227,17 +227,17 @@ void SelectPetViewMVTest::presentedOnlyOnScreen()
     if (awayWhenItReturns) {
         QTest::qWait(20);
         QVERIFY(!vm->presentsGeneration());
-        vm->setOnScreen(true);
+        vm->appeared();
         QVERIFY(vm->presentsGeneration());
     }
     // The cover hides the screen: it stays up until it closes.
-    vm->setOnScreen(false);
+    vm->disappeared();
     QVERIFY(vm->presentsGeneration());
     QCOMPARE(presented.count(), 1);
     vm->generationDismissed();
     QVERIFY(!vm->presentsGeneration());
     QVERIFY(!vm->generationRequested());
-    vm->setOnScreen(true);
+    vm->appeared();
     QVERIFY(!vm->presentsGeneration());
 }
 

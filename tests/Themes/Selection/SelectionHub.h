@@ -30,8 +30,7 @@ class SelectionHub : public BrivelManager
 
 public:
     SelectionHub(FakeServiceGraph &s, FakeFirestoreService &firestore)
-        : BrivelManager(s.auth, firestore, s.storage, s.functions, s.defaults, s.remoteConfig, s.device, s.tikTok,
-                        s.snap, s.instagram, s.logger)
+        : BrivelManager(s.hubServices(firestore))
         , m_services(s)
         , m_firestore(firestore)
     {
@@ -58,7 +57,7 @@ public:
         m_requests.clear();
         m_services.analytics.events.clear();
         m_services.stores.standard().remove(QStringLiteral("selectedTab"));
-        setWeeklyLimit(3);
+        setWeeklyGenerationLimit(3);
         // Out and in again, so the lists are absent until sent.
         m_services.authClient.setCurrentUser(std::nullopt);
         m_services.auth.setUserId(std::nullopt);
@@ -102,7 +101,8 @@ public:
                                    QStringLiteral("Oil"), QStringLiteral("u1"), false});
         m_firestore.generations.send(list);
     }
-    Q_INVOKABLE void setWeeklyLimit(int limit)
+    /// "request_generation_per_week".
+    Q_INVOKABLE void setWeeklyGenerationLimit(int limit)
     {
         m_services.remoteConfigClient.setActiveValues(QJsonObject{{QStringLiteral("request_generation_per_week"), limit}});
     }

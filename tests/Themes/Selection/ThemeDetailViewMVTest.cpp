@@ -103,7 +103,7 @@ void ThemeDetailViewMVTest::loading()
     vm.setThemeImages(givenUrls);
 
     for (int appearance = 0; appearance < 2; ++appearance) {
-        vm.loadExamples();
+        vm.appeared();
         QTRY_VERIFY(!vm.loading());
     }
     QCOMPARE(rig.hub.featuredCalls(), callsAfterTwoAppearances);
@@ -120,8 +120,8 @@ void ThemeDetailViewMVTest::answerAfterTheScreenIsGoneIsDropped()
     auto *vm = new ThemeDetailViewMV;
     vm->setManager(&rig.hub);
     vm->setTheme(rig.hub.theme(u"t1"_s, u"Oil"_s, QString()));
-    vm->loadExamples();
-    vm->loadExamples(); // a second appearance while the first request runs asks nothing more
+    vm->appeared();
+    vm->appeared(); // a second appearance while the first request runs asks nothing more
     QCOMPARE(rig.hub.featuredCalls(), 1);
     delete vm;
     rig.hub.releaseAll();

@@ -213,7 +213,7 @@ ScreenTestCase {
     function test_overTheQuotaAlertsAndClosesBackToTheDetails() {
         const selection = openSelection()
         const win = windowOf(selection)
-        hub.setWeeklyLimit(2)
+        hub.setWeeklyGenerationLimit(2)
         hub.sendGenerations(2)
         hub.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)

@@ -149,7 +149,7 @@ private Q_SLOTS:
     {
         Screen screen;
         const int before = screen.fixtures.listenCalls();
-        screen.vm->startListening();
+        screen.vm->appeared();
         QCOMPARE(screen.vm->subscriptionCount(), 1);
         screen.fixtures.putAlbum(u"a1"_s, u"Rex"_s, u"trained"_s, QStringList{u"file:///p1.jpg"_s, u"file:///p2.jpg"_s});
         QTRY_VERIFY(screen.vm->album()->status == Album::Status::Trained);
@@ -164,10 +164,10 @@ private Q_SLOTS:
         QCOMPARE(screen.vm->album()->name, u"Rex"_s);
 
         // Shown again: a fresh subscription, which follows the document once more.
-        screen.vm->stopListening();
+        screen.vm->disappeared();
         QCOMPARE(screen.vm->subscriptionCount(), 0);
-        screen.vm->startListening();
-        screen.vm->startListening(); // never two at once
+        screen.vm->appeared();
+        screen.vm->appeared(); // never two at once
         QCOMPARE(screen.vm->subscriptionCount(), 1);
         screen.fixtures.putAlbum(u"a1"_s, u"Rex II"_s, u"failed"_s);
         QTRY_COMPARE(screen.vm->album()->name, u"Rex II"_s);

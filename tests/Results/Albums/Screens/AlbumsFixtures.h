@@ -59,7 +59,7 @@ public:
         m_services.analytics.events.clear();
         m_services.urlOpener->log->clear();
         m_services.urlOpener->installed = true;
-        setTrainingQuota(3);
+        setWeeklyTrainingLimit(3);
         m_services.forgetNotificationPermission();
         setNotificationStatus(QStringLiteral("authorized"));
         Q_EMIT changed();
@@ -108,24 +108,14 @@ public:
         return QVariant::fromValue(album);
     }
 
-    Q_INVOKABLE void setTrainingQuota(int perWeek)
+    /// "request_training_per_week".
+    Q_INVOKABLE void setWeeklyTrainingLimit(int perWeek)
     {
         m_services.remoteConfigClient.setActiveValues(QJsonObject{{QStringLiteral("album_minimum_images"), 0},
                                                                   {QStringLiteral("request_training_per_week"), perWeek}});
     }
     /// "none", "notDetermined", "denied" or "authorized".
-    Q_INVOKABLE void setNotificationStatus(const QString &status)
-    {
-        using Status = NotificationManager::AuthorizationStatus;
-        std::optional<Status> value;
-        if (status == u"notDetermined")
-            value = Status::NotDetermined;
-        else if (status == u"denied")
-            value = Status::Denied;
-        else if (status == u"authorized")
-            value = Status::Authorized;
-        m_services.notificationManager.setAuthorizationStatus(value);
-    }
+    Q_INVOKABLE void setNotificationStatus(const QString &status) { m_services.setNotificationStatus(status); }
     /// True while the system's permission prompt waits for an answer.
     Q_INVOKABLE bool permissionPromptShown() const { return m_services.notificationCenter.authorizationPromptVisible(); }
     Q_INVOKABLE void answerPermissionPrompt(bool allow) { m_services.notificationCenter.answerAuthorizationPrompt(allow); }

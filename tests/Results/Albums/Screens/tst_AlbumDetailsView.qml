@@ -237,7 +237,7 @@ ScreenTestCase {
     }
 
     function test_quotaReachedShowsTheLimitAndSendsNothing() {
-        albumsFixtures.setTrainingQuota(0)
+        albumsFixtures.setWeeklyTrainingLimit(0)
         const win = open("new")
         tap(item(win, "trainingButton"))
         waitForAlert(win, "Max weekly training reached")
