@@ -13,7 +13,8 @@ import Brivel.AlbumCreation
 Rectangle {
     id: root
 
-    required property QtObject page
+    /// The pictures page's view model, or a stand-in with the same properties.
+    required property var page
 
     /// Cuts the square; the screen closes once it is handed over.
     function confirm() {

@@ -40,6 +40,8 @@ AppScreen {
         pager.show(false)
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     leading: Component {
         BarButton {
             objectName: "backButton"
@@ -53,6 +55,9 @@ AppScreen {
             }
         }
     }
+    // qmllint enable unqualified
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     trailing: Component {
         Item {
             implicitWidth: Math.max(done.implicitWidth, busy.implicitWidth)
@@ -81,6 +86,7 @@ AppScreen {
             }
         }
     }
+    // qmllint enable unqualified
 
     // The page on screen, sliding in from the trailing edge after a step forward and from the
     // leading edge after a step back.
@@ -110,14 +116,20 @@ AppScreen {
         }
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: namePage
         NewPetNameView { album: vm.album }
     }
+    // qmllint enable unqualified
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: picturesPage
         NewPetPicturesView { viewModel: vm.pictures }
     }
+    // qmllint enable unqualified
 
     PrimaryButton {
         id: nextButton

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Brivel.Look
+import Brivel.UI
 
 /// The advice on choosing pictures, shown in a sheet. "Ok" closes the sheet through `dismiss()`
 /// and changes nothing else. The background follows the flavour; the texts are white in both.
@@ -8,7 +9,7 @@ Rectangle {
     id: root
 
     /// The sheet showing the panel (a Sheet sets it); `dismiss()` closes it.
-    property Item presentation: null
+    property Sheet presentation: null
     /// Closes the sheet.
     function dismiss() {
         if (root.presentation)

@@ -74,7 +74,7 @@ Item {
     readonly property bool _top: _level > 0 && _context !== null && _context.depth === _level
     readonly property bool _dark: root.Presentation.colorScheme === "dark"
     readonly property url _parent: PhotoPickerSupport.parentFolder(root.folder)
-    readonly property bool _hasParent: _parent.toString() !== ""
+    readonly property bool _hasParent: String(_parent) !== ""
     readonly property color _text: _dark ? "white" : "black"
     readonly property color _secondary: _dark ? "#98989f" : "#6c6c70"
     readonly property color _accent: _dark ? "#0a84ff" : "#007aff"
@@ -139,7 +139,8 @@ Item {
             NumberAnimation {
                 property: "opacity"
                 to: 0
-                duration: popup.chosen ? Qt.styleHints.mouseDoubleClickInterval : 150
+                // Qt 6.4's type information gives styleHints as a plain QObject.
+                duration: popup.chosen ? Qt.styleHints.mouseDoubleClickInterval : 150 // qmllint disable type
             }
         }
 
@@ -260,7 +261,9 @@ Item {
                             anchors.fill: parent
                             visible: !entry.fileIsDir
                             source: entry.fileIsDir ? "" : entry.fileUrl
-                            sourceSize: Qt.size(tile.width * Screen.devicePixelRatio, tile.height * Screen.devicePixelRatio)
+                            // Rounded, as the size's conversion to whole pixels does.
+                            sourceSize.width: Math.round(tile.width * Screen.devicePixelRatio)
+                            sourceSize.height: Math.round(tile.height * Screen.devicePixelRatio)
                             fillMode: Image.PreserveAspectCrop
                             asynchronous: true
                             autoTransform: true

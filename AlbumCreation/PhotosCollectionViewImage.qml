@@ -15,7 +15,8 @@ Item {
     PhotoThumbnail {
         objectName: "thumbnail"
         anchors.fill: parent
-        image: root.uiImage
+        // QImage has no QML type in Qt 6.4's type information; the property takes the image as is.
+        image: root.uiImage // qmllint disable type
         cornerRadius: 4
     }
 }

@@ -10,6 +10,7 @@
 #include "Core/Managers/AdjustManager.h"
 #include "Core/Managers/AnalyticsManager.h"
 #include "Core/Managers/NotificationManager.h"
+#include "Core/Qml/CoreSingletons.h"
 #include "Core/Services/AuthenticationService.h"
 #include "Core/Services/DeviceService.h"
 #include "Core/Services/FirestoreService.h"
@@ -165,11 +166,8 @@ void BrivelApp::sceneAppeared()
 
 void BrivelApp::registerQmlSingletons()
 {
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "BrivelManager", m_brivelManager.get());
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AdjustManager", m_adjustManager.get());
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", m_analyticsManager.get());
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", m_notificationManager.get());
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "LinkOpener", m_linkOpener.get());
+    registerCoreSingletons({m_brivelManager.get(), m_notificationManager.get(), m_adjustManager.get(),
+                            m_analyticsManager.get(), m_linkOpener.get()});
 }
 
 SettingsStore *BrivelApp::standardSettings() const

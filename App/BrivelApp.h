@@ -4,6 +4,7 @@
 #include "Platform/Reactive/Cancellable.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -48,6 +49,8 @@ Q_MOC_INCLUDE("Platform/UI/AlertQueue.h")
 class BrivelApp : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the executable's entry point")
     /// The window's alerts: "Error" alerts and the system's permission prompts.
     Q_PROPERTY(AlertQueue *alerts READ alerts CONSTANT)
     /// The standard settings store ("selectedTab").
@@ -75,8 +78,7 @@ public:
     /// The root view was shown: starts the two start tasks and the scene's reactions (once).
     Q_INVOKABLE void sceneAppeared();
 
-    /// Registers the hub, the three managers and the link opener as the QML singletons of
-    /// "Brivel.Core".
+    /// Makes the hub, the three managers and the link opener the QML singletons of Brivel.Core.
     void registerQmlSingletons();
 
     [[nodiscard]] AlertQueue *alerts() const { return m_alerts.get(); }

@@ -9,8 +9,8 @@ import Brivel.App
 AppWindow {
     id: window
 
-    /// The app (BrivelApp): alerts, settings, notification centre, store review.
-    required property var app
+    /// The app: alerts, settings, notification centre, store review.
+    required property BrivelApp app
 
     title: window.app.appName
     colorScheme: Look.colorScheme

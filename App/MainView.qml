@@ -113,7 +113,8 @@ Item {
             anchors.fill: parent
             sourceItem: tabs
             sourceRect: Qt.rect(bar.x, bar.y, bar.width, bar.height)
-            textureSize: Qt.size(Math.ceil(bar.width / 8), Math.ceil(bar.height / 8))
+            textureSize.width: Math.ceil(bar.width / 8)
+            textureSize.height: Math.ceil(bar.height / 8)
             smooth: true
             visible: false
         }
@@ -137,7 +138,8 @@ Item {
         Row {
             anchors.fill: parent
             Repeater {
-                model: vm.tabs().length
+                // Qt 6.4's type information reads the returned list of ints as one int.
+                model: vm.tabs().length // qmllint disable type
                 Item {
                     id: slot
                     required property int index

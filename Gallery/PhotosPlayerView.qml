@@ -23,6 +23,8 @@ AppScreen {
     background: Rectangle { color: "black" }
     onAppeared: vm.appeared()
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     leading: Component {
         BarButton {
             objectName: "backButton"
@@ -34,6 +36,7 @@ AppScreen {
             }
         }
     }
+    // qmllint enable unqualified
 
     PhotosPlayerViewMV {
         id: vm
@@ -90,6 +93,8 @@ AppScreen {
             x: Math.max(0, (strip.width - width) / 2)
             spacing: 0
 
+            // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+            // qmllint disable unqualified
             Repeater {
                 model: vm.images
 
@@ -119,6 +124,7 @@ AppScreen {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -129,7 +135,8 @@ AppScreen {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 40
         width: parent.width
-        image: vm.sharableImage
+        // QImage has no QML type in Qt 6.4's type information; the image passes as is.
+        image: vm.sharableImage // qmllint disable type
         imagePng: vm.sharablePng
         enabled: vm.shareImageReady
     }

@@ -99,7 +99,8 @@ Item {
         target: root._flickable
         function onContentYChanged() { root._measure() }
         function onHeightChanged() { root._measure() }
-        function onContentHeightChanged() { Qt.callLater(root._measure) }
+        // Qt.callLater is the Qt object's method, which qmllint 6.4 reads as a property.
+        function onContentHeightChanged() { Qt.callLater(root._measure) } // qmllint disable type
     }
 
     Rectangle {
@@ -109,6 +110,8 @@ Item {
         color: Look.cardColor
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Repeater {
         model: root.count
 
@@ -138,6 +141,7 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
     Component {
         id: viewer

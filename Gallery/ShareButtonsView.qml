@@ -8,7 +8,8 @@ import Brivel.Gallery
 /// The viewer's share row: Snapchat, TikTok, Instagram and the share sheet, spread evenly across
 /// the width. Each tap logs "share" with its "type", then shares `image`; the sheet offers its
 /// PNG data. Dimmed and off while it has no image (set `enabled` from the image's readiness).
-Item {
+// The alias `image` is a QImage, which Qt 6.4's type information does not know.
+Item { // qmllint disable alias
     id: root
 
     /// The image to share, and its PNG data for the sheet.

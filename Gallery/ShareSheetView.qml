@@ -47,8 +47,9 @@ Item {
         if (_reported)
             return
         _reported = true
+        // A function the caller handed in, checked above.
         if (typeof _callback === "function")
-            _callback(type, completed, null, error)
+            _callback(type, completed, null, error) // qmllint disable type
     }
 
     function _choose(offer) {
@@ -92,12 +93,13 @@ Item {
         Row {
             objectName: "shareSheetHeader"
             spacing: 12
-            visible: vm.previewSource.toString() !== ""
+            visible: String(vm.previewSource) !== ""
             Image {
                 objectName: "shareSheetPreview"
                 width: 56
                 height: 56
-                sourceSize: Qt.size(112, 112)
+                sourceSize.width: 112
+                sourceSize.height: 112
                 asynchronous: true
                 fillMode: Image.PreserveAspectCrop
                 source: vm.previewSource

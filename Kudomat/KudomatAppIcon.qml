@@ -7,6 +7,7 @@ Image {
     Layout.preferredHeight: 60
     Layout.alignment: Qt.AlignHCenter
     fillMode: Image.Stretch
-    sourceSize: Qt.size(180, 180)
+    sourceSize.width: 180
+    sourceSize.height: 180
     smooth: true
 }

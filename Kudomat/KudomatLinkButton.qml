@@ -8,7 +8,7 @@ T.Button {
     id: control
 
     Layout.alignment: Qt.AlignHCenter
-    Layout.maximumWidth: parent ? parent.width : Number.POSITIVE_INFINITY
+    Layout.maximumWidth: parent ? parent.width : Infinity
     font.pixelSize: 15
     font.bold: true
     padding: 0

@@ -23,7 +23,8 @@ AppScreen {
             scrollToTop.restart()
         // Handed back on the next turn: a second re-tap before then finds the flag still set.
         if (tappedTwice)
-            Qt.callLater(root.tappedTwiceHandled)
+            // Qt.callLater is the Qt object's method, which qmllint 6.4 reads as a property.
+            Qt.callLater(root.tappedTwiceHandled) // qmllint disable type
     }
 
     Flickable {

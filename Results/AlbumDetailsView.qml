@@ -35,6 +35,8 @@ AppScreen {
     onAppeared: vm.appeared()
     onDisappeared: vm.disappeared()
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     trailing: Component {
         BarButton {
             objectName: "closeButton"
@@ -46,6 +48,7 @@ AppScreen {
             }
         }
     }
+    // qmllint enable unqualified
 
     BusyIndicator {
         objectName: "albumLoadingIndicator"

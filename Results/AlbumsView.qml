@@ -61,7 +61,8 @@ AppScreen {
             scrollToTop.restart()
         // Handed back on the next turn: a second re-tap before then finds the flag still set.
         if (tappedTwice)
-            Qt.callLater(root.tappedTwiceHandled)
+            // Qt.callLater is the Qt object's method, which qmllint 6.4 reads as a property.
+            Qt.callLater(root.tappedTwiceHandled) // qmllint disable type
     }
 
     ListView {
@@ -77,12 +78,17 @@ AppScreen {
             height: 20
         }
         // Room for the last card to scroll above the floating button.
+        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+        // qmllint disable unqualified
         footer: Item {
             width: 1
             height: 20 + 100 + root.safeBottom
         }
+        // qmllint enable unqualified
         ScrollIndicator.vertical: ScrollIndicator {}
 
+        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+        // qmllint disable unqualified
         delegate: AlbumCardView {
             id: cardItem
             required property int index
@@ -107,6 +113,7 @@ AppScreen {
                 onTapped: root.presentAlbum(vm.albums.record(cardItem.index))
             }
         }
+        // qmllint enable unqualified
     }
 
     ScrollToTopAnimation {
@@ -147,6 +154,8 @@ AppScreen {
     FullScreenCover {
         id: newPetCover
         objectName: "newPetCover"
+        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+        // qmllint disable unqualified
         content: Component {
             NewPetView {
                 pages: [NewPetPage.Name, NewPetPage.Pictures]
@@ -158,6 +167,7 @@ AppScreen {
                 }
             }
         }
+        // qmllint enable unqualified
         onIsPresentedChanged: root._presentCreatedAlbum()
     }
 

@@ -36,7 +36,8 @@ AppScreen {
         if (isOnScreen && cards.visible && cards.contentY > cards.originY - cards.topMargin)
             scrollToTop.restart()
         // Handed back on the next turn: a second re-tap before then finds the flag still set.
-        Qt.callLater(root.tappedTwiceHandled)
+        // Qt.callLater is the Qt object's method, which qmllint 6.4 reads as a property.
+        Qt.callLater(root.tappedTwiceHandled) // qmllint disable type
     }
 
     /// Pushes the screen of the generation at `row`.
@@ -74,6 +75,8 @@ AppScreen {
             policy: ScrollBar.AsNeeded
         }
 
+        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+        // qmllint disable unqualified
         delegate: MouseArea {
             id: entry
             required property int index
@@ -99,6 +102,7 @@ AppScreen {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     ScrollToTopAnimation {

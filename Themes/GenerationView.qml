@@ -47,6 +47,8 @@ AppScreen {
     leading: root.showCloseButton ? null : backButton
     trailing: root.showCloseButton ? closeButton : null
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: backButton
         BarButton {
@@ -55,6 +57,9 @@ AppScreen {
             contentItem: AppIcon { name: "arrowLeft"; renderingMode: "template"; color: Look.textColor }
         }
     }
+    // qmllint enable unqualified
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: closeButton
         BarButton {
@@ -66,6 +71,7 @@ AppScreen {
             contentItem: AppIcon { name: "close"; renderingMode: "template"; color: Look.textColor }
         }
     }
+    // qmllint enable unqualified
 
     Flickable {
         id: scroll

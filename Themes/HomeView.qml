@@ -29,6 +29,8 @@ AppScreen {
     background: AppBackground {}
     contentIgnoresBottomInset: true
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     principal: Component {
         Text {
             objectName: "homeTitle"
@@ -37,6 +39,9 @@ AppScreen {
             color: Look.textColor
         }
     }
+    // qmllint enable unqualified
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     trailing: Component {
         BarButton {
             objectName: "menuButton"
@@ -51,6 +56,7 @@ AppScreen {
             onClicked: root.openMenu()
         }
     }
+    // qmllint enable unqualified
 
     HomeViewMV {
         id: vm
@@ -67,7 +73,8 @@ AppScreen {
             scrollListToTop()
         // Handed back on the next turn: a second re-tap before then finds the flag still set.
         if (tappedTwice)
-            Qt.callLater(root.tappedTwiceHandled)
+            // Qt.callLater is the Qt object's method, which qmllint 6.4 reads as a property.
+            Qt.callLater(root.tappedTwiceHandled) // qmllint disable type
     }
 
     function scrollListToTop() {
@@ -81,7 +88,8 @@ AppScreen {
 
     function openMenu() {
         vm.menuTapped()
-        menu.buttons = vm.menuActions().map(entry => ({ text: entry.text, action: () => vm.chooseMenuAction(entry.key) }))
+        // The list comes back a JavaScript array, which Qt 6.4's type information does not know.
+        menu.buttons = vm.menuActions().map(entry => ({ text: entry.text, action: () => vm.chooseMenuAction(entry.key) })) // qmllint disable type
         menu.isPresented = true
     }
 
@@ -118,6 +126,8 @@ AppScreen {
                 id: chipRepeater
                 model: vm.filters
 
+                // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+                // qmllint disable unqualified
                 delegate: Item {
                     id: slot
                     required property string collectionId
@@ -151,6 +161,7 @@ AppScreen {
                         onTapped: vm.selectFilter(slot.collectionId)
                     }
                 }
+                // qmllint enable unqualified
             }
 
             add: Transition {
@@ -195,6 +206,8 @@ AppScreen {
             policy: ScrollBar.AsNeeded
         }
 
+        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+        // qmllint disable unqualified
         delegate: Item {
             id: cell
             required property int index
@@ -224,6 +237,7 @@ AppScreen {
                 onTapped: root.openTheme(cell.theme)
             }
         }
+        // qmllint enable unqualified
     }
 
     // A live update reorders the cards in place; the list keeps how far it is scrolled from its

@@ -44,6 +44,8 @@ AppScreen {
         root.dismiss()
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     leading: Component {
         BarButton {
             objectName: "backButton"
@@ -55,6 +57,7 @@ AppScreen {
             }
         }
     }
+    // qmllint enable unqualified
 
     Text {
         id: heading
@@ -114,6 +117,8 @@ AppScreen {
         model: vm.albums
         ScrollBar.vertical: ScrollBar {}
 
+        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+        // qmllint disable unqualified
         delegate: Item {
             id: row
             required property int index
@@ -144,6 +149,7 @@ AppScreen {
                 onClicked: vm.requestGeneration(row.albumId)
             }
         }
+        // qmllint enable unqualified
     }
 
     BrivelAlertView {
@@ -155,11 +161,14 @@ AppScreen {
         id: generationCover
         objectName: "generationCover"
         contentProperties: ({ generation: vm.generation, generationRequested: false, showCloseButton: true })
+        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+        // qmllint disable unqualified
         content: Component {
             GenerationView {
                 onDismissSelectPetToggled: root.closeChain()
             }
         }
+        // qmllint enable unqualified
     }
     PresentationBinding {
         target: generationCover

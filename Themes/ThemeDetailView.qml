@@ -40,13 +40,18 @@ AppScreen {
         root.push(selectPetPage, { theme: root.theme })
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: selectPetPage
         SelectPetView {
             onDismissThemeToggled: root.dismissTheme = !root.dismissTheme
         }
     }
+    // qmllint enable unqualified
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     leading: Component {
         BarButton {
             objectName: "backButton"
@@ -58,6 +63,7 @@ AppScreen {
             }
         }
     }
+    // qmllint enable unqualified
 
     Flickable {
         id: scroll

@@ -13,6 +13,9 @@ function(brivel_add_qml_module target)
     if(M_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "brivel_add_qml_module(${target}): unknown arguments ${M_UNPARSED_ARGUMENTS}")
     endif()
+    # Every module's types use Qt Quick's value types (color, size, font) and items, so tools
+    # (qmllint) read its type information too; at run time the engine ignores the entry.
+    list(APPEND M_DEPENDENCIES QtQuick)
     set(module_args "")
     foreach(list ${lists})
         if(M_${list})

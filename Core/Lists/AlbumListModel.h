@@ -5,7 +5,13 @@
 #include "Core/Models/Album.h"
 
 /// One row per album, in the list's order (the Albums tab, album selection).
+// The template adds no meta-object of its own, so moc is shown the class it derives from; QML
+// tools then see RecordListModel's properties on this model.
+#ifdef Q_MOC_RUN
+class AlbumListModel : public RecordListModel
+#else
 class AlbumListModel : public TypedRecordListModel<Album>
+#endif
 {
     Q_OBJECT
 

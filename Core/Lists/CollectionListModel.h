@@ -5,7 +5,13 @@
 #include "Core/Models/Collection.h"
 
 /// One row per collection, in the list's order (Home's filters).
+// The template adds no meta-object of its own, so moc is shown the class it derives from; QML
+// tools then see RecordListModel's properties on this model.
+#ifdef Q_MOC_RUN
+class CollectionListModel : public RecordListModel
+#else
 class CollectionListModel : public TypedRecordListModel<Collection>
+#endif
 {
     Q_OBJECT
 

@@ -5,7 +5,13 @@
 #include "Core/Models/Generation.h"
 
 /// One row per generation, in the list's order (the History tab, a theme's examples).
+// The template adds no meta-object of its own, so moc is shown the class it derives from; QML
+// tools then see RecordListModel's properties on this model.
+#ifdef Q_MOC_RUN
+class GenerationListModel : public RecordListModel
+#else
 class GenerationListModel : public TypedRecordListModel<Generation>
+#endif
 {
     Q_OBJECT
 

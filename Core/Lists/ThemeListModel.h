@@ -5,7 +5,13 @@
 #include "Core/Models/Theme.h"
 
 /// One row per theme, in the list's order (Home's featured and filtered themes).
+// The template adds no meta-object of its own, so moc is shown the class it derives from; QML
+// tools then see RecordListModel's properties on this model.
+#ifdef Q_MOC_RUN
+class ThemeListModel : public RecordListModel
+#else
 class ThemeListModel : public TypedRecordListModel<Theme>
+#endif
 {
     Q_OBJECT
 

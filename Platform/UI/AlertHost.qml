@@ -96,9 +96,12 @@ Item {
         }
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: alertCard
         Rectangle {
+            id: card
             objectName: "alertCard"
             readonly property var buttons: host.shown ? host.shown.buttons : []
             // Two buttons side by side only when each text fits its half; else one a row.
@@ -147,15 +150,15 @@ Item {
                 id: buttonArea
                 anchors.bottom: parent.bottom
                 width: parent.width
-                height: parent.sideBySide ? 44 : 44 * parent.buttons.length
+                height: card.sideBySide ? 44 : 44 * card.buttons.length
 
                 Repeater {
-                    model: parent.parent.buttons
+                    model: card.buttons
                     delegate: AbstractButton {
                         id: button
                         required property var modelData
                         required property int index
-                        readonly property bool sideBySide: buttonArea.parent.sideBySide
+                        readonly property bool sideBySide: card.sideBySide
                         objectName: "alertButton" + index
                         text: modelData.text
                         x: sideBySide ? index * buttonArea.width / 2 : 0
@@ -186,7 +189,10 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     component SheetButton: AbstractButton {
         id: button
         /// {text, role, index}: index into the request's buttons, -1 for the own Cancel.
@@ -218,7 +224,10 @@ Item {
             elide: Text.ElideRight
         }
     }
+    // qmllint enable unqualified
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: actionSheet
         Column {
@@ -314,4 +323,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -37,8 +37,9 @@ Item {
 
     /// The stack this screen is on, or null.
     readonly property var navigation: root.StackView.view
-    /// The cover or sheet that shows this screen; a sheet sets it on the screen it makes.
-    property Item presentation: navigation ? navigation.presentation : null
+    /// The cover or sheet that shows this screen (either has `level`, `showing` and `dismiss()`);
+    /// a sheet sets it on the screen it makes.
+    property var presentation: navigation ? navigation.presentation : null
     readonly property int presentationLevel: presentation ? presentation.level : 0
 
     /// Insets the content keeps clear of: the system's top edge and the bar, and the system's
@@ -97,12 +98,13 @@ Item {
 
     // The screen leaving announces it at once and the one arriving a moment later, so a
     // transition always reads "disappeared, then appeared".
-    onIsOnScreenChanged: isOnScreen ? Qt.callLater(root._syncLifecycle) : _syncLifecycle()
+    // Qt.callLater is the Qt object's method, which qmllint 6.4 reads as a property.
+    onIsOnScreenChanged: isOnScreen ? Qt.callLater(root._syncLifecycle) : _syncLifecycle() // qmllint disable type
     onBackgroundChanged: _placeBackground()
     Component.onCompleted: {
         _placeBackground()
         if (isOnScreen)
-            Qt.callLater(root._syncLifecycle)
+            Qt.callLater(root._syncLifecycle) // qmllint disable type
     }
     Component.onDestruction: {
         _destroying = true
@@ -179,6 +181,8 @@ Item {
         }
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: backButton
         BackButton {
@@ -186,7 +190,10 @@ Item {
             onClicked: root.dismiss()
         }
     }
+    // qmllint enable unqualified
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: inlineTitle
         Text {
@@ -200,4 +207,5 @@ Item {
             font: root.Presentation.navigationBar.titleFont
         }
     }
+    // qmllint enable unqualified
 }

@@ -102,12 +102,15 @@ Item {
                 id: loader
                 anchors.fill: parent
                 active: popup.visible && cover._fresh
+                // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+                // qmllint disable unqualified
                 sourceComponent: NavigationStack {
                     presentation: cover
                     active: cover.showing
                     rootComponent: cover.content
                     rootProperties: cover.contentProperties
                 }
+                // qmllint enable unqualified
             }
         }
     }

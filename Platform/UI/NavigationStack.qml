@@ -8,7 +8,7 @@ StackView {
     id: stack
 
     /// The cover holding this stack; null for a stack of the window itself (a tab).
-    property Item presentation: null
+    property var presentation: null
     /// Whether this stack can be on screen at all. Follows the stack's visibility, so a stack in
     /// a hidden tab is inactive; a cover drives it from its presented state.
     property bool active: visible
@@ -50,7 +50,8 @@ StackView {
         }
     }
 
-    onBusyChanged: if (!busy) Qt.callLater(stack._drain)
+    // Qt.callLater is the Qt object's method, which qmllint 6.4 reads as a property.
+    onBusyChanged: if (!busy) Qt.callLater(stack._drain) // qmllint disable type
 
     property bool _completed: false
     function _pushRoot() {

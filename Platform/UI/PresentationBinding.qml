@@ -13,8 +13,8 @@ import QtQuick
 QtObject {
     id: binding
 
-    /// The presentation it drives.
-    property QtObject target: null
+    /// The presentation it drives: a cover, sheet, alert or picker (anything with `isPresented`).
+    property var target: null
     /// Bind the view model's flag here.
     property bool presented: false
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.UI
 import QtQuick.Controls
@@ -66,7 +67,8 @@ Item {
                             text: "\u2606"
                             color: prompt.accent
                             font.pixelSize: 30
-                            TapHandler { onTapped: prompt.review.answer(index + 1) }
+                            id: star
+                            TapHandler { onTapped: prompt.review.answer(star.index + 1) }
                         }
                     }
                 }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Brivel.AlbumCreation
-import Brivel.Tests
+import Brivel.Testing
 
 TestCase {
     id: root

@@ -4,13 +4,14 @@ import Brivel.AlbumCreation
 import Brivel.Core
 import Brivel.Look
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.UI
 
 ScreenTestCase {
     id: root
     name: "NewPetView"
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: flowWindow
         AppWindow {
@@ -37,6 +38,7 @@ ScreenTestCase {
             }
         }
     }
+    // qmllint enable unqualified
 
     function init() {
         BrivelManager.reset()

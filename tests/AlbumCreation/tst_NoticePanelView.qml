@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Brivel.AlbumCreation
 import Brivel.Look
-import Brivel.Tests
+import Brivel.Testing
 import Brivel.UI
 
 TestCase {

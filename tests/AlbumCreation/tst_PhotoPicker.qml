@@ -2,7 +2,6 @@ import QtQuick
 import QtTest
 import Brivel.AlbumCreation
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.UI
 import Qt.labs.folderlistmodel
 
@@ -17,6 +16,8 @@ ScreenTestCase {
     property url startFolder
 
     /// A full-screen cover holding a picker, and a press counter under the picker's grid.
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: coverComponent
         FullScreenCover {
@@ -42,6 +43,7 @@ ScreenTestCase {
             }
         }
     }
+    // qmllint enable unqualified
     SignalSpy { id: picks; signalName: "picked" }
     SignalSpy { id: cancels; signalName: "cancelled" }
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Brivel.AlbumCreation
-import Brivel.Tests
+import Brivel.Testing
 
 TestCase {
     id: root
@@ -63,6 +63,8 @@ TestCase {
         })
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: grid
         Grid {
@@ -79,6 +81,7 @@ TestCase {
             }
         }
     }
+    // qmllint enable unqualified
 
     function test_twoEqualColumns_data() {
         return [

@@ -4,7 +4,6 @@ import Brivel.Core
 import Brivel.Look
 import Brivel.Results
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.Themes
 import Brivel.UI
 

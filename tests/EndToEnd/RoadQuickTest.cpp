@@ -8,6 +8,7 @@
 #include "Core/Managers/AnalyticsManager.h"
 #include "Core/Managers/LinkOpener.h"
 #include "Core/Managers/NotificationManager.h"
+#include "Core/Qml/CoreSingletons.h"
 #include "Core/Services/AuthenticationService.h"
 #include "Platform/Cloud/Backend/LocalCloud.h"
 #include "Platform/Photos/LocalPhotoLibrary.h"
@@ -46,18 +47,6 @@ struct Launch
 };
 
 Launch *current = nullptr;
-
-/// The singletons of Brivel.Core are asked for once per engine, so each launch's engine gets
-/// that launch's objects; the launch owns them.
-template<typename T>
-void registerSingleton(const char *name, T *(*get)(Launch &))
-{
-    qmlRegisterSingletonType<T>("Brivel.Core", 1, 0, name, [get](QQmlEngine *, QJSEngine *) -> QObject * {
-        T *object = get(*current);
-        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-        return object;
-    });
-}
 
 } // namespace
 
@@ -106,12 +95,12 @@ protected:
         // The back end reads its operator's settings on start: short delays here.
         if (!writeBackendSettings(m_folder.filePath(u"data/cloud"_s), 300ms, 300ms, 3))
             qFatal("The back end's settings could not be written.");
-        registerSingleton<BrivelManager>("BrivelManager", [](Launch &l) { return l.app.brivelManager(); });
-        registerSingleton<NotificationManager>("NotificationManager",
-                                               [](Launch &l) { return l.app.notificationManager(); });
-        registerSingleton<AdjustManager>("AdjustManager", [](Launch &l) { return l.app.adjustManager(); });
-        registerSingleton<AnalyticsManager>("AnalyticsManager", [](Launch &l) { return l.app.analyticsManager(); });
-        registerSingleton<LinkOpener>("LinkOpener", [](Launch &l) { return &l.linkOpener; });
+        // Asked for once per engine, so each launch's engine gets that launch's objects.
+        registerCoreSingletons([] {
+            BrivelApp &app = current->app;
+            return CoreSingletons{app.brivelManager(), app.notificationManager(), app.adjustManager(),
+                                  app.analyticsManager(), &current->linkOpener};
+        });
     }
 
     void prepareEngine(QQmlEngine *engine) override

@@ -4,7 +4,6 @@ import Brivel.App
 import Brivel.Core
 import Brivel.Results
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.UI
 
 /// The first launch on an empty data folder: onboarding, a new album trained, a generation of a

@@ -2,7 +2,6 @@ import QtQuick
 import QtTest
 import Brivel.Results
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.UI
 
 /// The app started again over the data folder the road left: the same user with the album and

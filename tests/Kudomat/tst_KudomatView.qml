@@ -3,7 +3,6 @@ import QtTest
 import Brivel.Kudomat
 import Brivel.KudomatTests
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.UI
 
 ScreenTestCase {

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.UI
 import Brivel.Look
 
@@ -16,6 +15,8 @@ ScreenTestCase {
     readonly property var templateIcons: ["close", "options", "arrowLeft", "arrowRight", "homeIcon", "historicIcon",
         "heroIcon", "petIcon", "checkmark", "checkmarkCircle", "checkmarkCircleFill", "paw", "hero", "pet"]
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: stylePage
         Item {
@@ -49,12 +50,12 @@ ScreenTestCase {
                             Item { width: parent.width; height: 4 }
                             Repeater {
                                 model: root.templateIcons
-                                AppIcon { required property string modelData; name: modelData; width: 28; height: 28; sourceSize: Qt.size(28, 28) }
+                                AppIcon { required property string modelData; name: modelData; width: 28; height: 28; sourceSize.width: 28; sourceSize.height: 28 }
                             }
                             AppIcon { name: "emptyList" }
-                            AppIcon { name: "appIcon"; width: 64; height: 64; sourceSize: Qt.size(64, 64) }
-                            AppIcon { name: "appIconQuovix"; width: 64; height: 64; sourceSize: Qt.size(64, 64) }
-                            AppIcon { name: "appIconBrivel"; width: 64; height: 64; sourceSize: Qt.size(64, 64) }
+                            AppIcon { name: "appIcon"; width: 64; height: 64; sourceSize.width: 64; sourceSize.height: 64 }
+                            AppIcon { name: "appIconQuovix"; width: 64; height: 64; sourceSize.width: 64; sourceSize.height: 64 }
+                            AppIcon { name: "appIconBrivel"; width: 64; height: 64; sourceSize.width: 64; sourceSize.height: 64 }
                             AppIcon { name: "watermark"; height: 40; sourceSize.height: 40 }
                             AppIcon { name: "watermarkSdxl"; height: 40; sourceSize.height: 40; color: Look.highlightColor }
                             Text {
@@ -70,6 +71,7 @@ ScreenTestCase {
             }
         }
     }
+    // qmllint enable unqualified
 
     function near(a, b) {
         return Math.abs(a.r - b.r) < 0.02 && Math.abs(a.g - b.g) < 0.02 && Math.abs(a.b - b.b) < 0.02
@@ -209,6 +211,8 @@ ScreenTestCase {
             ConfirmationDialog { id: dialog; title: parent.text; titleVisible: true; message: parent.text; buttons: [parent.text] }
         }
     }
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: markupTitles
         NavigationStack {
@@ -219,6 +223,7 @@ ScreenTestCase {
             rootComponent: Component { AppScreen { title: stack.text } }
         }
     }
+    // qmllint enable unqualified
     Component {
         id: inlineTitled
         AppScreen { titleDisplayMode: AppScreen.Inline }

@@ -9,6 +9,7 @@
 #include "Core/Managers/AnalyticsManager.h"
 #include "Core/Managers/LinkOpener.h"
 #include "Core/Managers/NotificationManager.h"
+#include "Core/Qml/CoreSingletons.h"
 #include "Core/Services/AuthenticationService.h"
 #include "Core/Services/DeviceService.h"
 #include "Core/Services/FirestoreService.h"
@@ -106,6 +107,12 @@ struct FakeServiceGraph
         return opener;
     }();
     LinkOpener linkOpener{urlOpener, auth};
+
+    /// The singletons of Brivel.Core: `hub` and the managers of this graph.
+    [[nodiscard]] CoreSingletons coreSingletons(BrivelManager &hub)
+    {
+        return {&hub, &notificationManager, &adjustManager, &analyticsManager, &linkOpener};
+    }
 
     /// The centre forgets the user's answer (the next request prompts again) and its settings
     /// page is closed.

@@ -9,7 +9,9 @@
 #include "tests/Support/FakeServiceGraph.h"
 #include "tests/Support/RecordingBrivelManager.h"
 #include "tests/Support/TestFixtures.h"
+#include "tests/Support/TestingSingletons.h"
 
+#include <QJSEngine>
 #include <QQmlEngine>
 #include <QStandardPaths>
 
@@ -17,8 +19,40 @@ Q_IMPORT_QML_PLUGIN(Brivel_TestingPlugin)
 
 using namespace Qt::StringLiterals;
 
-QuickTestSetup::QuickTestSetup() = default;
-QuickTestSetup::~QuickTestSetup() = default;
+namespace {
+
+// The engine asks the singletons' create() with no way to reach the set-up; one runs per process.
+QuickTestSetup *runningSetup = nullptr;
+
+template<typename T>
+T *keptByTest(T *object)
+{
+    if (object)
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
+}
+
+} // namespace
+
+TestFixtures *FixturesSingleton::create(QQmlEngine *, QJSEngine *)
+{
+    return keptByTest(runningSetup ? runningSetup->fixtures() : nullptr);
+}
+
+AlertQueue *ErrorQueueSingleton::create(QQmlEngine *, QJSEngine *)
+{
+    return keptByTest(runningSetup ? &runningSetup->errorQueue() : nullptr);
+}
+
+QuickTestSetup::QuickTestSetup()
+{
+    runningSetup = this;
+}
+
+QuickTestSetup::~QuickTestSetup()
+{
+    runningSetup = nullptr;
+}
 
 QString QuickTestSetup::flavourName()
 {
@@ -42,8 +76,6 @@ void QuickTestSetup::applicationAvailable()
     NavigationBarTheme::applyAppearance();
     TabBarTheme::applyAppearance();
     m_fixtures = std::make_unique<TestFixtures>(flavourName());
-    qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Fixtures", m_fixtures.get());
-    qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "ErrorQueue", &m_errors);
     registerServices();
 }
 
@@ -51,11 +83,7 @@ void QuickTestSetup::registerServices()
 {
     m_services = std::make_unique<FakeServiceGraph>();
     m_hub = std::make_unique<RecordingBrivelManager>(*m_services);
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "BrivelManager", m_hub.get());
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", &m_services->notificationManager);
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AdjustManager", &m_services->adjustManager);
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", &m_services->analyticsManager);
-    qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "LinkOpener", &m_services->linkOpener);
+    registerCoreSingletons(m_services->coreSingletons(*m_hub));
     QObject::connect(&m_services->logger, &Logger::alertErrorAssigned, &m_errors, &AlertQueue::showError);
 }
 

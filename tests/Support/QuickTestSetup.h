@@ -14,7 +14,7 @@ struct FakeServiceGraph;
 
 /// The start of every Quick test, as the flavour named by BRIVEL_TEST_FLAVOUR ("quovix", the
 /// default, or "brivel"): test-mode paths, the flavour's bundle, the app's faces and bar looks,
-/// every QML module of the app, the image provider, and the singletons of Brivel.Tests
+/// every QML module of the app, the image provider, and the singletons of Brivel.Testing
 /// (`Fixtures`, and `ErrorQueue`, which shows what the logger sends to its alert channel, as the
 /// app's scene does). By default the singletons of Brivel.Core (the hub, the three managers and
 /// the link opener) come from the fake service graph, with a RecordingBrivelManager as the hub; a
@@ -46,7 +46,11 @@ protected:
     /// The fake graph and its hub; null when registerServices() was overridden.
     [[nodiscard]] FakeServiceGraph *services() const { return m_services.get(); }
     [[nodiscard]] RecordingBrivelManager *hub() const { return m_hub.get(); }
+
+public:
+    /// The `ErrorQueue` and `Fixtures` singletons of Brivel.Testing.
     [[nodiscard]] AlertQueue &errorQueue() { return m_errors; }
+    [[nodiscard]] TestFixtures *fixtures() const { return m_fixtures.get(); }
 
 private:
     std::unique_ptr<TestFixtures> m_fixtures;

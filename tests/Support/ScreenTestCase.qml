@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Brivel.Tests
+import Brivel.Testing
 
 /// A test case for screens: taps that check what a user could tap, the window's alerts, and
 /// screenshots named after the flavour. `win` arguments are AppWindow instances.

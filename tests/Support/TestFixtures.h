@@ -13,7 +13,7 @@
 class QQuickItem;
 
 /// What QML tests cannot make themselves: images, photo files, pixel reads, and screenshots.
-/// Reached as the `Fixtures` singleton of Brivel.Tests.
+/// Reached as the `Fixtures` singleton of Brivel.Testing.
 class TestFixtures : public QObject
 {
     Q_OBJECT

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.App
 import Brivel.Look
 
@@ -16,10 +15,13 @@ ScreenTestCase {
 
     // The app's own window; its `app` property would shadow the context's.
     readonly property var theApp: app
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: mainWindow
         Main { app: root.theApp }
     }
+    // qmllint enable unqualified
     Component {
         id: controls
         Column {

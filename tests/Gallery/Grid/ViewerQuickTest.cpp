@@ -34,11 +34,7 @@ protected:
             .instagram = m_sharing->instagram,
             .logger = s.logger,
         });
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "BrivelManager", m_hub.get());
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", &s.notificationManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AdjustManager", &s.adjustManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", &s.analyticsManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "LinkOpener", &s.linkOpener);
+        registerCoreSingletons(s.coreSingletons(*m_hub));
         qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Images", m_images.get());
         qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Sharing", m_sharing.get());
         QObject::connect(&s.logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);

@@ -12,6 +12,8 @@ ScreenTestCase {
     name: "RemotePhotosCollectionView"
 
     // A tab's page that scrolls: a header of `headerHeight`, then the grid, then a footer.
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: pageWindow
         AppWindow {
@@ -60,8 +62,11 @@ ScreenTestCase {
             }
         }
     }
+    // qmllint enable unqualified
 
     // The same grid inside a full-screen cover over a tab's stack.
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: coverWindow
         AppWindow {
@@ -92,6 +97,7 @@ ScreenTestCase {
             }
         }
     }
+    // qmllint enable unqualified
 
     function init() {
         Sharing.reset()

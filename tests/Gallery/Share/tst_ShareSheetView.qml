@@ -3,7 +3,6 @@ import QtTest
 import Brivel.Look
 import Brivel.Gallery
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.UI
 
 ScreenTestCase {

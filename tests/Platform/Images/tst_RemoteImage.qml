@@ -29,7 +29,8 @@ ScreenTestCase {
     Component {
         id: plain
         Image {
-            sourceSize: Qt.size(60, 60)
+            sourceSize.width: 60
+            sourceSize.height: 60
         }
     }
 

@@ -12,6 +12,8 @@ TestCase {
     property var events: []
     function init() { events = [] }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: page
         AppScreen {
@@ -30,7 +32,10 @@ TestCase {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: windowWithStack
         AppWindow {
@@ -43,6 +48,7 @@ TestCase {
             }
         }
     }
+    // qmllint enable unqualified
 
     function makeWindow() {
         const win = createTemporaryObject(windowWithStack, root)
@@ -126,6 +132,8 @@ TestCase {
         tryVerify(() => !stack.busy && stack.depth === 1)
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: tabs
         AppWindow {
@@ -140,6 +148,7 @@ TestCase {
             }
         }
     }
+    // qmllint enable unqualified
 
     function test_lifecycleOnPushPopAndTabSwitch() {
         const win = createTemporaryObject(tabs, root)

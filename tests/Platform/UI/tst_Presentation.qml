@@ -11,6 +11,8 @@ TestCase {
     property var events: []
     function init() { events = [] }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     component LoggingScreen: AppScreen {
         id: screen
         property string label
@@ -18,6 +20,7 @@ TestCase {
         onAppeared: root.events.push(label + "+")
         onDisappeared: root.events.push(label + "-")
     }
+    // qmllint enable unqualified
 
     Component {
         id: coverWindow
@@ -161,6 +164,8 @@ TestCase {
 
     // Alerts
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: alertWindow
         AppWindow {
@@ -205,6 +210,7 @@ TestCase {
             }
         }
     }
+    // qmllint enable unqualified
 
     function host(win) { return win.presentationContext.alertHost }
     function alertPopup(win) { return findChild(host(win), "alertPopup") }

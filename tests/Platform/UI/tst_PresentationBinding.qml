@@ -16,7 +16,9 @@ TestCase {
             property alias cover: cover
             property alias sheet: sheet
             property alias alert: alert
-            property QtObject flags: QtObject {
+            property alias flags: flagState
+            QtObject {
+                id: flagState
                 property bool showCover: false
                 property bool showSheet: false
                 property bool showAlert: false

@@ -4,7 +4,6 @@ import Brivel.Core
 import Brivel.Look
 import Brivel.Results
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.UI
 
 ScreenTestCase {
@@ -12,6 +11,8 @@ ScreenTestCase {
     name: "HistoryView"
 
     // The tab's stack in a window, with the re-tap flag held as the main view holds it.
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: tabWindow
         AppWindow {
@@ -38,6 +39,7 @@ ScreenTestCase {
             }
         }
     }
+    // qmllint enable unqualified
 
     function init() {
         generations.reset()

@@ -4,7 +4,6 @@ import Brivel.Core
 import Brivel.Look
 import Brivel.Results
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.Themes
 import Brivel.UI
 
@@ -14,6 +13,8 @@ ScreenTestCase {
 
     // The screen pushed on a stack (as History shows it) or at the root of a cover (as the
     // album selection presents it).
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
     Component {
         id: screenWindow
         AppWindow {
@@ -48,6 +49,7 @@ ScreenTestCase {
             }
         }
     }
+    // qmllint enable unqualified
     Component {
         id: screen
         GenerationView {}

@@ -3,6 +3,7 @@
 #include "Core/Managers/AnalyticsManager.h"
 #include "Core/Managers/LinkOpener.h"
 #include "Core/Managers/NotificationManager.h"
+#include "Core/Qml/CoreSingletons.h"
 #include "Platform/Notifications/Messaging.h"
 #include "Platform/Notifications/NotificationCenter.h"
 #include "tests/Support/LocalCoreGraph.h"
@@ -165,10 +166,10 @@ protected:
     {
         m_core = std::make_unique<Core>(m_folder.filePath(u"cloud"_s), m_folder.path());
         m_fixture = std::make_unique<CloudFixture>(*m_core);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "BrivelManager", &m_core->hub);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", &m_core->notificationManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", &m_core->analyticsManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "LinkOpener", &m_core->linkOpener);
+        registerCoreSingletons({.brivelManager = &m_core->hub,
+                                .notificationManager = &m_core->notificationManager,
+                                .analyticsManager = &m_core->analyticsManager,
+                                .linkOpener = &m_core->linkOpener});
         QObject::connect(&m_core->logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);
     }
     void prepareEngine(QQmlEngine *engine) override

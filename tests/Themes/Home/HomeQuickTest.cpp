@@ -111,11 +111,7 @@ protected:
         FakeServiceGraph &s = m_graph->services;
         // Every call of the opener and the analytics shows in the fixture's lists.
         QObject::connect(&s.linkOpener, &LinkOpener::opened, m_fixtures.get(), &HomeFixtures::changed);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "BrivelManager", &m_graph->hub);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", &s.notificationManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AdjustManager", &s.adjustManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", &s.analyticsManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "LinkOpener", &s.linkOpener);
+        registerCoreSingletons(s.coreSingletons(m_graph->hub));
         qmlRegisterSingletonInstance("Brivel.HomeTests", 1, 0, "HomeFixtures", m_fixtures.get());
         QObject::connect(&s.logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);
     }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.HomeTests
 import Brivel.Look
 import Brivel.Themes

@@ -17,11 +17,7 @@ protected:
     {
         m_rig = std::make_unique<SelectionRig>();
         FakeServiceGraph &s = m_rig->services;
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "BrivelManager", static_cast<BrivelManager *>(&m_rig->hub));
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", &s.notificationManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AdjustManager", &s.adjustManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", &s.analyticsManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "LinkOpener", &s.linkOpener);
+        registerCoreSingletons(s.coreSingletons(m_rig->hub));
         QObject::connect(&s.logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);
     }
     void prepareEngine(QQmlEngine *engine) override

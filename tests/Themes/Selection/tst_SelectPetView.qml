@@ -3,7 +3,6 @@ import QtTest
 import Brivel.Core
 import Brivel.Look
 import Brivel.Testing
-import Brivel.Tests
 import Brivel.Themes
 import Brivel.UI
 

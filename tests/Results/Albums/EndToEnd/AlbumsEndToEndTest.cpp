@@ -5,6 +5,7 @@
 #include "Core/Managers/AnalyticsManager.h"
 #include "Core/Managers/LinkOpener.h"
 #include "Core/Managers/NotificationManager.h"
+#include "Core/Qml/CoreSingletons.h"
 #include "Platform/Cloud/Database/DocumentPath.h"
 #include "Platform/Notifications/LocalPushDelivery.h"
 #include "Platform/Notifications/Messaging.h"
@@ -100,11 +101,8 @@ protected:
     {
         m_graph = std::make_unique<EndToEndGraph>();
         EndToEndGraph &graph = *m_graph;
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "BrivelManager", &graph.core.hub);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "NotificationManager", &graph.notificationManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AdjustManager", &graph.adjustManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "AnalyticsManager", &graph.analyticsManager);
-        qmlRegisterSingletonInstance("Brivel.Core", 1, 0, "LinkOpener", &graph.linkOpener);
+        registerCoreSingletons({&graph.core.hub, &graph.notificationManager, &graph.adjustManager,
+                                &graph.analyticsManager, &graph.linkOpener});
         QObject::connect(&graph.core.logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);
         // As the scene does: every push token goes to the hub, which records it for the user.
         QObject::connect(&graph.notificationManager, &NotificationManager::fcmTokenAssigned, &graph.core.hub,

@@ -5,7 +5,6 @@ import Brivel.Look
 import Brivel.Gallery
 import Brivel.Results
 import Brivel.Testing
-import Brivel.Tests
 
 ScreenTestCase {
     id: root
