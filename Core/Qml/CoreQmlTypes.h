@@ -1,9 +1,9 @@
 #pragma once
 
 // The C++ types of the QML module Brivel.Core, declared for the engine and for qmllint without
-// touching the classes themselves: the four managers and the link opener as singletons (their
-// objects come from registerCoreSingletons()), and the types their properties and the screens'
-// view models hand to QML.
+// touching the classes themselves: the hub, the three managers and the link opener as singletons
+// (their objects come from registerCoreSingletons()), and the types their properties and the
+// screens' view models hand to QML.
 
 #include "Core/Hub/BrivelManager.h"
 #include "Core/Lists/AlbumListModel.h"
