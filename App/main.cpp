@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -97,10 +98,23 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(u"Orbanix"_s);
     QGuiApplication::setApplicationVersion(shortVersion(bundle));
     QQuickStyle::setStyle(u"Basic"_s);
-    FontBook::registerFaces();
 
     LocalAppPlatform platform(bundle);
     std::unique_ptr<BrivelApp> app;
+    // Declared after the app, so the window goes before the app it shows.
+    QQmlApplicationEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    Look::installImageProvider(&engine);
+    // The first screen's QML types load on the engine's loader thread while the fonts and the
+    // services are set up here; the loader asks this thread for each module's set-up, hence the
+    // event processing in between.
+    const QUrl mainUrl(u"qrc:/qt/qml/Brivel/App/Main.qml"_s);
+    const QQmlComponent mainTypes(&engine, mainUrl, QQmlComponent::Asynchronous);
+    const QQmlComponent homeTypes(&engine, QUrl(u"qrc:/qt/qml/Brivel/Themes/HomeView.qml"_s),
+                                  QQmlComponent::Asynchronous);
+    QCoreApplication::processEvents();
+    FontBook::registerFaces();
+    QCoreApplication::processEvents();
     try {
         app = std::make_unique<BrivelApp>(platform, bundle);
     } catch (const ServiceError &error) {
@@ -109,14 +123,12 @@ int main(int argc, char *argv[])
     }
     app->registerQmlSingletons();
     app->launch();
+    QCoreApplication::processEvents();
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(u"qrc:/qt/qml"_s);
-    Look::installImageProvider(&engine);
     engine.setInitialProperties({{u"app"_s, QVariant::fromValue(app.get())}});
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(u"qrc:/qt/qml/Brivel/App/Main.qml"_s));
+    engine.load(mainUrl);
     probeFirstFrame(engine, clock);
     if (!engine.rootObjects().isEmpty())
         UiProbe::startFromEnvironment(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()));
