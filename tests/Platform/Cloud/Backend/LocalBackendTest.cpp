@@ -178,7 +178,9 @@ struct Install
     {
         TaskOutcome<Value> outcome;
         capture(cloud.functions().call(name, Value(std::move(data)), 5s), &outcome);
-        QTest::qWaitFor([&] { return outcome.done; }, 5000);
+        // Longer than the call's own time-out, so an answer or the time-out error is always there.
+        if (!QTest::qWaitFor([&] { return outcome.done; }, 20000))
+            qWarning("%s did not end", qPrintable(name));
         return outcome;
     }
 
