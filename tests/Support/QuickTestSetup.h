@@ -43,14 +43,15 @@ protected:
     /// Releases what the test made, before the application goes.
     virtual void tearDown() {}
 
-    /// The fake graph and its hub; null when registerServices() was overridden.
+    /// The fake graph; null when registerServices() was overridden.
     [[nodiscard]] FakeServiceGraph *services() const { return m_services.get(); }
-    [[nodiscard]] RecordingBrivelManager *hub() const { return m_hub.get(); }
 
 public:
     /// The `ErrorQueue` and `Fixtures` singletons of Brivel.Testing.
     [[nodiscard]] AlertQueue &errorQueue() { return m_errors; }
     [[nodiscard]] TestFixtures *fixtures() const { return m_fixtures.get(); }
+    /// The fake graph's hub, the `RecordingHub` singleton; null when registerServices() was overridden.
+    [[nodiscard]] RecordingBrivelManager *hub() const { return m_hub.get(); }
 
 private:
     std::unique_ptr<TestFixtures> m_fixtures;
