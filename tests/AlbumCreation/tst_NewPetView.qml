@@ -43,8 +43,9 @@ ScreenTestCase {
     function init() {
         BrivelManager.reset()
         photoGates.reset()
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
         while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0)
+            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
     }
 
     // --- the window and its presentations ---

@@ -57,8 +57,9 @@ ScreenTestCase {
     }
     function init() {
         Generations.reset()
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
         while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0)
+            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
     }
 
     function openWindow() {

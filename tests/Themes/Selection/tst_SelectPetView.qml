@@ -37,8 +37,9 @@ ScreenTestCase {
 
     function init() {
         SelectionHub.reset()
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
         while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0)
+            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
     }
 
     function album(id, status) { return { id: id, status: status, name: "Album " + id } }
