@@ -7,7 +7,6 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-
 class Setup : public QuickTestSetup
 {
 protected:
