@@ -1,6 +1,7 @@
-// The album-creation screens' Quick tests: the shared set-up, plus `photoGates`, which holds a
+// The album-creation screens' Quick tests: the shared set-up, plus `PhotoGates`, which holds a
 // chosen photo back at the two slow steps of its import (reading its file, analysing it) so that
 // a test can act while it is on its way.
+#include "tests/AlbumCreation/AlbumCreationSingletons.h"
 #include "AlbumCreation/ImageAnalyzerService.h"
 #include "AlbumCreation/NewPetPicturesViewMV.h"
 #include "AlbumCreation/NewPetViewMV.h"
@@ -9,7 +10,6 @@
 #include "tests/Support/FakeAnimalRecognizer.h"
 #include "tests/Support/QuickTestSetup.h"
 
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QThreadPool>
 #include <QtQuickTest>
@@ -19,77 +19,6 @@
 #include <condition_variable>
 #include <mutex>
 
-using namespace Qt::StringLiterals;
-
-class PhotoGates : public QObject
-{
-    Q_OBJECT
-    /// While true, every photo file waits to be read until release().
-    Q_PROPERTY(bool holdLoads MEMBER m_holdLoads NOTIFY changed)
-    /// Photos waiting to be read.
-    Q_PROPERTY(int heldLoads MEMBER m_heldLoads NOTIFY changed)
-
-public:
-    /// While true, every analysis waits until release(); it runs on a worker thread.
-    Q_INVOKABLE void setHoldAnalyses(bool hold)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_holdAnalyses = hold;
-    }
-    /// Analyses waiting.
-    Q_INVOKABLE int heldAnalyses() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_heldAnalyses;
-    }
-    /// Lets every held step go on; what is held from now on is as set.
-    Q_INVOKABLE void release()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            ++m_releases;
-        }
-        m_released.notify_all();
-        Q_EMIT released();
-    }
-    /// Nothing held, nothing waiting.
-    Q_INVOKABLE void reset()
-    {
-        m_holdLoads = false;
-        setHoldAnalyses(false);
-        release();
-        Q_EMIT changed();
-    }
-    /// Gives the flow's import the gated steps: its own file reading and feature print behind the
-    /// gates, and no animal recognition.
-    Q_INVOKABLE void install(QObject *flow);
-
-    /// Called on a worker thread by the gated printer.
-    void waitForAnalysis()
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_holdAnalyses)
-            return;
-        ++m_heldAnalyses;
-        const quint64 seen = m_releases;
-        m_released.wait(lock, [&] { return m_releases != seen; });
-        --m_heldAnalyses;
-    }
-
-    bool m_holdLoads = false;
-    int m_heldLoads = 0;
-
-Q_SIGNALS:
-    void changed();
-    void released();
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_holdAnalyses = false;
-    int m_heldAnalyses = 0;
-    quint64 m_releases = 0;
-};
 
 namespace {
 
@@ -139,7 +68,7 @@ void PhotoGates::install(QObject *flowViewModel)
 {
     auto *flow = qobject_cast<NewPetViewMV *>(flowViewModel);
     if (!flow)
-        qFatal("photoGates.install needs the flow's view model");
+        qFatal("PhotoGates.install needs the flow's view model");
     // A held analysis keeps a worker thread: leave enough for the rest of the import.
     QThreadPool::globalInstance()->setMaxThreadCount(std::max(8, QThread::idealThreadCount()));
     flow->pictures()->setParts(std::make_shared<GatedLoader>(this),
@@ -150,11 +79,12 @@ void PhotoGates::install(QObject *flowViewModel)
 class Setup : public QuickTestSetup
 {
 protected:
-    void prepareEngine(QQmlEngine *engine) override
+    void prepareEngine(QQmlEngine *) override { madeBySetup<PhotoGates>() = &m_gates; }
+    void tearDown() override
     {
-        engine->rootContext()->setContextProperty(u"photoGates"_s, &m_gates);
+        madeBySetup<PhotoGates>() = nullptr;
+        m_gates.reset();
     }
-    void tearDown() override { m_gates.reset(); }
 
 private:
     PhotoGates m_gates;

@@ -4,6 +4,7 @@ import Brivel.AlbumCreation
 import Brivel.Core
 import Brivel.Look
 import Brivel.Testing
+import Brivel.AlbumCreationTests
 import Brivel.UI
 
 ScreenTestCase {
@@ -41,10 +42,11 @@ ScreenTestCase {
     // qmllint enable unqualified
 
     function init() {
-        BrivelManager.reset()
-        photoGates.reset()
+        RecordingHub.reset()
+        PhotoGates.reset()
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
         while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0)
+            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
     }
 
     // --- the window and its presentations ---
@@ -216,7 +218,7 @@ ScreenTestCase {
         // Back on the first page closes the flow; nothing is written.
         tap(findChild(win.flow, "backButton"))
         tryCompare(win.cover, "isPresented", false)
-        compare(BrivelManager.writtenAlbumIds.length, 0)
+        compare(RecordingHub.writtenAlbumIds.length, 0)
         compare(win.createdChanges, 0)
     }
 
@@ -333,20 +335,20 @@ ScreenTestCase {
 
     function test_picksDuringOneImportWaitInOrder() {
         const win = openFlow()
-        photoGates.install(win.flow.viewModel)
+        PhotoGates.install(win.flow.viewModel)
         const pictures = toPictures(win)
-        photoGates.holdLoads = true
+        PhotoGates.holdLoads = true
         const urls = [photoFile(), photoFile(), photoFile()]
         findChild(pictures, "photoPicker").choose(urls[0])
-        tryCompare(photoGates, "heldLoads", 1)
+        tryCompare(PhotoGates, "heldLoads", 1)
         // The add button is off while a photo is on its way; picks still arriving wait their turn.
         verify(!findChild(pictures, "addButton").enabled)
         findChild(pictures, "photoPicker").choose(urls[1])
         findChild(pictures, "photoPicker").choose(urls[2])
         wait(100)
-        compare(photoGates.heldLoads, 1)
-        photoGates.holdLoads = false
-        photoGates.release()
+        compare(PhotoGates.heldLoads, 1)
+        PhotoGates.holdLoads = false
+        PhotoGates.release()
         for (let i = 0; i < 3; ++i) {
             answerCrop(pictures)
             tryCompare(album(win), "count", i + 1, 10000)
@@ -359,19 +361,19 @@ ScreenTestCase {
 
     function test_aPickThatNoLongerFitsIsRefusedWithASign() {
         const win = openFlow()
-        photoGates.install(win.flow.viewModel)
+        PhotoGates.install(win.flow.viewModel)
         const pictures = toPictures(win)
         for (let i = 0; i < 7; ++i)
             addPhoto(win)
         // The eighth photo is cropped; a ninth is chosen before the eighth is in.
-        photoGates.setHoldAnalyses(true)
+        PhotoGates.setHoldAnalyses(true)
         pick(pictures, photoFile())
-        tryVerify(() => photoGates.heldAnalyses() === 1)
+        tryVerify(() => PhotoGates.heldAnalyses() === 1)
         verify(album(win).importing)
         verify(!findChild(win.flow, "doneButton").enabled)
         findChild(pictures, "photoPicker").choose(photoFile())
-        photoGates.setHoldAnalyses(false)
-        photoGates.release()
+        PhotoGates.setHoldAnalyses(false)
+        PhotoGates.release()
         tryCompare(album(win), "count", 8, 10000)
         waitForAlert(win, "Photo not added")
         compare(alertText(win, "alertMessage"), "An album holds at most 8 photos.")
@@ -389,24 +391,24 @@ ScreenTestCase {
     }
     function test_backDuringAnImportKeepsThePhoto(data) {
         const win = openFlow()
-        photoGates.install(win.flow.viewModel)
+        PhotoGates.install(win.flow.viewModel)
         let pictures = toPictures(win)
         const url = photoFile()
         if (data.step === "load") {
-            photoGates.holdLoads = true
+            PhotoGates.holdLoads = true
             findChild(pictures, "photoPicker").choose(url)
-            tryCompare(photoGates, "heldLoads", 1)
+            tryCompare(PhotoGates, "heldLoads", 1)
         } else {
-            photoGates.setHoldAnalyses(true)
+            PhotoGates.setHoldAnalyses(true)
             pick(pictures, url)
-            tryVerify(() => photoGates.heldAnalyses() === 1)
+            tryVerify(() => PhotoGates.heldAnalyses() === 1)
         }
         verify(album(win).importing)
         tap(findChild(win.flow, "backButton"))
         tryVerify(() => win.flow.title === "Give a name" && !findChild(win.flow, "pager").busy)
-        photoGates.holdLoads = false
-        photoGates.setHoldAnalyses(false)
-        photoGates.release()
+        PhotoGates.holdLoads = false
+        PhotoGates.setHoldAnalyses(false)
+        PhotoGates.release()
         if (data.step === "add")
             tryCompare(album(win), "count", 1, 10000) // while the name page is on screen
 
@@ -422,7 +424,7 @@ ScreenTestCase {
     // --- Done ---
 
     function test_doneBelowTheMinimumKeepsThePage() {
-        BrivelManager.setAlbumMinimumImages(3)
+        RecordingHub.setAlbumMinimumImages(3)
         const win = openFlow()
         toPictures(win)
         addPhoto(win)
@@ -432,7 +434,7 @@ ScreenTestCase {
         compare(alertText(win, "alertMessage"), "A minimum of 3 photos are needed to train your photo for adventures")
         compare(alertText(win, "alertButton0"), "Ok, I will add more pictures")
         answerAlert(win)
-        compare(BrivelManager.writtenAlbumIds.length, 0)
+        compare(RecordingHub.writtenAlbumIds.length, 0)
         compare(album(win).count, 2)
         verify(win.cover.isPresented)
 
@@ -443,18 +445,18 @@ ScreenTestCase {
 
     function test_doneIsOffWhileAPhotoLoads() {
         const win = openFlow()
-        photoGates.install(win.flow.viewModel)
+        PhotoGates.install(win.flow.viewModel)
         const pictures = toPictures(win)
         addPhoto(win)
-        photoGates.holdLoads = true
+        PhotoGates.holdLoads = true
         findChild(pictures, "photoPicker").choose(photoFile())
-        tryCompare(photoGates, "heldLoads", 1)
+        tryCompare(PhotoGates, "heldLoads", 1)
         const done = findChild(win.flow, "doneButton")
         verify(!done.enabled)
         mouseClick(done)
-        compare(BrivelManager.writtenAlbumIds.length, 0)
-        photoGates.holdLoads = false
-        photoGates.release()
+        compare(RecordingHub.writtenAlbumIds.length, 0)
+        PhotoGates.holdLoads = false
+        PhotoGates.release()
         answerCrop(pictures)
         waitForCropClosed(pictures)
         tryCompare(album(win), "count", 2, 10000)
@@ -462,7 +464,7 @@ ScreenTestCase {
         const shown = [cell(win, 0).itemIdentifier, cell(win, 1).itemIdentifier]
         tap(done)
         tryCompare(win, "createdChanges", 1)
-        compare(BrivelManager.uploadedIdentifiers, shown)
+        compare(RecordingHub.uploadedIdentifiers, shown)
     }
 
     function test_doneWritesUploadsThenHandsTheAlbumBack() {
@@ -473,13 +475,13 @@ ScreenTestCase {
         tap(findChild(win.flow, "doneButton"))
         tryCompare(win, "createdChanges", 1)
         verify(win.closedBeforeCreated)
-        const ids = BrivelManager.writtenAlbumIds
+        const ids = RecordingHub.writtenAlbumIds
         compare(ids.length, 1)
         verify(/^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$/.test(ids[0]), ids[0])
-        compare(BrivelManager.writtenNames, ["Rex"])
-        compare(BrivelManager.writtenClasses, [Look.quovix ? "human" : "animal"])
-        compare(BrivelManager.uploadedAlbumIds, [ids[0], ids[0]])
-        compare(BrivelManager.uploadedSizes, [Qt.size(1024, 1024), Qt.size(1024, 1024)])
+        compare(RecordingHub.writtenNames, ["Rex"])
+        compare(RecordingHub.writtenClasses, [Look.quovix ? "human" : "animal"])
+        compare(RecordingHub.uploadedAlbumIds, [ids[0], ids[0]])
+        compare(RecordingHub.uploadedSizes, [Qt.size(1024, 1024), Qt.size(1024, 1024)])
         // The hub's album record itself, read as a value.
         compare(win.created.id, ids[0])
         compare(win.created.name, "Rex")
@@ -491,7 +493,7 @@ ScreenTestCase {
     }
 
     function test_aFailedWriteKeepsEverything() {
-        BrivelManager.failWrite = true
+        RecordingHub.failWrite = true
         const win = openFlow()
         toPictures(win, "Rex")
         addPhoto(win)
@@ -500,7 +502,7 @@ ScreenTestCase {
         compare(alertText(win, "alertMessage"), "The album could not be saved.")
         verify(alertPopup(win).z > findChild(win.cover, "coverPopup").z)
         answerAlert(win)
-        compare(BrivelManager.uploadCalls, 0)
+        compare(RecordingHub.uploadCalls, 0)
         verify(win.cover.isPresented)
         compare(win.createdChanges, 0)
         compare(album(win).count, 1)
@@ -510,8 +512,8 @@ ScreenTestCase {
         // Done again creates the album.
         tap(findChild(win.flow, "doneButton"))
         tryCompare(win, "createdChanges", 1)
-        compare(BrivelManager.writtenAlbumIds.length, 2)
-        compare(win.created.id, BrivelManager.writtenAlbumIds[1])
+        compare(RecordingHub.writtenAlbumIds.length, 2)
+        compare(win.created.id, RecordingHub.writtenAlbumIds[1])
     }
 
     function test_aFailedUploadRetriesTheSameAlbum() {
@@ -521,7 +523,7 @@ ScreenTestCase {
         addPhoto(win)
         addPhoto(win)
         // The first photo goes up, the second fails.
-        BrivelManager.failUploadCall = 2
+        RecordingHub.failUploadCall = 2
         tap(findChild(win.flow, "doneButton"))
         waitForAlert(win, "Error")
         answerAlert(win)
@@ -531,11 +533,11 @@ ScreenTestCase {
 
         tap(findChild(win.flow, "doneButton"))
         tryCompare(win, "createdChanges", 1)
-        const id = BrivelManager.writtenAlbumIds[0]
-        compare(BrivelManager.writtenAlbumIds, [id])
+        const id = RecordingHub.writtenAlbumIds[0]
+        compare(RecordingHub.writtenAlbumIds, [id])
         // Every photo is stored once, in the one album: the retry sends only the last two.
-        compare(BrivelManager.uploadedAlbumIds, [id, id, id])
-        compare(BrivelManager.uploadCalls, 4)
+        compare(RecordingHub.uploadedAlbumIds, [id, id, id])
+        compare(RecordingHub.uploadCalls, 4)
         compare(win.created.id, id)
     }
 
@@ -545,7 +547,7 @@ ScreenTestCase {
         addPhoto(win)
         addPhoto(win)
         addPhoto(win)
-        BrivelManager.failUploadCall = 2
+        RecordingHub.failUploadCall = 2
         tap(findChild(win.flow, "doneButton"))
         waitForAlert(win, "Error")
         answerAlert(win)
@@ -578,14 +580,14 @@ ScreenTestCase {
         tap(findChild(win.flow, "doneButton"))
         tryCompare(win, "createdChanges", 1)
         // One album, holding exactly the photos on screen, handed back under the name on screen.
-        compare(BrivelManager.writtenAlbumIds.length, 1)
-        compare(BrivelManager.uploadedIdentifiers, shown)
-        compare(win.created.id, BrivelManager.writtenAlbumIds[0])
+        compare(RecordingHub.writtenAlbumIds.length, 1)
+        compare(RecordingHub.uploadedIdentifiers, shown)
+        compare(win.created.id, RecordingHub.writtenAlbumIds[0])
         compare(win.created.name, "Rex")
     }
 
     function test_aDoubleTapOnDoneCreatesOneAlbum() {
-        BrivelManager.delay = 200
+        RecordingHub.delay = 200
         const win = openFlow()
         toPictures(win)
         addPhoto(win)
@@ -596,19 +598,19 @@ ScreenTestCase {
         verify(findChild(win.flow, "uploadIndicator").visible)
         verify(!findChild(win.flow, "backButton").enabled)
         tryCompare(win, "createdChanges", 1, 5000)
-        compare(BrivelManager.writtenAlbumIds.length, 1)
-        compare(BrivelManager.uploadCalls, 1)
+        compare(RecordingHub.writtenAlbumIds.length, 1)
+        compare(RecordingHub.uploadCalls, 1)
     }
 
     function test_withoutASignedInUserTheFlowSaysSo() {
-        BrivelManager.setSignedIn(false)
+        RecordingHub.setSignedIn(false)
         const win = openFlow()
         toPictures(win)
         addPhoto(win)
         tap(findChild(win.flow, "doneButton"))
         waitForAlert(win, "Not signed in")
         answerAlert(win)
-        compare(BrivelManager.writtenAlbumIds.length, 0)
+        compare(RecordingHub.writtenAlbumIds.length, 0)
         verify(win.cover.isPresented)
         compare(album(win).count, 1)
     }

@@ -4,6 +4,7 @@ import Brivel.Core
 import Brivel.Look
 import Brivel.Results
 import Brivel.Testing
+import Brivel.DurabilityTests
 import Brivel.Themes
 import Brivel.UI
 
@@ -40,12 +41,12 @@ ScreenTestCase {
     }
 
     function test_jobsPendingAtTheKillEndAfterTheRestart() {
-        compare(durability.failure, "")
-        compare(durability.childEnd, "SIGKILL")
-        const report = durability.report
+        compare(Durability.failure, "")
+        compare(Durability.childEnd, "SIGKILL")
+        const report = Durability.report
 
         // What the killed app had written is all there, the database sound, both jobs pending.
-        const disk = durability.disk
+        const disk = Durability.disk
         compare(disk.integrity, "ok")
         compare(disk.trainedAlbum.status, "trained")
         compare(disk.trainedAlbum.name, "Biscuit")
@@ -62,10 +63,10 @@ ScreenTestCase {
         compare(disk.generation.userId, report.userId)
 
         // The restarted app, signed in as the same user, lists both as they were left.
-        tryVerify(() => durability.album(report.albumId) !== undefined
-                  && durability.generation(report.generationId) !== undefined, 30000)
-        const album = durability.album(report.albumId)
-        const generation = durability.generation(report.generationId)
+        tryVerify(() => Durability.album(report.albumId) !== undefined
+                  && Durability.generation(report.generationId) !== undefined, 30000)
+        const album = Durability.album(report.albumId)
+        const generation = Durability.generation(report.generationId)
         compare(album.status, "pending")
         compare(generation.status, "pending")
 
@@ -96,7 +97,7 @@ ScreenTestCase {
         windowShot(view, "durability-generation-completed")
 
         // The trained album came through the restart untouched.
-        const trained = durability.album(report.trainedAlbumId)
+        const trained = Durability.album(report.trainedAlbumId)
         compare(trained.status, "trained")
         compare(trained.imageURLs.length, report.photos)
     }

@@ -1,28 +1,10 @@
 // The whole app, as its executable builds it (BrivelApp on the local platform), over one data
 // folder with the back end's delays short. Each tst_*.qml file is a launch of its own: the first
 // file starts on an empty folder, every later one relaunches over what the earlier left.
-#include "App/BrivelApp.h"
-#include "App/LocalAppPlatform.h"
-#include "Core/Hub/BrivelManager.h"
-#include "Core/Managers/AdjustManager.h"
-#include "Core/Managers/AnalyticsManager.h"
-#include "Core/Managers/LinkOpener.h"
-#include "Core/Managers/NotificationManager.h"
-#include "Core/Qml/CoreSingletons.h"
-#include "Core/Services/AuthenticationService.h"
-#include "Platform/Cloud/Backend/LocalCloud.h"
-#include "Platform/Photos/LocalPhotoLibrary.h"
-#include "Platform/Share/SystemPasteboard.h"
-#include "Gallery/ShareSheetViewMV.h"
-#include "tests/Support/BackendSettings.h"
+#include "tests/EndToEnd/RoadSingletons.h"
 #include "tests/Support/QuickTestSetup.h"
-#include "tests/Support/RecordingUrlOpener.h"
 
-#include <QDir>
-#include <QImage>
-#include <QQmlContext>
 #include <QQmlEngine>
-#include <QTemporaryDir>
 #include <QtQuickTest>
 
 using namespace Qt::StringLiterals;
@@ -30,62 +12,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// One launch of the app: its platform over the shared folder and the app built on it.
-struct Launch
-{
-    explicit Launch(const QString &folder)
-        : platform(Bundle::main(), folder + u"/data"_s, folder + u"/settings"_s)
-        , app(platform)
-        , linkOpener(std::make_shared<RecordingUrlOpener>(), app.brivelManager()->authenticationService())
-    {
-        app.launch();
-    }
-
-    LocalAppPlatform platform;
-    BrivelApp app;
-    LinkOpener linkOpener;
-};
-
+// The launch whose objects the singletons of the engine being made are.
 Launch *current = nullptr;
 
 } // namespace
-
-/// What the QML tests read besides the screens. Reached in QML as `road`.
-class RoadFixture : public QObject
-{
-    Q_OBJECT
-    /// The running app (BrivelApp), for the app's own window.
-    Q_PROPERTY(QObject *app READ app CONSTANT)
-    /// 1 on the first launch, 2 after a relaunch, ...
-    Q_PROPERTY(int launchNumber READ launchNumber CONSTANT)
-
-public:
-    RoadFixture(Launch &launch, int number, QString photoFolder)
-        : m_launch(launch), m_number(number), m_photoFolder(std::move(photoFolder))
-    {
-    }
-
-    [[nodiscard]] QObject *app() const { return &m_launch.app; }
-    [[nodiscard]] int launchNumber() const { return m_number; }
-
-    /// Listeners open on the local cloud's database now.
-    Q_INVOKABLE int listenerCount() const { return m_launch.platform.cloud().database().listenerCount(); }
-    /// The pixel sizes of the PNG files the share sheet saved to the photo library, by name.
-    Q_INVOKABLE QVariantList savedPhotos() const
-    {
-        QVariantList photos;
-        for (const QFileInfo &file : QDir(m_photoFolder).entryInfoList({u"*.png"_s}, QDir::Files, QDir::Name)) {
-            const QImage image(file.filePath(), "PNG");
-            photos.append(QVariantMap{{u"name"_s, file.fileName()}, {u"size"_s, image.size()}});
-        }
-        return photos;
-    }
-
-private:
-    Launch &m_launch;
-    int m_number;
-    QString m_photoFolder;
-};
 
 class Setup : public QuickTestSetup
 {
@@ -114,12 +44,13 @@ protected:
         const auto pasteboard = std::make_shared<SystemPasteboard>();
         ShareSheetViewMV::setServices(engine, {std::make_shared<LocalPhotoLibrary>(photoFolder()), pasteboard,
                                                std::make_shared<RecordingUrlOpener>(), m_folder.filePath(u"export"_s)});
-        engine->rootContext()->setContextProperty(u"road"_s, m_fixture.get());
+        madeBySetup<RoadFixture>() = m_fixture.get();
     }
 
     void tearDown() override
     {
         m_fixture.reset();
+        madeBySetup<RoadFixture>() = nullptr;
         current = nullptr;
         m_launch.reset();
     }
@@ -134,5 +65,3 @@ private:
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(RoadQuickTest, Setup)
-
-#include "RoadQuickTest.moc"

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Brivel.App
 import Brivel.Testing
+import Brivel.RoadTests
 
 /// A launch of the app's own window, and what the road's steps share.
 ScreenTestCase {
@@ -9,7 +10,7 @@ ScreenTestCase {
 
     Component {
         id: mainWindow
-        Main { app: road.app }
+        Main { app: Road.app }
     }
 
     /// The app's window, shown, with its main view and the selected tab's screen (the only one

@@ -4,6 +4,7 @@ import Brivel.App
 import Brivel.Core
 import Brivel.Results
 import Brivel.Testing
+import Brivel.RoadTests
 import Brivel.UI
 
 /// The first launch on an empty data folder: onboarding, a new album trained, a generation of a
@@ -34,10 +35,10 @@ RoadTestCase {
     }
 
     function test_theRoadOfOneAlbum() {
-        compare(road.launchNumber, 1)
+        compare(Road.launchNumber, 1)
         const win = launch()
         const main = mainView(win)
-        const center = road.app.notificationCenter
+        const center = Road.app.notificationCenter
 
         // First launch: onboarding over Home, then the system's tracking prompt and the rating.
         const onboarding = main.homeScreen.onboarding
@@ -51,10 +52,10 @@ RoadTestCase {
                   "the tracking prompt")
         answerAlert(win, "alertButton1")
         // The rating prompt is a popup of the window's overlay.
-        tryVerify(() => road.app.storeReview.promptVisible && findChild(win.contentItem, "notNowButton"), 10000,
+        tryVerify(() => Road.app.storeReview.promptVisible && findChild(win.contentItem, "notNowButton"), 10000,
                   "the rating prompt")
         tap(findChild(win.contentItem, "notNowButton"))
-        tryVerify(() => !road.app.storeReview.promptVisible)
+        tryVerify(() => !Road.app.storeReview.promptVisible)
 
         // Albums: the empty tab, then a new album of five photos, the last a copy of the first.
         tap(findChild(main, "tabButton2"))
@@ -165,10 +166,10 @@ RoadTestCase {
         const save = findChild(sheet.contentObject, "shareActivity_saveToPhotos")
         compare(save.text, "Save Image")
         shot(win, "share-sheet")
-        compare(road.savedPhotos().length, 0)
+        compare(Road.savedPhotos().length, 0)
         tap(save)
         tryVerify(() => !sheet.isPresented && !findChild(sheet, "sheetPopup").visible, 20000, "the sheet closes once saved")
-        const saved = road.savedPhotos()
+        const saved = Road.savedPhotos()
         compare(saved.length, 1)
         verify(saved[0].name.endsWith(".png"), saved[0].name)
         verify(saved[0].size.width >= 1024 && saved[0].size.width === saved[0].size.height, String(saved[0].size))
@@ -194,6 +195,6 @@ RoadTestCase {
         shot(win, "history")
 
         // One listener per feed: themes, collections, generations and albums.
-        tryVerify(() => road.listenerCount() === 4, 10000, "listeners: " + road.listenerCount())
+        tryVerify(() => Road.listenerCount() === 4, 10000, "listeners: " + Road.listenerCount())
     }
 }

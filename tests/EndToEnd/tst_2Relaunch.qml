@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Brivel.Results
 import Brivel.Testing
+import Brivel.RoadTests
 import Brivel.UI
 
 /// The app started again over the data folder the road left: the same user with the album and
@@ -11,7 +12,7 @@ RoadTestCase {
     name: "Relaunch"
 
     function test_aRelaunchKeepsEverythingWithOneListenerPerFeed() {
-        compare(road.launchNumber, 2)
+        compare(Road.launchNumber, 2)
         const win = launch()
         const main = mainView(win)
 
@@ -45,11 +46,11 @@ RoadTestCase {
         tryVerify(() => findChild(home, "themeList") && findChild(home, "themeList").count > 0, 20000)
         wait(500) // long enough for a cover to start presenting
         verify(!home.onboarding.isPresented, "no onboarding on a relaunch")
-        compare(road.savedPhotos().length, 1)
+        compare(Road.savedPhotos().length, 1)
 
         // Themes, collections, generations and albums: one listener each, also once settled.
-        tryVerify(() => road.listenerCount() === 4, 10000, "listeners: " + road.listenerCount())
+        tryVerify(() => Road.listenerCount() === 4, 10000, "listeners: " + Road.listenerCount())
         wait(500)
-        compare(road.listenerCount(), 4)
+        compare(Road.listenerCount(), 4)
     }
 }

@@ -24,19 +24,16 @@ namespace {
 // The engine asks the singletons' create() with no way to reach the set-up; one runs per process.
 QuickTestSetup *runningSetup = nullptr;
 
-template<typename T>
-T *keptByTest(T *object)
-{
-    if (object)
-        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-    return object;
-}
-
 } // namespace
 
 TestFixtures *FixturesSingleton::create(QQmlEngine *, QJSEngine *)
 {
     return keptByTest(runningSetup ? runningSetup->fixtures() : nullptr);
+}
+
+RecordingBrivelManager *RecordingHubSingleton::create(QQmlEngine *, QJSEngine *)
+{
+    return keptByTest(runningSetup ? runningSetup->hub() : nullptr);
 }
 
 AlertQueue *ErrorQueueSingleton::create(QQmlEngine *, QJSEngine *)

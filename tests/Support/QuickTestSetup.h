@@ -15,10 +15,11 @@ struct FakeServiceGraph;
 /// The start of every Quick test, as the flavour named by BRIVEL_TEST_FLAVOUR ("quovix", the
 /// default, or "brivel"): test-mode paths, the flavour's bundle, the app's faces and bar looks,
 /// every QML module of the app, the image provider, and the singletons of Brivel.Testing
-/// (`Fixtures`, and `ErrorQueue`, which shows what the logger sends to its alert channel, as the
-/// app's scene does). By default the singletons of Brivel.Core (the hub, the three managers and
-/// the link opener) come from the fake service graph, with a RecordingBrivelManager as the hub; a
-/// test of the whole app overrides registerServices(). Use with QUICK_TEST_MAIN_WITH_SETUP.
+/// (`Fixtures`; `ErrorQueue`, which shows what the logger sends to its alert channel, as the
+/// app's scene does; `RecordingHub`, the fake graph's hub). By default the singletons of
+/// Brivel.Core (the hub, the three managers and the link opener) come from the fake service
+/// graph, with a RecordingBrivelManager as the hub; a test of the whole app overrides
+/// registerServices(). Use with QUICK_TEST_MAIN_WITH_SETUP.
 class QuickTestSetup : public QObject
 {
     Q_OBJECT
@@ -38,19 +39,20 @@ public Q_SLOTS:
 protected:
     /// Registers BrivelManager, NotificationManager, AdjustManager and AnalyticsManager.
     virtual void registerServices();
-    /// Context properties or providers a test adds to its engine.
+    /// What a test adds to each new engine: providers, and the objects its singletons return.
     virtual void prepareEngine(QQmlEngine *engine);
     /// Releases what the test made, before the application goes.
     virtual void tearDown() {}
 
-    /// The fake graph and its hub; null when registerServices() was overridden.
+    /// The fake graph; null when registerServices() was overridden.
     [[nodiscard]] FakeServiceGraph *services() const { return m_services.get(); }
-    [[nodiscard]] RecordingBrivelManager *hub() const { return m_hub.get(); }
 
 public:
     /// The `ErrorQueue` and `Fixtures` singletons of Brivel.Testing.
     [[nodiscard]] AlertQueue &errorQueue() { return m_errors; }
     [[nodiscard]] TestFixtures *fixtures() const { return m_fixtures.get(); }
+    /// The fake graph's hub, the `RecordingHub` singleton; null when registerServices() was overridden.
+    [[nodiscard]] RecordingBrivelManager *hub() const { return m_hub.get(); }
 
 private:
     std::unique_ptr<TestFixtures> m_fixtures;

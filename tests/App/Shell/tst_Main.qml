@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Brivel.Testing
+import Brivel.ShellTests
 import Brivel.App
 import Brivel.Look
 
@@ -14,7 +15,7 @@ ScreenTestCase {
     when: windowShown
 
     // The app's own window; its `app` property would shadow the context's.
-    readonly property var theApp: app
+    readonly property var theApp: RunningApp
     // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
     // qmllint disable unqualified
     Component {
@@ -34,7 +35,7 @@ ScreenTestCase {
         }
     }
 
-    function init() { fixtures.setUserOnboarded(true) }
+    function init() { ShellFixtures.setUserOnboarded(true) }
 
     // Default controls of the window take the flavour's accent: selections and focus frames
     // (highlight), and busy indicators, switches and progress bars (dark).

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Brivel.Testing
+import Brivel.ShellTests
 import Brivel.App
 
 ScreenTestCase {
@@ -16,17 +17,17 @@ ScreenTestCase {
         MainView {
             width: 390
             height: 844
-            settings: app.standardSettings
+            settings: RunningApp.standardSettings
         }
     }
     Component {
         id: model
-        MainViewMV { settings: app.standardSettings }
+        MainViewMV { settings: RunningApp.standardSettings }
     }
 
     function init() {
-        fixtures.setUserOnboarded(true)
-        fixtures.clearSelectedTab()
+        ShellFixtures.setUserOnboarded(true)
+        ShellFixtures.clearSelectedTab()
     }
 
     function button(view, tab) { return findChild(view, "tabButton" + tab) }
@@ -107,7 +108,7 @@ ScreenTestCase {
     }
 
     function test_reTapScrollsTheTabToItsTopAndHandsTheFlagBack() {
-        fixtures.setSelectedTab(2)
+        ShellFixtures.setSelectedTab(2)
         const view = createTemporaryObject(mainView, root)
         const albums = view.albumsScreen
         tryVerify(() => albums.isOnScreen)
@@ -128,7 +129,7 @@ ScreenTestCase {
     function test_outsideWriteSwitchesTheTab() {
         const view = createTemporaryObject(mainView, root)
         view.model.tappedHomeTwice = true
-        fixtures.setSelectedTab(2)
+        ShellFixtures.setSelectedTab(2)
         compare(view.model.selectedTab, 2)
         verify(findChild(view, "albumsStack").visible)
         compare(button(view, 2).color, Qt.color("white"))
@@ -137,7 +138,7 @@ ScreenTestCase {
     }
 
     function test_unknownSelectionHighlightsNothingUntilATap() {
-        fixtures.setSelectedTab(7)
+        ShellFixtures.setSelectedTab(7)
         const view = createTemporaryObject(mainView, root)
         waitForRendering(view)
         for (let tab = 0; tab < 3; ++tab)

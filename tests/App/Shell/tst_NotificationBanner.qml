@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Brivel.Testing
+import Brivel.ShellTests
 import Brivel.UI
 
 ScreenTestCase {
@@ -13,24 +14,24 @@ ScreenTestCase {
     Component {
         id: bannerComponent
         NotificationBanner {
-            center: app.notificationCenter
+            center: RunningApp.notificationCenter
             appName: "App"
             duration: 400
         }
     }
 
-    function init() { fixtures.clearSelectedTab() }
+    function init() { ShellFixtures.clearSelectedTab() }
 
     function test_pushInFrontShowsABannerWhoseTapSelectsItsTab() {
         const banner = createTemporaryObject(bannerComponent, root)
-        fixtures.deliverInFront("Your images are ready", "Tap to see them", "GENERATION_SUCCESS")
+        ShellFixtures.deliverInFront("Your images are ready", "Tap to see them", "GENERATION_SUCCESS")
         const popup = findChild(banner, "notificationBanner")
         tryVerify(() => popup.visible)
         compare(findChild(banner, "bannerTitle").text, "Your images are ready")
         compare(findChild(banner, "bannerBody").text, "Tap to see them")
-        compare(fixtures.selectedTab(), 0)
+        compare(ShellFixtures.selectedTab(), 0)
         mouseClick(findChild(banner, "bannerTapArea"))
-        tryVerify(() => fixtures.selectedTab() === 1)
+        tryVerify(() => ShellFixtures.selectedTab() === 1)
     }
 
     // A push text can carry a record's name; the banner draws it as written.
@@ -38,7 +39,7 @@ ScreenTestCase {
     function test_pushTextsShownAsWritten(data) {
         // Shown until the test is done with it, however slow the machine.
         const banner = createTemporaryObject(bannerComponent, root, { duration: 600000 })
-        fixtures.deliverInFront(data.text, data.text, "GENERATION_SUCCESS")
+        ShellFixtures.deliverInFront(data.text, data.text, "GENERATION_SUCCESS")
         tryVerify(() => findChild(banner, "notificationBanner").visible)
         verifyDrawnAsWritten(findChild(banner, "bannerTitle"), data.text)
         verifyDrawnAsWritten(findChild(banner, "bannerBody"), data.text)
@@ -48,15 +49,15 @@ ScreenTestCase {
 
     function test_bannerHidesByItselfAndAnUnknownCategoryKeepsTheTab() {
         const banner = createTemporaryObject(bannerComponent, root)
-        fixtures.deliverInFront("Hello", "", "SOMETHING_ELSE")
+        ShellFixtures.deliverInFront("Hello", "", "SOMETHING_ELSE")
         const popup = findChild(banner, "notificationBanner")
         tryVerify(() => popup.visible)
-        tryVerify(() => !app.notificationCenter.bannerVisible, 2000)
-        fixtures.deliverInFront("Again", "", "SOMETHING_ELSE")
+        tryVerify(() => !RunningApp.notificationCenter.bannerVisible, 2000)
+        ShellFixtures.deliverInFront("Again", "", "SOMETHING_ELSE")
         tryVerify(() => popup.visible)
         mouseClick(findChild(banner, "bannerTapArea"))
-        tryVerify(() => !app.notificationCenter.bannerVisible)
+        tryVerify(() => !RunningApp.notificationCenter.bannerVisible)
         wait(50)
-        compare(fixtures.selectedTab(), 0)
+        compare(ShellFixtures.selectedTab(), 0)
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Brivel.Testing
+import Brivel.ShellTests
 import Brivel.App
 import Brivel.UI
 
@@ -17,8 +18,8 @@ ScreenTestCase {
         MainView {
             width: 390
             height: 844
-            settings: app.standardSettings
-            requestReview: app.storeReview
+            settings: RunningApp.standardSettings
+            requestReview: RunningApp.storeReview
         }
     }
 
@@ -27,7 +28,7 @@ ScreenTestCase {
         target: root.Presentation.context
         when: root.Presentation.context !== null
         property: "alerts"
-        value: app.alerts
+        value: RunningApp.alerts
     }
     AlertHost {
         id: alertHost
@@ -36,23 +37,24 @@ ScreenTestCase {
     }
 
     function init() {
-        fixtures.clearSelectedTab()
-        fixtures.setVersionInReview(false)
+        ShellFixtures.clearSelectedTab()
+        ShellFixtures.setVersionInReview(false)
         // Answer any prompt left by an earlier test.
-        while (app.alerts.hasCurrent)
-            app.alerts.answer(app.alerts.current.id, 0)
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
+        while (RunningApp.alerts.hasCurrent)
+            RunningApp.alerts.answer(RunningApp.alerts.current.id, 0) // qmllint disable type
     }
 
     function cover(view) { return view.homeScreen.onboarding }
 
     function test_firstLaunchOnboardsAtOnceThenAsksForTrackingAndReview() {
-        fixtures.setUserOnboarded(false)
-        fixtures.markTime()
+        ShellFixtures.setUserOnboarded(false)
+        ShellFixtures.markTime()
         const view = createTemporaryObject(mainView, root)
         tryVerify(() => cover(view).showing)
         const screen = cover(view).navigation.currentItem
         tryVerify(() => screen.isOnScreen)
-        tryVerify(() => app.brivelManager.userDefaultsService.isUserOnboarded)
+        tryVerify(() => RunningApp.brivelManager.userDefaultsService.isUserOnboarded)
         compare(findChild(screen, "welcomeTitle").text, "Welcome")
         compare(findChild(findChild(screen, "step2"), "stepText").text, "Create an album with your best pictures")
         wait(300)
@@ -60,11 +62,11 @@ ScreenTestCase {
         // Continue closes it before the timers fire; they fire anyway.
         mouseClick(findChild(screen, "continueButton"))
         tryVerify(() => !cover(view).isPresented)
-        compare(fixtures.trackingRequests, 0)
-        tryCompare(fixtures, "trackingRequests", 1, 2000)
-        tryCompare(fixtures, "reviewRequests", 1, 2000)
-        verify(fixtures.trackingRequestedAt >= 450 && fixtures.trackingRequestedAt < 900, fixtures.trackingRequestedAt)
-        verify(fixtures.reviewRequestedAt - fixtures.trackingRequestedAt >= 450, fixtures.reviewRequestedAt)
+        compare(ShellFixtures.trackingRequests, 0)
+        tryCompare(ShellFixtures, "trackingRequests", 1, 2000)
+        tryCompare(ShellFixtures, "reviewRequests", 1, 2000)
+        verify(ShellFixtures.trackingRequestedAt >= 450 && ShellFixtures.trackingRequestedAt < 900, ShellFixtures.trackingRequestedAt)
+        verify(ShellFixtures.reviewRequestedAt - ShellFixtures.trackingRequestedAt >= 450, ShellFixtures.reviewRequestedAt)
     }
 
     function test_leavingAndRestoringTheWindowIsNotANewPresentation_data() {
@@ -74,66 +76,66 @@ ScreenTestCase {
         ]
     }
     function test_leavingAndRestoringTheWindowIsNotANewPresentation(data) {
-        fixtures.setUserOnboarded(false)
-        fixtures.markTime()
+        ShellFixtures.setUserOnboarded(false)
+        ShellFixtures.markTime()
         const view = createTemporaryObject(mainView, root)
         tryVerify(() => cover(view).showing)
         const screen = cover(view).navigation.currentItem
         // Shown and announced: the screen has marked the user onboarded.
-        tryVerify(() => app.brivelManager.userDefaultsService.isUserOnboarded)
+        tryVerify(() => RunningApp.brivelManager.userDefaultsService.isUserOnboarded)
         const win = root.Window.window
         data.leave(win)
         tryVerify(() => !screen.isOnScreen)
         win.showNormal()
         tryVerify(() => screen.isOnScreen)
-        tryCompare(fixtures, "reviewRequests", 1, 2000)
+        tryCompare(ShellFixtures, "reviewRequests", 1, 2000)
         wait(1200)
-        compare(fixtures.trackingRequests, 1)
-        compare(fixtures.reviewRequests, 1)
+        compare(ShellFixtures.trackingRequests, 1)
+        compare(ShellFixtures.reviewRequests, 1)
         // A new presentation asks again.
         cover(view).dismiss()
         tryVerify(() => cover(view).navigation === null)
         cover(view).present()
-        tryCompare(fixtures, "reviewRequests", 2, 3000)
-        compare(fixtures.trackingRequests, 2)
+        tryCompare(ShellFixtures, "reviewRequests", 2, 3000)
+        compare(ShellFixtures.trackingRequests, 2)
     }
 
     function test_versionInReviewAsksForTrackingOnly() {
-        fixtures.setUserOnboarded(false)
-        fixtures.setVersionInReview(true)
-        fixtures.markTime()
+        ShellFixtures.setUserOnboarded(false)
+        ShellFixtures.setVersionInReview(true)
+        ShellFixtures.markTime()
         const view = createTemporaryObject(mainView, root)
         tryVerify(() => cover(view).showing)
-        tryCompare(fixtures, "trackingRequests", 1, 2000)
+        tryCompare(ShellFixtures, "trackingRequests", 1, 2000)
         wait(800)
-        compare(fixtures.reviewRequests, 0)
+        compare(ShellFixtures.reviewRequests, 0)
     }
 
     function test_relaunchOfAnOnboardedUserShowsNothing() {
-        fixtures.setUserOnboarded(true)
-        fixtures.markTime()
+        ShellFixtures.setUserOnboarded(true)
+        ShellFixtures.markTime()
         const view = createTemporaryObject(mainView, root)
         tryVerify(() => view.homeScreen.isOnScreen)
         wait(1200)
         verify(!cover(view).isPresented)
-        compare(fixtures.trackingRequests, 0)
-        compare(fixtures.reviewRequests, 0)
+        compare(ShellFixtures.trackingRequests, 0)
+        compare(ShellFixtures.reviewRequests, 0)
     }
 
     function test_signInFailureShowsTheErrorAlertOverTheCover() {
-        fixtures.setUserOnboarded(false)
+        ShellFixtures.setUserOnboarded(false)
         const view = createTemporaryObject(mainView, root)
         tryVerify(() => cover(view).showing)
-        fixtures.failSignIn("The network connection was lost.")
-        tryVerify(() => app.alerts.hasCurrent && app.alerts.current.title === "Error")
-        compare(app.alerts.current.message, "The network connection was lost.")
-        compare(app.alerts.current.buttons[0].text, "Close")
+        ShellFixtures.failSignIn("The network connection was lost.")
+        tryVerify(() => RunningApp.alerts.hasCurrent && RunningApp.alerts.current.title === "Error")
+        compare(RunningApp.alerts.current.message, "The network connection was lost.")
+        compare(RunningApp.alerts.current.buttons[0].text, "Close")
         verify(cover(view).isPresented)
         const popup = findChild(alertHost, "alertPopup")
         tryVerify(() => popup.visible)
         verify(popup.z > findChild(cover(view), "coverPopup").z)
         wait(300)
         windowShot(view, "onboarding-error")
-        app.alerts.answer(app.alerts.current.id, 0)
+        RunningApp.alerts.answer(RunningApp.alerts.current.id, 0)
     }
 }

@@ -3,7 +3,7 @@
 #include "Core/Hub/BrivelManager.h"
 #include "Platform/UI/RemoteImageProvider.h"
 #include "Gallery/ShareSheetViewMV.h"
-#include "tests/Gallery/Grid/ViewerFixtures.h"
+#include "tests/Gallery/Grid/ViewerSingletons.h"
 #include "tests/Support/FakeServiceGraph.h"
 #include "tests/Support/QuickTestSetup.h"
 
@@ -35,8 +35,8 @@ protected:
             .logger = s.logger,
         });
         registerCoreSingletons(s.coreSingletons(*m_hub));
-        qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Images", m_images.get());
-        qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "Sharing", m_sharing.get());
+        madeBySetup<ViewerImages>() = m_images.get();
+        madeBySetup<SharingRecorder>() = m_sharing.get();
         QObject::connect(&s.logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);
     }
 
@@ -48,6 +48,8 @@ protected:
 
     void tearDown() override
     {
+        madeBySetup<ViewerImages>() = nullptr;
+        madeBySetup<SharingRecorder>() = nullptr;
         m_hub.reset();
         m_sharing.reset();
         m_images.reset();

@@ -4,7 +4,7 @@ import Brivel.Core
 import Brivel.Look
 import Brivel.Gallery
 import Brivel.Testing
-import Brivel.Tests
+import Brivel.ViewerTests
 import Brivel.UI
 
 ScreenTestCase {

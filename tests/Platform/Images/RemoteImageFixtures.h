@@ -11,7 +11,7 @@
 #include <QUrl>
 
 /// Image files and addresses the RemoteImage tests need that QML cannot make: reached as the
-/// `ImageFiles` singleton of Brivel.Tests.
+/// `ImageFiles` singleton of Brivel.RemoteImageTests.
 class RemoteImageFixtures : public QObject
 {
     Q_OBJECT

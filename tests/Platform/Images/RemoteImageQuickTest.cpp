@@ -1,7 +1,7 @@
 // RemoteImage and the image provider over the engine's own pipeline, with the shared set-up and
 // the `ImageFiles` fixtures.
 #include "Platform/UI/RemoteImageProvider.h"
-#include "tests/Platform/Images/RemoteImageFixtures.h"
+#include "tests/Platform/Images/RemoteImageSingletons.h"
 #include "tests/Support/QuickTestSetup.h"
 
 #include <QQmlEngine>
@@ -16,10 +16,14 @@ protected:
     {
         QuickTestSetup::registerServices();
         m_files = std::make_unique<RemoteImageFixtures>();
-        qmlRegisterSingletonInstance("Brivel.Tests", 1, 0, "ImageFiles", m_files.get());
+        madeBySetup<RemoteImageFixtures>() = m_files.get();
     }
     void prepareEngine(QQmlEngine *engine) override { RemoteImageProvider::install(engine); }
-    void tearDown() override { m_files.reset(); }
+    void tearDown() override
+    {
+        madeBySetup<RemoteImageFixtures>() = nullptr;
+        m_files.reset();
+    }
 
 private:
     std::unique_ptr<RemoteImageFixtures> m_files;

@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Brivel.UI
-import Brivel.Tests
+import Brivel.RemoteImageTests
 import Brivel.Testing
 
 ScreenTestCase {

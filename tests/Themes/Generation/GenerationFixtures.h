@@ -2,8 +2,8 @@
 
 // What the generation and History screen tests drive beyond the screens: generation documents
 // in the fake database, the notification permission, the quota, the generation callable's
-// answer, and what reached analytics and the URL opener. Reached in QML as `generations`, which
-// GenerationQuickTestSetup puts in every engine.
+// answer, and what reached analytics and the URL opener. Reached in QML as the singleton
+// `Generations`, which GenerationQuickTestSetup makes for every engine.
 
 #include "Platform/Cloud/Database/Query.h"
 #include "Platform/Cloud/DocumentCoder.h"
@@ -11,11 +11,11 @@
 #include "tests/Support/FakeServiceGraph.h"
 #include "tests/Support/QuickTestSetup.h"
 #include "tests/Support/RecordingBrivelManager.h"
+#include "tests/Support/TestingSingletons.h"
 
 #include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QVariantMap>
 
@@ -158,16 +158,31 @@ private:
     RecordingBrivelManager &m_hub;
 };
 
-/// The shared Quick-test set-up with `generations` in every engine.
+/// `Generations` in QML: the set-up's generation fixtures of the running engine.
+struct GenerationsSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(GenerationFixtures)
+    QML_NAMED_ELEMENT(Generations)
+    QML_SINGLETON
+public:
+    static GenerationFixtures *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<GenerationFixtures>(); }
+};
+
+/// The shared Quick-test set-up with fresh `Generations` for every engine.
 class GenerationQuickTestSetup : public QuickTestSetup
 {
 protected:
-    void prepareEngine(QQmlEngine *engine) override
+    void prepareEngine(QQmlEngine *) override
     {
         m_fixtures = std::make_unique<GenerationFixtures>(*services(), *hub());
-        engine->rootContext()->setContextProperty(QStringLiteral("generations"), m_fixtures.get());
+        madeBySetup<GenerationFixtures>() = m_fixtures.get();
     }
-    void tearDown() override { m_fixtures.reset(); }
+    void tearDown() override
+    {
+        madeBySetup<GenerationFixtures>() = nullptr;
+        m_fixtures.reset();
+    }
 
 private:
     std::unique_ptr<GenerationFixtures> m_fixtures;

@@ -4,6 +4,7 @@ import Brivel.Core
 import Brivel.Look
 import Brivel.Results
 import Brivel.Testing
+import Brivel.GenerationTests
 import Brivel.Themes
 import Brivel.UI
 
@@ -43,7 +44,7 @@ ScreenTestCase {
             }
             NotificationSettingsPage {
                 id: settingsPage
-                center: generations.notificationCenter
+                center: Generations.notificationCenter
                 appName: Look.quovix ? "Quovix" : "Brivel"
                 dark: Look.colorScheme === "dark"
             }
@@ -55,9 +56,10 @@ ScreenTestCase {
         GenerationView {}
     }
     function init() {
-        generations.reset()
+        Generations.reset()
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
         while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0)
+            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
     }
 
     function openWindow() {
@@ -68,13 +70,13 @@ ScreenTestCase {
     /// The screen pushed on the window's stack for `fields`; waits until it follows its document.
     function push(win, fields, properties) {
         const props = properties || {}
-        props.generation = generations.make(fields)
+        props.generation = Generations.make(fields)
         const view = win.stack.currentItem.push(screen, props)
         tryVerify(() => view.isOnScreen && view.viewModel.following && !win.stack.busy)
         return view
     }
     function presentInCover(win, fields) {
-        win.cover.present({ generation: generations.make(fields) })
+        win.cover.present({ generation: Generations.make(fields) })
         tryVerify(() => win.covered && win.covered.viewModel.following)
         return win.covered
     }
@@ -107,7 +109,7 @@ ScreenTestCase {
         ]
     }
     function test_status(data) {
-        generations.setNotificationStatus("denied")
+        Generations.setNotificationStatus("denied")
         const win = openWindow()
         const view = push(win, { status: data.status, themeName: "Golden hour", createdAt: new Date(2024, 0, 5, 12),
                                  outputImageUrls: data.status === "success" ? [] : null })
@@ -167,11 +169,11 @@ ScreenTestCase {
         compare(part(view, "statusBadgeLabel").text, "In progress")
 
         const created = new Date(2023, 10, 20, 9)
-        generations.write({ id: "g7", status: "pending", themeName: "Space cowboy", createdAt: created })
+        Generations.write({ id: "g7", status: "pending", themeName: "Space cowboy", createdAt: created })
         tryCompare(part(view, "themeName"), "text", "Space cowboy")
         compare(part(view, "dateText").text, GenerationText.abbreviatedDate(created))
 
-        generations.write({ id: "g7", status: "success", themeName: "Space cowboy", createdAt: created,
+        Generations.write({ id: "g7", status: "success", themeName: "Space cowboy", createdAt: created,
                             outputImageUrls: [photo, photo] })
         tryCompare(part(view, "statusBadgeLabel"), "text", "Completed")
         verify(!shown(view, "statusPanel"))
@@ -180,7 +182,7 @@ ScreenTestCase {
         shot(view, "generation-followed-success")
 
         // A status that goes back shows the panel again.
-        generations.write({ id: "g7", status: "failed", themeName: "Space cowboy", createdAt: created })
+        Generations.write({ id: "g7", status: "failed", themeName: "Space cowboy", createdAt: created })
         tryCompare(part(view, "statusBadgeLabel"), "text", "Failed")
         verify(shown(view, "statusPanel") && shown(view, "retryButton") && shown(view, "contactButton"))
         verify(!shown(view, "outputImages"))
@@ -189,18 +191,18 @@ ScreenTestCase {
     function test_aSnapshotThatDoesNotDecodeOrABrokenListenerKeepsWhatIsShown() {
         const win = openWindow()
         const view = push(win, { id: "g8", status: "pending", themeName: "Kept" })
-        generations.write({ id: "g8", rawStatus: "exploded", themeName: "Broken" })
-        generations.write({ id: "g8", status: "pending", themeName: "Decoded", createdAt: new Date() })
+        Generations.write({ id: "g8", rawStatus: "exploded", themeName: "Broken" })
+        Generations.write({ id: "g8", status: "pending", themeName: "Decoded", createdAt: new Date() })
         tryCompare(part(view, "themeName"), "text", "Decoded")
-        generations.write({ id: "g8", rawStatus: "exploded", themeName: "Broken" })
+        Generations.write({ id: "g8", rawStatus: "exploded", themeName: "Broken" })
         wait(50)
         compare(part(view, "themeName").text, "Decoded")
-        generations.remove("g8")
+        Generations.remove("g8")
         wait(50)
         compare(part(view, "themeName").text, "Decoded")
 
-        generations.failListeners()
-        generations.write({ id: "g8", status: "success", themeName: "Unseen", createdAt: new Date() })
+        Generations.failListeners()
+        Generations.write({ id: "g8", status: "success", themeName: "Unseen", createdAt: new Date() })
         wait(50)
         compare(part(view, "themeName").text, "Decoded")
         compare(part(view, "statusBadgeLabel").text, "In progress")
@@ -210,17 +212,17 @@ ScreenTestCase {
         const photo = Fixtures.writePhoto(Fixtures.filled(64, 64, "gold"), "viewer.png")
         const win = openWindow()
         const view = push(win, { id: "g9", status: "pending", outputImageUrls: [photo] })
-        const listens = generations.listenCalls()
+        const listens = Generations.listenCalls()
         tap(findChild(part(view, "outputGrid"), "photoCell0"))
         tryVerify(() => win.stack.depth === 3 && !win.stack.busy)
         const viewer = win.stack.currentItem
         tryVerify(() => viewer.isOnScreen && !view.viewModel.following)
-        compare(generations.listenCalls(), listens)
+        compare(Generations.listenCalls(), listens)
         // Changes while away are not followed, and are read on return.
-        generations.write({ id: "g9", status: "success", themeName: "Back again", createdAt: new Date() })
+        Generations.write({ id: "g9", status: "success", themeName: "Back again", createdAt: new Date() })
         viewer.dismiss()
         tryVerify(() => view.isOnScreen && view.viewModel.following && !win.stack.busy)
-        compare(generations.listenCalls(), listens + 1)
+        compare(Generations.listenCalls(), listens + 1)
         tryCompare(part(view, "statusBadgeLabel"), "text", "Completed")
         compare(part(view, "themeName").text, "Back again")
     }
@@ -236,7 +238,7 @@ ScreenTestCase {
         ]
     }
     function test_notificationPrompt(data) {
-        generations.setNotificationStatus(data.status)
+        Generations.setNotificationStatus(data.status)
         const win = openWindow()
         const view = push(win, { status: "pending" })
         compare(shown(view, "enableNotificationsButton"), data.shown)
@@ -253,12 +255,12 @@ ScreenTestCase {
         ]
     }
     function test_enableNotifications(data) {
-        generations.setNotificationStatus("notDetermined")
+        Generations.setNotificationStatus("notDetermined")
         const win = openWindow()
         const view = push(win, { status: "new" })
         tap(part(view, "enableNotificationsButton"))
-        tryVerify(() => generations.permissionPromptShown())
-        generations.answerPermissionPrompt(data.allow)
+        tryVerify(() => Generations.permissionPromptShown())
+        Generations.answerPermissionPrompt(data.allow)
         const page = findChild(win.settingsPage, "notificationSettingsPage")
         if (data.settings !== "") {
             tryVerify(() => page.opened)
@@ -276,7 +278,7 @@ ScreenTestCase {
         wait(50)
         compare(part(view, "enableNotificationsButton").visible, data.promptAfter)
         verify(!page.visible)
-        compare(generations.openerLog(), data.opened)
+        compare(Generations.openerLog(), data.opened)
     }
 
     // --- retry ---
@@ -291,7 +293,7 @@ ScreenTestCase {
         ]
     }
     function test_retryAllowed(data) {
-        generations.answerGenerationWith(data.answer)
+        Generations.answerGenerationWith(data.answer)
         const win = openWindow()
         const view = push(win, { id: "g1", albumId: "a5", themeId: "t9", status: "failed", themeName: "Noir" })
         tap(part(view, "retryButton"))
@@ -302,8 +304,8 @@ ScreenTestCase {
         waitForAlert(win, data.title)
         compare(alertText(win, "alertMessage"), data.message)
         compare(alertText(win, "alertButton0"), data.button)
-        compare(generations.generationCalls(), ["a5/t9"])
-        compare(generations.events(), ["generationRequest"])
+        compare(Generations.generationCalls(), ["a5/t9"])
+        compare(Generations.events(), ["generationRequest"])
         verify(!part(view, "retryButton").enabled)
         answerAlert(win)
         // The screen still shows the generation it was opened with, and the retry stays off.
@@ -312,13 +314,13 @@ ScreenTestCase {
         verify(!part(view, "retryButton").enabled)
         mouseClick(part(view, "retryButton"))
         wait(50)
-        compare(generations.generationCalls().length, 1)
+        compare(Generations.generationCalls().length, 1)
     }
 
     function test_retryAtTheWeeklyQuota() {
-        generations.setWeeklyGenerationLimit(3)
+        Generations.setWeeklyGenerationLimit(3)
         for (let i = 0; i < 3; ++i)
-            generations.write({ id: "w" + i, status: i === 1 ? "pending" : "success", createdAt: new Date() })
+            Generations.write({ id: "w" + i, status: i === 1 ? "pending" : "success", createdAt: new Date() })
         tryVerify(() => BrivelManager.userGenerationsLoaded)
         const win = openWindow()
         const view = push(win, { id: "w9", status: "failed" })
@@ -326,15 +328,15 @@ ScreenTestCase {
         waitForAlert(win, "Max weekly generations reached")
         compare(alertText(win, "alertMessage"), "Sorry, limit of generation reached this week (max: 3)")
         compare(alertText(win, "alertButton0"), "I understand")
-        compare(generations.events(), ["generationLimit"])
-        compare(generations.generationCalls(), [])
+        compare(Generations.events(), ["generationLimit"])
+        compare(Generations.generationCalls(), [])
         shot(view, "generation-quota")
         answerAlert(win)
         verify(part(view, "retryButton").enabled)
     }
 
     function test_aFailedRetryCallShowsTheErrorThenOops() {
-        generations.answerGenerationWith("fail")
+        Generations.answerGenerationWith("fail")
         const win = openWindow()
         const view = push(win, { status: "failed" })
         tap(part(view, "retryButton"))
@@ -354,12 +356,12 @@ ScreenTestCase {
         ]
     }
     function test_supportMail(data) {
-        BrivelManager.setSignedIn(data.signedIn)
+        RecordingHub.setSignedIn(data.signedIn)
         const win = openWindow()
         const view = push(win, { id: "g42", status: "failed" })
         tap(part(view, "contactButton"))
-        tryVerify(() => generations.openerLog().length === 1)
-        const opened = generations.openerLog()[0]
+        tryVerify(() => Generations.openerLog().length === 1)
+        const opened = Generations.openerLog()[0]
         verify(opened.startsWith("open mailto:"), opened)
         verify(decodeURIComponent(opened).indexOf(data.user + " for generation g42") >= 0, opened)
     }

@@ -4,6 +4,7 @@ import Brivel.Core
 import Brivel.Look
 import Brivel.Results
 import Brivel.Testing
+import Brivel.GenerationEndToEndTests
 import Brivel.Themes
 import Brivel.UI
 
@@ -33,16 +34,16 @@ ScreenTestCase {
     }
 
     function test_aRequestedGenerationReachesItsImagesAndHistory() {
-        cloud.prepare()
-        tryVerify(() => cloud.ready || cloud.failure !== "", 60000)
-        compare(cloud.failure, "")
-        cloud.request()
-        tryVerify(() => !!cloud.requested || cloud.failure !== "", 30000)
-        compare(cloud.failure, "")
+        Cloud.prepare()
+        tryVerify(() => Cloud.ready || Cloud.failure !== "", 60000)
+        compare(Cloud.failure, "")
+        Cloud.request()
+        tryVerify(() => !!Cloud.requested || Cloud.failure !== "", 30000)
+        compare(Cloud.failure, "")
 
         // The generation screen in a cover, from the hub's local pending record.
         const win = createTemporaryObject(appWindow, root)
-        win.cover.present({ generation: cloud.requested })
+        win.cover.present({ generation: Cloud.requested })
         tryVerify(() => win.generationScreen && win.generationScreen.isOnScreen)
         const view = win.generationScreen
         // The first snapshot brings the theme's name and the date.
@@ -65,7 +66,7 @@ ScreenTestCase {
         // History lists it, with its first image as the thumbnail.
         const list = win.history.currentItem.list
         tryVerify(() => list.count === 1, 10000)
-        const card = findChild(list, "generationCard_" + cloud.requested.id)
+        const card = findChild(list, "generationCard_" + Cloud.requested.id)
         verify(card)
         const thumbnail = findChild(card, "thumbnail")
         verify(thumbnail.visible)

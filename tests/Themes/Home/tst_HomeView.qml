@@ -37,8 +37,9 @@ ScreenTestCase {
     function init() {
         HomeFixtures.reset()
         tryVerify(() => HomeFixtures.settled())
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
         while (ErrorQueue.hasCurrent)
-            ErrorQueue.answer(ErrorQueue.current.id, 0)
+            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
     }
 
     function addFeatured(count, prefix) {
@@ -204,9 +205,11 @@ ScreenTestCase {
         HomeFixtures.failNextRead()
         tap(chip(home, "a"))
         tryVerify(() => ErrorQueue.hasCurrent && ErrorQueue.current.title === "Error")
-        compare(ErrorQueue.current.message, "The read was refused.")
+        // Qt 6.4's qmllint takes the alert map's keys for missing properties.
+        compare(ErrorQueue.current.message, "The read was refused.") // qmllint disable type
         verify(waitingShown(home))
-        ErrorQueue.answer(ErrorQueue.current.id, 0)
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
+        ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
     }
 
     function test_liveFeaturedUpdateKeepsTheScrollPosition() {
@@ -377,6 +380,7 @@ ScreenTestCase {
         openMenu(home)
         chooseMenuEntry(home, menuTexts(home).length - 1)
         tryCompare(HomeFixtures.opened, "length", 1)
-        verify(HomeFixtures.opened[0].endsWith("%20%7C%20-"), HomeFixtures.opened[0])
+        // Qt 6.4's qmllint types a string list's item as a primitive value without string methods.
+        verify(HomeFixtures.opened[0].endsWith("%20%7C%20-"), HomeFixtures.opened[0]) // qmllint disable type
     }
 }

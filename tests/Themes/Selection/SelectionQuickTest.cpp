@@ -1,14 +1,11 @@
 // The theme details and the album selection over a hub whose feeds, examples and generation
-// requests the QML tests drive (the context property `hub`).
+// requests the QML tests drive (the `SelectionHub` singleton of Brivel.SelectionTests).
 
 #include "tests/Support/QuickTestSetup.h"
-#include "tests/Themes/Selection/SelectionHub.h"
+#include "tests/Themes/Selection/SelectionSingletons.h"
 
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
-
-using namespace Qt::StringLiterals;
 
 class Setup : public QuickTestSetup
 {
@@ -19,13 +16,11 @@ protected:
         FakeServiceGraph &s = m_rig->services;
         registerCoreSingletons(s.coreSingletons(m_rig->hub));
         QObject::connect(&s.logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);
-    }
-    void prepareEngine(QQmlEngine *engine) override
-    {
-        engine->rootContext()->setContextProperty(u"hub"_s, &m_rig->hub);
+        madeBySetup<SelectionHub>() = &m_rig->hub;
     }
     void tearDown() override
     {
+        madeBySetup<SelectionHub>() = nullptr;
         m_rig.reset();
     }
 

@@ -3,6 +3,7 @@ import QtTest
 import Brivel.Core
 import Brivel.Look
 import Brivel.Testing
+import Brivel.SelectionTests
 import Brivel.Themes
 import Brivel.UI
 
@@ -35,9 +36,10 @@ ScreenTestCase {
     }
 
     function init() {
-        hub.reset()
+        SelectionHub.reset()
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
         while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0)
+            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
     }
 
     function album(id, status) { return { id: id, status: status, name: "Album " + id } }
@@ -46,7 +48,7 @@ ScreenTestCase {
     function openSelection() {
         const win = createTemporaryObject(homeWindow, root)
         tryVerify(() => win.stack.currentItem && win.stack.currentItem.objectName === "homeList")
-        const details = win.stack.currentItem.push(detailPage, { theme: hub.theme("t1", "Oil", "oil"), dismissTheme: false, themeImages: [] })
+        const details = win.stack.currentItem.push(detailPage, { theme: SelectionHub.theme("t1", "Oil", "oil"), dismissTheme: false, themeImages: [] })
         tryVerify(() => !win.stack.busy && details.isOnScreen)
         tap(findChild(details, "useThemeButton"))
         tryVerify(() => win.stack.currentItem.objectName === "selectPetView" && !win.stack.busy)
@@ -85,7 +87,7 @@ ScreenTestCase {
     }
     function test_listsOnlyTrainedAlbums(data) {
         const selection = openSelection()
-        hub.sendAlbums(data.albums)
+        SelectionHub.sendAlbums(data.albums)
         tryVerify(() => selection.viewModel.albums.loaded)
         compare(listedIds(selection), data.listed)
         compare(findChild(selection, "albumList").visible, data.listed.length > 0)
@@ -95,9 +97,9 @@ ScreenTestCase {
 
     function test_anAlbumThatFinishesTrainingJoinsLive() {
         const selection = openSelection()
-        hub.sendAlbums([album("t1", "trained"), album("p1", "pending")])
+        SelectionHub.sendAlbums([album("t1", "trained"), album("p1", "pending")])
         tryVerify(() => listedIds(selection).length === 1)
-        hub.sendAlbums([album("n2", "new"), album("t1", "trained"), album("p1", "trained")])
+        SelectionHub.sendAlbums([album("n2", "new"), album("t1", "trained"), album("p1", "trained")])
         tryVerify(() => listedIds(selection).length === 2)
         compare(listedIds(selection), ["t1", "p1"])
         tryVerify(() => row(selection, 1) !== null && row(selection, 1).visible)
@@ -105,10 +107,10 @@ ScreenTestCase {
 
     function test_emptyPanelGivesWayToTheFirstTrainedAlbum() {
         const selection = openSelection()
-        hub.sendAlbums([album("p1", "pending")])
+        SelectionHub.sendAlbums([album("p1", "pending")])
         tryVerify(() => findChild(selection, "emptyState").visible)
         screenshot(selection, "album-selection-empty")
-        hub.sendAlbums([album("p1", "trained")])
+        SelectionHub.sendAlbums([album("p1", "trained")])
         tryVerify(() => findChild(selection, "albumList").visible)
         verify(!findChild(selection, "emptyState").visible)
     }
@@ -124,10 +126,10 @@ ScreenTestCase {
     function test_goToAlbumsOnlySwitchesTheTab() {
         const selection = openSelection()
         const win = windowOf(selection)
-        hub.sendAlbums([])
+        SelectionHub.sendAlbums([])
         tryVerify(() => findChild(selection, "emptyState").visible)
         tap(findChild(selection, "goToAlbumsButton"))
-        compare(hub.selectedTab(), 2)
+        compare(SelectionHub.selectedTab(), 2)
         compare(win.stack.depth, 3)
         compare(win.stack.currentItem, selection)
     }
@@ -136,13 +138,13 @@ ScreenTestCase {
 
     function test_aTapRequestsAndPresentsTheGeneration() {
         const selection = openSelection()
-        hub.sendGenerations(1)
-        hub.sendAlbums([album("t1", "trained"), album("t2", "trained")])
+        SelectionHub.sendGenerations(1)
+        SelectionHub.sendAlbums([album("t1", "trained"), album("t2", "trained")])
         tryVerify(() => row(selection, 1) !== null)
         tap(row(selection, 1))
         tryVerify(() => cover(selection).isPresented && generationScreen(selection) !== null)
-        compare(hub.requests, ["t2/t1"])
-        compare(hub.events(), ["generationRequest"])
+        compare(SelectionHub.requests, ["t2/t1"])
+        compare(SelectionHub.events(), ["generationRequest"])
         const screen = generationScreen(selection)
         compare(screen.generation.id, "g1")
         compare(screen.generation.status, "pending")
@@ -153,9 +155,9 @@ ScreenTestCase {
 
     function test_tapsWhileRequestingAreIgnored() {
         const selection = openSelection()
-        hub.sendGenerations(0)
-        hub.holdRequests = true
-        hub.sendAlbums([album("t1", "trained"), album("t2", "trained")])
+        SelectionHub.sendGenerations(0)
+        SelectionHub.holdRequests = true
+        SelectionHub.sendAlbums([album("t1", "trained"), album("t2", "trained")])
         tapFirstAlbum(selection)
         tryVerify(() => findChild(selection, "requestIndicator").visible)
         verify(!row(selection, 0).enabled)
@@ -163,18 +165,18 @@ ScreenTestCase {
         mouseClick(row(selection, 1))
         wait(300) // the indicator fades in
         screenshot(selection, "album-selection-requesting")
-        hub.holdRequests = false
-        hub.releaseAll()
+        SelectionHub.holdRequests = false
+        SelectionHub.releaseAll()
         tryVerify(() => cover(selection).isPresented)
-        compare(hub.requests, ["t1/t1"])
-        compare(hub.events(), ["generationRequest"])
+        compare(SelectionHub.requests, ["t1/t1"])
+        compare(SelectionHub.events(), ["generationRequest"])
     }
 
     function test_closingTheGenerationLandsOnTheHomeListInOneStep() {
         const selection = openSelection()
         const win = windowOf(selection)
-        hub.sendGenerations(0)
-        hub.sendAlbums([album("t1", "trained")])
+        SelectionHub.sendGenerations(0)
+        SelectionHub.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)
         tryVerify(() => generationScreen(selection) !== null && generationScreen(selection).isOnScreen
                   && !cover(selection).navigation.busy)
@@ -190,15 +192,15 @@ ScreenTestCase {
     function test_aGenerationThatReturnsOffScreenWaitsForTheScreen() {
         const selection = openSelection()
         const win = windowOf(selection)
-        hub.sendGenerations(0)
-        hub.holdRequests = true
-        hub.sendAlbums([album("t1", "trained")])
+        SelectionHub.sendGenerations(0)
+        SelectionHub.holdRequests = true
+        SelectionHub.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)
         tryVerify(() => findChild(selection, "requestIndicator").visible)
         win.stack.visible = false // another tab is shown
         tryVerify(() => !selection.isOnScreen)
-        hub.holdRequests = false
-        hub.releaseAll()
+        SelectionHub.holdRequests = false
+        SelectionHub.releaseAll()
         tryVerify(() => selection.viewModel.generation !== null)
         wait(50)
         verify(!cover(selection).isPresented)
@@ -207,21 +209,21 @@ ScreenTestCase {
         tryVerify(() => cover(selection).isPresented && generationScreen(selection) !== null
                   && generationScreen(selection).isOnScreen)
         compare(generationScreen(selection).generation.id, "g1")
-        compare(hub.requests, ["t1/t1"])
+        compare(SelectionHub.requests, ["t1/t1"])
     }
 
     function test_overTheQuotaAlertsAndClosesBackToTheDetails() {
         const selection = openSelection()
         const win = windowOf(selection)
-        hub.setWeeklyGenerationLimit(2)
-        hub.sendGenerations(2)
-        hub.sendAlbums([album("t1", "trained")])
+        SelectionHub.setWeeklyGenerationLimit(2)
+        SelectionHub.sendGenerations(2)
+        SelectionHub.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)
         waitForAlert(win, "Max weekly generations reached")
         compare(alertText(win, "alertMessage"), "Sorry, limit of generation reached this week (max: 2)")
         compare(alertText(win, "alertButton0"), "I understand")
-        compare(hub.requests, [])
-        compare(hub.events(), ["generationLimit"])
+        compare(SelectionHub.requests, [])
+        compare(SelectionHub.events(), ["generationLimit"])
         verify(!findChild(selection, "requestIndicator").visible)
         windowShot(selection, "album-selection-limit")
         answerAlert(win)
@@ -230,15 +232,15 @@ ScreenTestCase {
 
     function test_theQuotaWaitsForTheGenerationsToLoad() {
         const selection = openSelection()
-        hub.sendAlbums([album("t1", "trained")])
+        SelectionHub.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)
         wait(100)
         verify(findChild(selection, "requestIndicator").visible)
-        compare(hub.requests, [])
-        hub.sendGenerations(0)
+        compare(SelectionHub.requests, [])
+        SelectionHub.sendGenerations(0)
         tryVerify(() => cover(selection).isPresented)
-        compare(hub.requests, ["t1/t1"])
-        compare(hub.events(), ["generationRequest"])
+        compare(SelectionHub.requests, ["t1/t1"])
+        compare(SelectionHub.events(), ["generationRequest"])
     }
 
     function test_noGenerationBackToChoosing_data() {
@@ -251,14 +253,14 @@ ScreenTestCase {
     function test_noGenerationBackToChoosing(data) {
         const selection = openSelection()
         const win = windowOf(selection)
-        hub.answer = data.answer
-        hub.sendGenerations(0)
-        hub.sendAlbums([album("t1", "trained")])
+        SelectionHub.answer = data.answer
+        SelectionHub.sendGenerations(0)
+        SelectionHub.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)
         waitForAlert(win, data.alert)
         if (data.message !== "")
             compare(alertText(win, "alertMessage"), data.message)
-        compare(hub.requests, ["t1/t1"])
+        compare(SelectionHub.requests, ["t1/t1"])
         answerAlert(win)
         // One alert only, and the list takes taps again.
         wait(100)
@@ -266,7 +268,7 @@ ScreenTestCase {
         verify(!cover(selection).isPresented)
         verify(!findChild(selection, "requestIndicator").visible)
         compare(win.stack.currentItem, selection)
-        hub.answer = "generation"
+        SelectionHub.answer = "generation"
         tap(row(selection, 0))
         tryVerify(() => cover(selection).isPresented)
     }
@@ -276,7 +278,7 @@ ScreenTestCase {
         const albums = [album("t1", "trained"), album("t2", "trained"), album("t3", "trained")]
         albums.forEach((entry, i) => entry.imageUrls = [0, 1, 2].map((n) => Fixtures.writePhoto(
             Fixtures.filled(200, 200, Qt.hsla((i * 3 + n) / 9, 0.6, 0.55, 1)), entry.id + "-" + n + ".png").toString()))
-        hub.sendAlbums(albums)
+        SelectionHub.sendAlbums(albums)
         tryVerify(() => row(selection, 2) !== null)
         screenshot(selection, "album-selection")
     }
@@ -284,7 +286,7 @@ ScreenTestCase {
     function test_albumNamesShownAsWritten_data() { return markupTexts }
     function test_albumNamesShownAsWritten(data) {
         const selection = openSelection()
-        hub.sendAlbums([{ id: "t1", status: "trained", name: data.text }])
+        SelectionHub.sendAlbums([{ id: "t1", status: "trained", name: data.text }])
         tryVerify(() => row(selection, 0) !== null)
         verifyDrawnAsWritten(findChild(row(selection, 0), "nameLabel"), data.text)
     }
@@ -300,7 +302,7 @@ ScreenTestCase {
     }
     function test_emptyTitleShrinksToSevenTenthsAtMost(data) {
         const selection = openSelection()
-        hub.sendAlbums([])
+        SelectionHub.sendAlbums([])
         tryVerify(() => findChild(selection, "emptyState").visible)
         findChild(selection, "emptyPanel").width = data.width
         const title = findChild(selection, "emptyTitle")

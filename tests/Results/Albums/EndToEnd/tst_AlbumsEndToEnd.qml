@@ -4,6 +4,7 @@ import Brivel.Core
 import Brivel.Look
 import Brivel.Results
 import Brivel.Testing
+import Brivel.AlbumsEndToEndTests
 import Brivel.UI
 
 ScreenTestCase {
@@ -24,7 +25,7 @@ ScreenTestCase {
                 }
             }
             NotificationBanner {
-                center: e2e.notificationCenter
+                center: EndToEnd.notificationCenter
                 appName: "Albums"
                 textColor: Look.textColor
                 fillColor: Look.bannerFillColor
@@ -54,7 +55,7 @@ ScreenTestCase {
     }
 
     function test_newAlbumTrainedWithThePushBanner() {
-        tryVerify(() => e2e.ready(), 30000, "signed in, configured, push token recorded")
+        tryVerify(() => EndToEnd.ready(), 30000, "signed in, configured, push token recorded")
         const win = createTemporaryObject(appWindow, root)
         tryVerify(() => win.tab !== null && win.tab.isOnScreen)
 
@@ -90,8 +91,8 @@ ScreenTestCase {
 
         // Notifications first, so that the outcome reaches this device.
         tap(findChild(details, "enableNotificationsButton"))
-        tryVerify(() => e2e.permissionPromptShown())
-        e2e.answerPermissionPrompt(true)
+        tryVerify(() => EndToEnd.permissionPromptShown())
+        EndToEnd.answerPermissionPrompt(true)
         tryVerify(() => !findChild(details, "enableNotificationsButton").visible)
 
         tap(findChild(details, "trainingButton"))
@@ -100,9 +101,9 @@ ScreenTestCase {
         tryCompare(findChild(details, "statusBadgeLabel"), "text", "Ready", 20000)
         compare(findChild(details, "statusTitle").text, "Congrats, you album is ready!")
         verify(findChild(details, "browseThemesButton").visible)
-        tryVerify(() => e2e.notificationCenter.bannerVisible, 10000, "the push banner")
-        verify(e2e.notificationCenter.bannerTitle !== "")
-        verify(e2e.events.indexOf("createNewPet") >= 0 && e2e.events.indexOf("trainingRequest") >= 0)
+        tryVerify(() => EndToEnd.notificationCenter.bannerVisible, 10000, "the push banner")
+        verify(EndToEnd.notificationCenter.bannerTitle !== "")
+        verify(EndToEnd.events.indexOf("createNewPet") >= 0 && EndToEnd.events.indexOf("trainingRequest") >= 0)
         wait(300) // the banner fades in
         windowShot(details, "albums-end-to-end-trained")
     }

@@ -1,22 +1,23 @@
-#include "tests/Results/Albums/Screens/AlbumsFixtures.h"
+#include "tests/Results/Albums/Screens/AlbumsSingletons.h"
 #include "tests/Support/QuickTestSetup.h"
 
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-using namespace Qt::StringLiterals;
-
-/// The shared set-up over the fake graph, with the album fixtures as `albumsFixtures`.
+/// The shared set-up over the fake graph, with fresh album fixtures for each engine.
 class Setup : public QuickTestSetup
 {
 protected:
-    void prepareEngine(QQmlEngine *engine) override
+    void prepareEngine(QQmlEngine *) override
     {
         m_fixtures = std::make_unique<AlbumsFixtures>(*services());
-        engine->rootContext()->setContextProperty(u"albumsFixtures"_s, m_fixtures.get());
+        madeBySetup<AlbumsFixtures>() = m_fixtures.get();
     }
-    void tearDown() override { m_fixtures.reset(); }
+    void tearDown() override
+    {
+        madeBySetup<AlbumsFixtures>() = nullptr;
+        m_fixtures.reset();
+    }
 
 private:
     std::unique_ptr<AlbumsFixtures> m_fixtures;

@@ -5,6 +5,7 @@ import Brivel.Look
 import Brivel.Gallery
 import Brivel.Results
 import Brivel.Testing
+import Brivel.AlbumsTests
 
 ScreenTestCase {
     id: root
@@ -36,8 +37,8 @@ ScreenTestCase {
     }
 
     function init() {
-        BrivelManager.reset()
-        albumsFixtures.reset()
+        RecordingHub.reset()
+        AlbumsFixtures.reset()
     }
 
     /// `count` photo files, each of its own colour.
@@ -49,7 +50,7 @@ ScreenTestCase {
         return list
     }
     function card(context, album) {
-        return createTemporaryObject(cardComponent, root, { context: albumsFixtures.viewContext(context), album: album })
+        return createTemporaryObject(cardComponent, root, { context: AlbumsFixtures.viewContext(context), album: album })
     }
 
     function test_countAndTrailingElement_data() {
@@ -63,7 +64,7 @@ ScreenTestCase {
         ]
     }
     function test_countAndTrailingElement(data) {
-        const view = card(data.context, albumsFixtures.album("a1", "Rex", "new", data.count < 0 ? null : urls(data.count)))
+        const view = card(data.context, AlbumsFixtures.album("a1", "Rex", "new", data.count < 0 ? null : urls(data.count)))
         compare(findChild(view, "countLabel").text, data.text)
         compare(findChild(view, "arrowDisc").visible, data.arrow)
         compare(findChild(view, "spinner").visible, data.count <= 0)
@@ -83,7 +84,7 @@ ScreenTestCase {
         ]
     }
     function test_badge(data) {
-        const view = card("details", albumsFixtures.album("a1", "Rex", data.status, urls(2)))
+        const view = card("details", AlbumsFixtures.album("a1", "Rex", data.status, urls(2)))
         const badge = findChild(view, "statusBadge")
         compare(findChild(view, "statusBadgeLabel").text, data.text)
         compare(badge.color, data.failed ? Look.failureColor : Look.cardColor)
@@ -94,12 +95,12 @@ ScreenTestCase {
 
     function test_nameShownAsWritten_data() { return markupTexts }
     function test_nameShownAsWritten(data) {
-        const view = card("details", albumsFixtures.album("a1", data.text, "trained", urls(1)))
+        const view = card("details", AlbumsFixtures.album("a1", data.text, "trained", urls(1)))
         verifyDrawnAsWritten(findChild(view, "nameLabel"), data.text)
     }
 
     function test_longNameKeepsTheCardShape() {
-        const view = card("details", albumsFixtures.album("a1", "A very long album name that goes on and on and on, beyond any card", "trained", urls(4)))
+        const view = card("details", AlbumsFixtures.album("a1", "A very long album name that goes on and on and on, beyond any card", "trained", urls(4)))
         compare(view.height, 100)
         const texts = findChild(view, "texts")
         verify(texts.y >= 0 && texts.y + texts.height <= 100, "the text column stays inside the card")
@@ -110,13 +111,13 @@ ScreenTestCase {
     function test_cardsScreenshot() {
         const area = createTemporaryQmlObject('import QtQuick; import Brivel.Look; Rectangle { width: 390; height: 460; color: Look.backgroundTop }', root)
         const rows = [
-            albumsFixtures.album("a1", "Rex", "new", null),
-            albumsFixtures.album("a2", "Biscuit", "pending", urls(1)),
-            albumsFixtures.album("a3", "Luna", "trained", urls(8)),
-            albumsFixtures.album("a4", "Milo", "failed", urls(3)),
+            AlbumsFixtures.album("a1", "Rex", "new", null),
+            AlbumsFixtures.album("a2", "Biscuit", "pending", urls(1)),
+            AlbumsFixtures.album("a3", "Luna", "trained", urls(8)),
+            AlbumsFixtures.album("a4", "Milo", "failed", urls(3)),
         ]
         for (let i = 0; i < rows.length; ++i)
-            cardComponent.createObject(area, { x: 20, y: 20 + i * 110, album: rows[i], context: albumsFixtures.viewContext(i === 3 ? "selection" : "details") })
+            cardComponent.createObject(area, { x: 20, y: 20 + i * 110, album: rows[i], context: AlbumsFixtures.viewContext(i === 3 ? "selection" : "details") })
         area.Window.window.update() // a frame to wait for
         screenshot(area, "album-cards")
     }
@@ -130,7 +131,7 @@ ScreenTestCase {
         compare(findChild(page.empty, "emptyTitle").text, "Your album's list is empty")
         tap(findChild(page.empty, "createFirstAlbumButton"))
         compare(spy.count, 1)
-        compare(albumsFixtures.events, ["createNewPet"])
+        compare(AlbumsFixtures.events, ["createNewPet"])
         page.Window.window.update()
         screenshot(page, "album-empty-state")
     }

@@ -4,6 +4,7 @@ import Brivel.Core
 import Brivel.Look
 import Brivel.Results
 import Brivel.Testing
+import Brivel.AlbumsTests
 import Brivel.UI
 
 ScreenTestCase {
@@ -26,7 +27,7 @@ ScreenTestCase {
             }
             NotificationSettingsPage {
                 id: settingsPage
-                center: albumsFixtures.notificationCenter
+                center: AlbumsFixtures.notificationCenter
                 appName: Look.quovix ? "Quovix" : "Brivel"
                 dark: Look.colorScheme === "dark"
             }
@@ -40,11 +41,12 @@ ScreenTestCase {
     }
 
     function init() {
-        BrivelManager.reset()
-        albumsFixtures.reset()
-        albumsFixtures.clearSelectedTab()
+        RecordingHub.reset()
+        AlbumsFixtures.reset()
+        AlbumsFixtures.clearSelectedTab()
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
         while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0)
+            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
     }
 
     property var photos: []
@@ -60,8 +62,8 @@ ScreenTestCase {
     /// The details of album "a1" (its document written first, unless `album` is given).
     function open(status, imageUrls, album) {
         if (album === undefined) {
-            albumsFixtures.putAlbum("a1", "Rex", status, imageUrls === undefined ? photos : imageUrls)
-            album = albumsFixtures.album("a1", "Rex", status, imageUrls === undefined ? photos : imageUrls)
+            AlbumsFixtures.putAlbum("a1", "Rex", status, imageUrls === undefined ? photos : imageUrls)
+            album = AlbumsFixtures.album("a1", "Rex", status, imageUrls === undefined ? photos : imageUrls)
         }
         const win = createTemporaryObject(detailsWindow, root)
         win.cover.present({ album: album })
@@ -134,13 +136,13 @@ ScreenTestCase {
 
     function test_albumNameShownAsWritten_data() { return markupTexts }
     function test_albumNameShownAsWritten(data) {
-        const win = open("new", photos, albumsFixtures.album("a1", data.text, "new", photos))
+        const win = open("new", photos, AlbumsFixtures.album("a1", data.text, "new", photos))
         verifyDrawnAsWritten(item(win, "albumName"), data.text)
     }
 
     function test_longNameWrapsBesideTheBadge() {
         const name = "A very long album name for a very good dog"
-        const win = open("new", photos, albumsFixtures.album("a1", name, "new", photos))
+        const win = open("new", photos, AlbumsFixtures.album("a1", name, "new", photos))
         const label = item(win, "albumName"), badge = item(win, "statusBadge")
         compare(label.text, name)
         verify(label.lineCount > 1)
@@ -180,33 +182,33 @@ ScreenTestCase {
         ]
     }
     function test_notificationButton(data) {
-        albumsFixtures.setNotificationStatus(data.status)
+        AlbumsFixtures.setNotificationStatus(data.status)
         const win = open("trained")
         compare(shown(win, "enableNotificationsButton"), data.shown)
     }
 
     function test_grantingPermissionHidesTheButtonAndOpensNothing() {
-        albumsFixtures.setNotificationStatus("notDetermined")
+        AlbumsFixtures.setNotificationStatus("notDetermined")
         const win = open("pending")
         tap(item(win, "enableNotificationsButton"))
-        tryVerify(() => albumsFixtures.permissionPromptShown())
-        albumsFixtures.answerPermissionPrompt(true)
+        tryVerify(() => AlbumsFixtures.permissionPromptShown())
+        AlbumsFixtures.answerPermissionPrompt(true)
         tryVerify(() => !shown(win, "enableNotificationsButton"))
         wait(50)
-        compare(albumsFixtures.openedUrls, [])
+        compare(AlbumsFixtures.openedUrls, [])
     }
 
     // After a refusal the button opens the app's page in the system's settings; what the user
     // sets there holds once they are back.
     function test_refusedThenAllowedInTheSettingsPage() {
-        albumsFixtures.setNotificationStatus("notDetermined")
+        AlbumsFixtures.setNotificationStatus("notDetermined")
         const win = open("new")
         tap(item(win, "enableNotificationsButton"))
-        tryVerify(() => albumsFixtures.permissionPromptShown())
-        albumsFixtures.answerPermissionPrompt(false)
+        tryVerify(() => AlbumsFixtures.permissionPromptShown())
+        AlbumsFixtures.answerPermissionPrompt(false)
         const page = findChild(win.settingsPage, "notificationSettingsPage")
         tryVerify(() => page.opened)
-        compare(albumsFixtures.openedUrls, ["app-settings:notifications"])
+        compare(AlbumsFixtures.openedUrls, ["app-settings:notifications"])
         const allow = findChild(page.contentItem, "allowNotificationsSwitch")
         verify(!allow.checked)
         windowShot(win.screen, "notification-settings")
@@ -219,15 +221,15 @@ ScreenTestCase {
         tryVerify(() => !shown(win, "enableNotificationsButton"))
         // Asked again, the kept answer comes back without a prompt or the page.
         compare(NotificationManager.authorizationStatus, NotificationManager.Authorized)
-        verify(!albumsFixtures.permissionPromptShown())
+        verify(!AlbumsFixtures.permissionPromptShown())
     }
 
     function test_liveUpdatesRedrawTheOpenScreen() {
         const win = open("pending", ["file:///photos/1.jpg"])
         verify(!shown(win, "trainingArea"))
-        albumsFixtures.putAlbum("a1", "Rex", "pending", photos)
+        AlbumsFixtures.putAlbum("a1", "Rex", "pending", photos)
         tryVerify(() => item(win, "photoGrid").images.length === 3)
-        albumsFixtures.putAlbum("a1", "Rex", "trained", photos)
+        AlbumsFixtures.putAlbum("a1", "Rex", "trained", photos)
         tryCompare(item(win, "statusTitle"), "text", "Congrats, you album is ready!")
         compare(item(win, "statusEmoji").text, "\u{1F389}")
         compare(item(win, "statusBadgeLabel").text, "Ready")
@@ -237,14 +239,14 @@ ScreenTestCase {
     }
 
     function test_quotaReachedShowsTheLimitAndSendsNothing() {
-        albumsFixtures.setWeeklyTrainingLimit(0)
+        AlbumsFixtures.setWeeklyTrainingLimit(0)
         const win = open("new")
         tap(item(win, "trainingButton"))
         waitForAlert(win, "Max weekly training reached")
         compare(alertText(win, "alertMessage"), "Sorry, limit of training reached this week (max:0)")
         compare(alertText(win, "alertButton0"), "I understand")
-        compare(albumsFixtures.trainingCalls, [])
-        compare(albumsFixtures.events, ["trainingLimit"])
+        compare(AlbumsFixtures.trainingCalls, [])
+        compare(AlbumsFixtures.events, ["trainingLimit"])
         answerAlert(win)
         verify(shown(win, "trainingButton"))
         verify(!shown(win, "trainingSpinner"))
@@ -259,37 +261,37 @@ ScreenTestCase {
         compare(item(win, "statusTitle").text, "Your album is almost album ready")
         verify(!shown(win, "trainingArea"))
         verify(!shown(win, "supportLink"))
-        compare(albumsFixtures.events, ["trainingRequest"])
-        compare(albumsFixtures.trainingCalls.length, 1)
-        compare(albumsFixtures.trainingCalls[0].name, "TrainAlbum")
-        compare(albumsFixtures.trainingCalls[0].albumId, "a1")
-        compare(albumsFixtures.trainingCalls[0].albumClass, "animal")
+        compare(AlbumsFixtures.events, ["trainingRequest"])
+        compare(AlbumsFixtures.trainingCalls.length, 1)
+        compare(AlbumsFixtures.trainingCalls[0].name, "TrainAlbum")
+        compare(AlbumsFixtures.trainingCalls[0].albumId, "a1")
+        compare(AlbumsFixtures.trainingCalls[0].albumClass, "animal")
         verify(!win.screen.viewModel.trainingRequested)
 
         // The database still says "failed" later: the training button is back, not a spinner.
-        albumsFixtures.putAlbum("a1", "Rex", "pending", photos)
-        albumsFixtures.putAlbum("a1", "Rex", "failed", photos)
+        AlbumsFixtures.putAlbum("a1", "Rex", "pending", photos)
+        AlbumsFixtures.putAlbum("a1", "Rex", "failed", photos)
         tryCompare(item(win, "statusBadgeLabel"), "text", "Failed")
         verify(shown(win, "trainingButton"))
         verify(!shown(win, "trainingSpinner"))
     }
 
     function test_failedCallLeavesNoFalsePending() {
-        albumsFixtures.failTraining = true
+        AlbumsFixtures.failTraining = true
         const win = open("new")
         tap(item(win, "trainingButton"))
         waitForAlert(win, "Error")
         compare(item(win, "statusBadgeLabel").text, "New")
         verify(shown(win, "trainingButton"))
         verify(!shown(win, "trainingSpinner"))
-        compare(albumsFixtures.events, ["trainingRequest"])
-        compare(albumsFixtures.trainingCalls.length, 1)
+        compare(AlbumsFixtures.events, ["trainingRequest"])
+        compare(AlbumsFixtures.trainingCalls.length, 1)
         answerAlert(win)
     }
 
     function test_viewerRoundTripSubscribesOnceMore() {
         const win = open("pending")
-        const listens = albumsFixtures.listenCalls()
+        const listens = AlbumsFixtures.listenCalls()
         const viewer = win.screen.push(plainScreen)
         tryVerify(() => viewer.isOnScreen && !viewer.navigation.busy)
         const details = viewer.navigation.get(0)
@@ -298,9 +300,9 @@ ScreenTestCase {
         tryVerify(() => details.isOnScreen && !details.navigation.busy)
         tryCompare(details.viewModel, "subscriptionCount", 1)
         wait(50)
-        compare(albumsFixtures.listenCalls() - listens, 1)
+        compare(AlbumsFixtures.listenCalls() - listens, 1)
         // Still live after the round trip.
-        albumsFixtures.putAlbum("a1", "Rex", "trained", photos)
+        AlbumsFixtures.putAlbum("a1", "Rex", "trained", photos)
         tryCompare(findChild(details, "statusBadgeLabel"), "text", "Ready")
     }
 
@@ -312,10 +314,10 @@ ScreenTestCase {
     }
     function test_supportMailNamesTheUserAndTheAlbum(data) {
         const win = open("failed")
-        BrivelManager.setSignedIn(data.signedIn)
+        RecordingHub.setSignedIn(data.signedIn)
         tap(item(win, "supportLink"))
-        tryVerify(() => albumsFixtures.openedUrls.length === 1)
-        const mail = decodeURIComponent(albumsFixtures.openedUrls[0])
+        tryVerify(() => AlbumsFixtures.openedUrls.length === 1)
+        const mail = decodeURIComponent(AlbumsFixtures.openedUrls[0])
         verify(mail.startsWith("mailto:"), mail)
         verify(mail.indexOf(data.user + " for album a1") >= 0, mail)
     }
@@ -324,6 +326,6 @@ ScreenTestCase {
         const win = open("trained")
         tap(item(win, "browseThemesButton"))
         tryVerify(() => !win.cover.isPresented)
-        compare(albumsFixtures.selectedTab(), 0)
+        compare(AlbumsFixtures.selectedTab(), 0)
     }
 }

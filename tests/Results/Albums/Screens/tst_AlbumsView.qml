@@ -4,6 +4,7 @@ import Brivel.Core
 import Brivel.Look
 import Brivel.Results
 import Brivel.Testing
+import Brivel.AlbumsTests
 import Brivel.UI
 
 ScreenTestCase {
@@ -27,10 +28,11 @@ ScreenTestCase {
     }
 
     function init() {
-        BrivelManager.reset()
-        albumsFixtures.reset()
+        RecordingHub.reset()
+        AlbumsFixtures.reset()
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
         while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0)
+            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
     }
 
     function openTab(tabBarHeight) {
@@ -53,15 +55,15 @@ ScreenTestCase {
     }
     function putAlbums(count) {
         for (let i = 0; i < count; ++i)
-            albumsFixtures.putAlbum("a" + i, "Album " + i, i % 4 === 3 ? "failed" : "trained",
+            AlbumsFixtures.putAlbum("a" + i, "Album " + i, i % 4 === 3 ? "failed" : "trained",
                                     ["file:///photos/" + i + ".jpg"], 100 * (count - i))
     }
 
     function test_absentListShowsOnlyTheTitle() {
-        BrivelManager.setSignedIn(false)
+        RecordingHub.setSignedIn(false)
         const win = openTab()
         tryVerify(() => !BrivelManager.userAlbumsLoaded)
-        albumsFixtures.putAlbum("a1", "Rex", "new")
+        AlbumsFixtures.putAlbum("a1", "Rex", "new")
         wait(50)
         verify(!list(win).visible)
         verify(!findChild(win.tab, "albumEmptyView").parent.visible)
@@ -81,7 +83,7 @@ ScreenTestCase {
         windowShot(win.tab, "albums-tab-empty")
 
         tap(findChild(empty, "createFirstAlbumButton"))
-        compare(albumsFixtures.events, ["createNewPet"])
+        compare(AlbumsFixtures.events, ["createNewPet"])
         verify(cover(win, "newPetCover").isPresented)
         verify(!cover(win, "albumDetailsCover").isPresented)
     }
@@ -91,9 +93,9 @@ ScreenTestCase {
     }
 
     function test_cardsNewestFirstUnderTheFloatingButton() {
-        albumsFixtures.putAlbum("old", "Oldest", "trained", [photo(0.1)], 300)
-        albumsFixtures.putAlbum("mid", "Middle", "failed", [photo(0.5), photo(0.7)], 200)
-        albumsFixtures.putAlbum("new", "Newest", "new", null, 100)
+        AlbumsFixtures.putAlbum("old", "Oldest", "trained", [photo(0.1)], 300)
+        AlbumsFixtures.putAlbum("mid", "Middle", "failed", [photo(0.5), photo(0.7)], 200)
+        AlbumsFixtures.putAlbum("new", "Newest", "new", null, 100)
         const win = openTab(90)
         waitForCards(win, 3)
         const view = list(win)
@@ -120,7 +122,7 @@ ScreenTestCase {
         windowShot(win.tab, "albums-tab")
 
         tap(button)
-        compare(albumsFixtures.events, ["createNewPet"])
+        compare(AlbumsFixtures.events, ["createNewPet"])
         verify(cover(win, "newPetCover").isPresented)
     }
 
@@ -142,14 +144,14 @@ ScreenTestCase {
     }
 
     function test_liveChangesReachEveryCard() {
-        albumsFixtures.putAlbum("a1", "Rex", "pending", ["file:///photos/1.jpg"], 20)
-        albumsFixtures.putAlbum("a2", "Luna", "new", null, 10)
+        AlbumsFixtures.putAlbum("a1", "Rex", "pending", ["file:///photos/1.jpg"], 20)
+        AlbumsFixtures.putAlbum("a2", "Luna", "new", null, 10)
         const win = openTab()
         waitForCards(win, 2)
         compare(findChild(card(win, "a1"), "statusBadgeLabel").text, "Pending")
         verify(findChild(card(win, "a2"), "spinner").visible)
-        albumsFixtures.putAlbum("a1", "Rex", "trained", ["file:///photos/1.jpg"], 20)
-        albumsFixtures.putAlbum("a2", "Luna", "new", ["file:///photos/2.jpg", "file:///photos/3.jpg"], 10)
+        AlbumsFixtures.putAlbum("a1", "Rex", "trained", ["file:///photos/1.jpg"], 20)
+        AlbumsFixtures.putAlbum("a2", "Luna", "new", ["file:///photos/2.jpg", "file:///photos/3.jpg"], 10)
         tryCompare(findChild(card(win, "a1"), "statusBadgeLabel"), "text", "Trained")
         tryCompare(findChild(card(win, "a2"), "countLabel"), "text", "2 photos")
         verify(findChild(card(win, "a2"), "arrowDisc").visible)
@@ -193,7 +195,7 @@ ScreenTestCase {
         ]
     }
     function test_createdAlbumOpensOnceTheFlowHasClosed(data) {
-        albumsFixtures.putAlbum("a1", "Rex", "trained", ["file:///photos/1.jpg"])
+        AlbumsFixtures.putAlbum("a1", "Rex", "trained", ["file:///photos/1.jpg"])
         const win = openTab()
         waitForCards(win, 1)
         tap(findChild(win.tab, "createAlbumButton"))
@@ -202,7 +204,7 @@ ScreenTestCase {
         tryVerify(() => flowCover.navigation && flowCover.navigation.currentItem)
         const flow = flowCover.navigation.currentItem
         tryVerify(() => !flowCover.navigation.busy)
-        const made = albumsFixtures.album("fresh", "Biscuit", "new", [])
+        const made = AlbumsFixtures.album("fresh", "Biscuit", "new", [])
         if (data.before && data.created) {
             flow.createdAlbum = made
             wait(50)
