@@ -105,9 +105,9 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     Look::installImageProvider(&engine);
-    // The first screen's QML types load on the engine's loader thread while the fonts and the
-    // services are set up here; the loader asks this thread for each module's set-up, hence the
-    // event processing in between.
+    // The window's and Home's QML types load on the engine's loader thread while the fonts and
+    // the services are set up here; the loader asks this thread for each module's set-up, hence
+    // the event processing in between.
     const QUrl mainUrl(u"qrc:/qt/qml/Brivel/App/Main.qml"_s);
     const QQmlComponent mainTypes(&engine, mainUrl, QQmlComponent::Asynchronous);
     const QQmlComponent homeTypes(&engine, QUrl(u"qrc:/qt/qml/Brivel/Themes/HomeView.qml"_s),
@@ -132,8 +132,5 @@ int main(int argc, char *argv[])
     probeFirstFrame(engine, clock);
     if (!engine.rootObjects().isEmpty())
         UiProbe::startFromEnvironment(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()));
-    const int status = QGuiApplication::exec();
-    // The window goes before the app it shows.
-    engine.deleteLater();
-    return status;
+    return QGuiApplication::exec();
 }
