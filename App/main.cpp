@@ -1,4 +1,5 @@
 #include "App/BrivelApp.h"
+#include "App/GraphicsWarmUp.h"
 #include "App/LocalAppPlatform.h"
 #include "App/UiProbe.h"
 #include "BrivelQmlPlugins.h"
@@ -105,15 +106,13 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     Look::installImageProvider(&engine);
-    // The window's and Home's QML types load on the engine's loader thread while the fonts and
-    // the services are set up here; the loader asks this thread for each module's set-up, hence
-    // the event processing in between.
+    // The window's and Home's QML types load on the engine's loader thread while the services,
+    // the OpenGL driver and the fonts are set up; the loader asks this thread for each module's
+    // set-up, hence the event processing in between.
     const QUrl mainUrl(u"qrc:/qt/qml/Brivel/App/Main.qml"_s);
     const QQmlComponent mainTypes(&engine, mainUrl, QQmlComponent::Asynchronous);
     const QQmlComponent homeTypes(&engine, QUrl(u"qrc:/qt/qml/Brivel/Themes/HomeView.qml"_s),
                                   QQmlComponent::Asynchronous);
-    QCoreApplication::processEvents();
-    FontBook::registerFaces();
     QCoreApplication::processEvents();
     try {
         app = std::make_unique<BrivelApp>(platform, bundle);
@@ -123,14 +122,28 @@ int main(int argc, char *argv[])
     }
     app->registerQmlSingletons();
     app->launch();
+    // After the services, which start threads: the driver's loading holds the lock that needs.
+    // The modules named are the Qt modules with plugins that the window and Home import.
+    GraphicsWarmUp graphics({u"QtQml.WorkerScript"_s, u"QtQuick.Window"_s, u"QtQuick.Controls"_s,
+                             u"QtQuick.Controls.Basic"_s, u"QtQuick.Controls.impl"_s,
+                             u"QtQuick.Templates"_s, u"QtQuick.Shapes"_s});
+    QCoreApplication::processEvents();
+    FontBook::registerFaces();
     QCoreApplication::processEvents();
 
-    engine.setInitialProperties({{u"app"_s, QVariant::fromValue(app.get())}});
+    engine.setInitialProperties({{u"app"_s, QVariant::fromValue(app.get())}, {u"visible"_s, false}});
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(mainUrl);
-    probeFirstFrame(engine, clock);
-    if (!engine.rootObjects().isEmpty())
-        UiProbe::startFromEnvironment(qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()));
+    auto *window = engine.rootObjects().isEmpty()
+        ? nullptr
+        : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (window) {
+        probeFirstFrame(engine, clock);
+        UiProbe::startFromEnvironment(window);
+        // Made hidden, and shown once the driver is loaded: showing it is its first use here.
+        graphics.wait();
+        window->setVisible(true);
+    }
     return QGuiApplication::exec();
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QPluginLoader;
+class QThread;
+
+/// Start-up work taken off the window's path: the OpenGL driver that the window renders with is
+/// loaded on a worker thread while the app sets itself up and makes its first screen.
+///
+/// Qt would load it on the GUI thread as the first window is made, to check with a context made
+/// and dropped there whether the driver renders safely on a thread of its own; that check, which
+/// only turns threaded rendering off for drivers Qt lists as unfit, is skipped. Loading the driver
+/// holds the dynamic loader's lock for tens of milliseconds, so the plugins of the Qt modules that
+/// the first screen imports are loaded before: the QML type loader then finds them loaded instead
+/// of waiting for that lock.
+class GraphicsWarmUp
+{
+public:
+    /// Loads the plugins of `qmlModules` (URIs such as "QtQuick.Controls") and starts loading the
+    /// driver, when the scene graph renders with OpenGL. Needs the QGuiApplication.
+    explicit GraphicsWarmUp(const QStringList &qmlModules);
+    /// Waits for the worker.
+    ~GraphicsWarmUp();
+
+    GraphicsWarmUp(const GraphicsWarmUp &) = delete;
+    GraphicsWarmUp &operator=(const GraphicsWarmUp &) = delete;
+
+    /// Waits until the driver is loaded. Call it before a window is shown: the platform's OpenGL
+    /// set-up that the worker goes through is not safe to enter from two threads.
+    void wait();
+
+private:
+    std::vector<std::unique_ptr<QPluginLoader>> m_plugins;
+    std::unique_ptr<QThread> m_driver;
+};
