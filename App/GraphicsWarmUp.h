@@ -14,9 +14,10 @@ class QThread;
 /// Qt would load it on the GUI thread as the first window is made, to check with a context made
 /// and dropped there whether the driver renders safely on a thread of its own; that check, which
 /// only turns threaded rendering off for drivers Qt lists as unfit, is skipped. Loading the driver
-/// holds the dynamic loader's lock for tens of milliseconds, so the plugins of the Qt modules that
-/// the first screen imports are loaded before: the QML type loader then finds them loaded instead
-/// of waiting for that lock.
+/// holds the dynamic loader's lock for tens of milliseconds, which loading a library, starting a
+/// thread or a thread's first use of some thread-locals wait for; so the plugins of the Qt modules
+/// that the first screen imports, and this thread's animation timer, are made before: the QML type
+/// loader and the window then find them made instead of waiting for that lock.
 class GraphicsWarmUp
 {
 public:

@@ -122,7 +122,7 @@ int main(int argc, char *argv[])
     }
     app->registerQmlSingletons();
     app->launch();
-    // After the services, which start threads: the driver's loading holds the lock that needs.
+    // After the services: starting a thread waits for the lock that the driver's loading holds.
     // The modules named are the Qt modules with plugins that the window and Home import.
     GraphicsWarmUp graphics({u"QtQml.WorkerScript"_s, u"QtQuick.Window"_s, u"QtQuick.Controls"_s,
                              u"QtQuick.Controls.Basic"_s, u"QtQuick.Controls.impl"_s,
