@@ -11,29 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The plugin files that a module's qmldir names ("plugin NAME" or "optional plugin NAME"), found
-// where the QML engine looks for Qt's own modules.
-QStringList pluginFiles(const QString &module)
-{
-    const QString folder = QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + u'/' + QString(module).replace(u'.', u'/');
-    QFile qmldir(folder + u"/qmldir"_s);
-    if (!qmldir.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList files;
-    while (!qmldir.atEnd()) {
-        QList<QByteArray> words = qmldir.readLine().simplified().split(' ');
-        if (!words.isEmpty() && words.constFirst() == "optional")
-            words.removeFirst();
-        if (words.size() >= 2 && words.at(0) == "plugin")
-            files.append(folder + u"/lib"_s + QString::fromUtf8(words.at(1)) + u".so"_s);
-    }
-    return files;
-}
-
-} // namespace
-
 GraphicsWarmUp::GraphicsWarmUp(const QStringList &qmlModules)
 {
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
@@ -67,6 +44,30 @@ GraphicsWarmUp::GraphicsWarmUp(const QStringList &qmlModules)
         context.create();
     }));
     m_driver->start();
+}
+
+QStringList GraphicsWarmUp::firstScreenModules()
+{
+    return {u"QtQml.WorkerScript"_s, u"QtQuick.Window"_s, u"QtQuick.Controls"_s, u"QtQuick.Controls.Basic"_s,
+            u"QtQuick.Controls.impl"_s, u"QtQuick.Templates"_s, u"QtQuick.Shapes"_s};
+}
+
+// "plugin NAME" or "optional plugin NAME" lines.
+QStringList GraphicsWarmUp::pluginFiles(const QString &module)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + u'/' + QString(module).replace(u'.', u'/');
+    QFile qmldir(folder + u"/qmldir"_s);
+    if (!qmldir.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList files;
+    while (!qmldir.atEnd()) {
+        QList<QByteArray> words = qmldir.readLine().simplified().split(' ');
+        if (!words.isEmpty() && words.constFirst() == "optional")
+            words.removeFirst();
+        if (words.size() >= 2 && words.at(0) == "plugin")
+            files.append(folder + u"/lib"_s + QString::fromUtf8(words.at(1)) + u".so"_s);
+    }
+    return files;
 }
 
 GraphicsWarmUp::~GraphicsWarmUp()

@@ -30,6 +30,11 @@ public:
     GraphicsWarmUp(const GraphicsWarmUp &) = delete;
     GraphicsWarmUp &operator=(const GraphicsWarmUp &) = delete;
 
+    /// The Qt modules with plugins that the window and Home import.
+    [[nodiscard]] static QStringList firstScreenModules();
+    /// The plugin files that `module`'s qmldir names, where the QML engine finds Qt's modules.
+    [[nodiscard]] static QStringList pluginFiles(const QString &module);
+
     /// Waits until the driver is loaded. Call it before a window is shown: the platform's OpenGL
     /// set-up that the worker goes through is not safe to enter from two threads.
     void wait();

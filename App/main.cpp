@@ -123,10 +123,7 @@ int main(int argc, char *argv[])
     app->registerQmlSingletons();
     app->launch();
     // After the services: starting a thread waits for the lock that the driver's loading holds.
-    // The modules named are the Qt modules with plugins that the window and Home import.
-    GraphicsWarmUp graphics({u"QtQml.WorkerScript"_s, u"QtQuick.Window"_s, u"QtQuick.Controls"_s,
-                             u"QtQuick.Controls.Basic"_s, u"QtQuick.Controls.impl"_s,
-                             u"QtQuick.Templates"_s, u"QtQuick.Shapes"_s});
+    GraphicsWarmUp graphics(GraphicsWarmUp::firstScreenModules());
     QCoreApplication::processEvents();
     FontBook::registerFaces();
     QCoreApplication::processEvents();
