@@ -17,10 +17,10 @@ GraphicsWarmUp::GraphicsWarmUp(const QStringList &qmlModules)
         return;
     // Answers the threaded-rendering question without a context, and sets up the platform's
     // OpenGL integration on this thread, before the worker uses it.
-    const bool checked = !qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK");
+    const bool setHere = !qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK");
     qputenv("QT_OPENGL_NO_SANITY_CHECK", "1");
     QOpenGLContext::supportsThreadedOpenGL();
-    if (checked)
+    if (setHere)
         qunsetenv("QT_OPENGL_NO_SANITY_CHECK");
     // The engine's own loaders of these files share the loaded library instead of opening it.
     for (const QString &module : qmlModules) {

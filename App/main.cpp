@@ -51,13 +51,10 @@ bool showsFirstScreen(const QQuickWindow *window)
 // Start-up probe for benchmarks and screenshots: with BRIVEL_FIRST_FRAME set, print the time to the
 // first frame that shows the first screen, save that frame when the variable names a .png file,
 // and quit.
-void probeFirstFrame(QQmlApplicationEngine &engine, const LaunchClock &clock)
+void probeFirstFrame(QQuickWindow *window, const LaunchClock &clock)
 {
     const QString target = qEnvironmentVariable("BRIVEL_FIRST_FRAME");
-    if (target.isEmpty() || engine.rootObjects().isEmpty())
-        return;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (!window)
+    if (target.isEmpty())
         return;
     // The screen is checked on the GUI thread before each frame's polish and sync; the frame
     // synchronised after a positive check is the one timed when it is swapped (render thread).
@@ -136,7 +133,7 @@ int main(int argc, char *argv[])
         ? nullptr
         : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (window) {
-        probeFirstFrame(engine, clock);
+        probeFirstFrame(window, clock);
         UiProbe::startFromEnvironment(window);
         // Made hidden, and shown once the driver is loaded: showing it is its first use here.
         graphics.wait();
