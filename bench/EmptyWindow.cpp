@@ -6,6 +6,7 @@
 
 #include "Platform/Device/LaunchClock.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -45,15 +46,14 @@ int main(int argc, char *argv[])
     const bool draw = argc > 1 && std::strcmp(argv[1], "--draw") == 0;
     QGuiApplication application(argc, argv);
     QQmlApplicationEngine engine;
+    QByteArray qml = "import QtQuick\nWindow { width: 390; height: 844; visible: true; color: \"white\"\n";
     if (draw) {
         engine.addImageProvider(u"swatch"_s, new SwatchProvider);
-        engine.loadData("import QtQuick\nWindow { width: 390; height: 844; visible: true; color: \"white\"\n"
-                        "  Rectangle { x: 20; y: 20; width: 120; height: 40; radius: 8; color: \"red\" }\n"
-                        "  Text { x: 20; y: 80; text: \"Choose your theme\"; font.pixelSize: 20 }\n"
-                        "  Image { x: 20; y: 120; source: \"image://swatch/one\" }\n}\n");
-    } else {
-        engine.loadData("import QtQuick\nWindow { width: 390; height: 844; visible: true; color: \"white\" }\n");
+        qml += "  Rectangle { x: 20; y: 20; width: 120; height: 40; radius: 8; color: \"red\" }\n"
+               "  Text { x: 20; y: 80; text: \"Choose your theme\"; font.pixelSize: 20 }\n"
+               "  Image { x: 20; y: 120; source: \"image://swatch/one\" }\n";
     }
+    engine.loadData(qml + "}\n");
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
