@@ -6,6 +6,10 @@ import QtQuick.Controls
 /// top of the window above everything, opens the notification when tapped, hides itself after
 /// `duration` ms or when swiped up. `center` is the notification centre (bannerTitle,
 /// bannerBody, bannerVisible, tapBanner(), dismissBanner()).
+///
+/// It lies just below the navigation bar, never over it: a press on the bar's buttons (a cover's
+/// close button, a back button) reaches them while a banner shows. On a window wider than a phone
+/// the card keeps to a phone's column, centred, as the screens do.
 Item {
     id: banner
 
@@ -19,6 +23,10 @@ Item {
 
     readonly property bool shown: center !== null && center.bannerVisible
 
+    // The height of the bar every AppScreen draws below the safe area; the kit has no property for it.
+    readonly property real _navigationBarHeight: 44
+    readonly property real _columnWidth: 560
+
     Popup {
         id: popup
         objectName: "notificationBanner"
@@ -29,9 +37,9 @@ Item {
         focus: false
         closePolicy: Popup.NoAutoClose
         visible: banner.shown
-        x: 8
-        y: banner.Presentation.safeAreaTop + 8
-        width: parent ? parent.width - 16 : 0
+        width: parent ? Math.min(parent.width, banner._columnWidth) - 16 : 0
+        x: parent ? Math.round((parent.width - width) / 2) : 8
+        y: banner.Presentation.safeAreaTop + banner._navigationBarHeight + 8
         padding: 14
         background: Rectangle {
             radius: 22
