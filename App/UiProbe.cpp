@@ -3,6 +3,7 @@
 #include "App/AppLog.h"
 #include "Platform/UI/ItemProbe.h"
 
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -34,6 +35,27 @@ QJsonObject itemObject(QQuickItem *item)
     return object;
 }
 
+QString nameOf(const QObject *object)
+{
+    if (!object)
+        return {};
+    return object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className()) : object->objectName();
+}
+
+/// What is still moving: every popup shown but not (or no longer) fully open, as its enter or
+/// exit transition runs, and every stack view in a transition.
+void collectMoving(QQuickItem *item, QJsonArray &out)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickPopupItem") && item->parent() && !item->parent()->property("opened").toBool())
+        out.append(u"popup:"_s + nameOf(item->parent()));
+    if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+        out.append(u"stack:"_s + nameOf(item));
+    for (QQuickItem *child : item->childItems())
+        collectMoving(child, out);
+}
+
 } // namespace
 
 UiProbe::UiProbe(QQuickWindow *window, const QString &socketPath, QObject *parent)
@@ -49,6 +71,20 @@ UiProbe::UiProbe(QQuickWindow *window, const QString &socketPath, QObject *paren
         while (QLocalSocket *socket = m_server->nextPendingConnection())
             serve(socket);
     });
+    window->installEventFilter(this);
+}
+
+bool UiProbe::eventFilter(QObject *watched, QEvent *event)
+{
+    // Counted before delivery; a count read in a later request means the event was handled.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: ++m_presses; break;
+    case QEvent::MouseButtonRelease: ++m_releases; break;
+    case QEvent::KeyPress: ++m_keys; break;
+    case QEvent::Wheel: ++m_wheels; break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 UiProbe *UiProbe::startFromEnvironment(QQuickWindow *window)
@@ -94,6 +130,10 @@ QJsonObject UiProbe::answer(const QJsonObject &request) const
         if (found.isEmpty())
             return {{u"error"_s, u"no such item"_s}};
         const QVariant value = found.constFirst()->property(request.value(u"property"_s).toString().toUtf8());
+        if (value.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
+            const QObject *object = value.value<QObject *>();
+            return {{u"value"_s, object ? QJsonValue(nameOf(object)) : QJsonValue()}};
+        }
         if (value.metaType() == QMetaType::fromType<QRectF>() || value.metaType() == QMetaType::fromType<QRect>())
             return {{u"value"_s, rectObject(value.toRectF())}};
         return {{u"value"_s, QJsonValue::fromVariant(value)}};
@@ -109,6 +149,20 @@ QJsonObject UiProbe::answer(const QJsonObject &request) const
                 texts.append(item->property("text").toString());
         }
         return {{u"texts"_s, texts}};
+    }
+    if (op == u"moving") {
+        QJsonArray moving;
+        collectMoving(m_window->contentItem(), moving);
+        return {{u"moving"_s, moving}};
+    }
+    if (op == u"focus") {
+        // The item keys go to, innermost first; empty while the window has no focus.
+        const QQuickItem *focused = m_window->activeFocusItem();
+        return {{u"chain"_s, QJsonArray::fromStringList(m_window->isActive() && focused ? ItemProbe::describe(focused)
+                                                                                       : QStringList())}};
+    }
+    if (op == u"inputs") {
+        return {{u"presses"_s, m_presses}, {u"releases"_s, m_releases}, {u"keys"_s, m_keys}, {u"wheels"_s, m_wheels}};
     }
     if (op == u"at") {
         const QPointF point(request.value(u"x"_s).toDouble(), request.value(u"y"_s).toDouble());

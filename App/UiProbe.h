@@ -12,8 +12,11 @@ class QQuickWindow;
 /// environment names a socket (BRIVEL_UI_PROBE), it reads one JSON request a line and answers one
 /// JSON line: where a text or a named item is shown and whether a press there reaches it
 /// ("find"), every text on screen ("texts"), what a press at a point reaches ("at"), a property of
-/// a named item ("get"), and the window's place on the screen ("window"). It only reads; it never
-/// acts on the app.
+/// a named item ("get"; an object as its name), the popups and stacks still in a transition
+/// ("moving"), the item that has the keyboard focus ("focus"), how many presses, releases, key
+/// presses and wheel turns the window has received ("inputs", so that a test knows its input was
+/// handled before it looks), and the window's place on the screen ("window"). It only reads; it
+/// never acts on the app.
 class UiProbe : public QObject
 {
     Q_OBJECT
@@ -28,9 +31,16 @@ public:
     /// The answer to one request.
     [[nodiscard]] QJsonObject answer(const QJsonObject &request) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void serve(QLocalSocket *socket);
 
     QPointer<QQuickWindow> m_window;
     QLocalServer *m_server;
+    qint64 m_presses = 0;
+    qint64 m_releases = 0;
+    qint64 m_keys = 0;
+    qint64 m_wheels = 0;
 };

@@ -1,8 +1,10 @@
 """Drives a built app in a real X server with real pointer and key events.
 
 Each App runs in its own Xvfb server and its own home folder. Where to click comes from the app
-itself: the UI probe (BRIVEL_UI_PROBE) answers where a text or a named item is shown and whether
-a press there reaches it. Every step's screenshot is kept in the output folder.
+itself: the UI probe (BRIVEL_UI_PROBE) answers where a text or a named item is shown, whether a
+press there reaches it and whether anything still slides in or out. Nothing is read while it
+moves: every look waits for the popups and stacks to come to rest, and every wait has a deadline.
+Every step's screenshot is kept in the output folder.
 """
 
 import json
@@ -47,7 +49,7 @@ class Display:
 class App:
     """One run of an app executable in `display`, with `home` as its home folder."""
 
-    def __init__(self, executable, display, home, out_dir, label):
+    def __init__(self, executable, display, home, out_dir, label, cwd=None):
         self.display = display
         self.home = home
         self.out_dir = out_dir
@@ -62,7 +64,7 @@ class App:
         })
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.log = open(os.path.join(out_dir, f"{label}.log"), "w")
-        self.process = subprocess.Popen([executable], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([executable], env=env, cwd=cwd, stdout=self.log, stderr=subprocess.STDOUT)
         self.sock = None
         self.wait_for(self._connect, "the UI probe to answer")
         self.window = self.ask({"op": "window"})
@@ -118,6 +120,18 @@ class App:
     def at(self, x, y):
         return self.ask({"op": "at", "x": x, "y": y})["chain"]
 
+    def get(self, name, prop):
+        """A property of the named item; None when no such item shows."""
+        return self.ask({"op": "get", "name": name, "property": prop}).get("value")
+
+    def moving(self):
+        """The popups and stacks still in a transition."""
+        return self.ask({"op": "moving"})["moving"]
+
+    def focus_chain(self):
+        """The item with the keyboard focus and its ancestors, innermost first."""
+        return self.ask({"op": "focus"})["chain"]
+
     # -- waiting ---------------------------------------------------------------------------
     def wait_for(self, condition, what, timeout=TIMEOUT):
         deadline = time.monotonic() + timeout
@@ -126,7 +140,7 @@ class App:
             if value:
                 return value
             if time.monotonic() > deadline:
-                self.screenshot("timeout")
+                self.save_shot("timeout")
                 raise StepFailed(f"{self.label}: timed out waiting for {what}; shown: {self._texts_or_none()}")
             time.sleep(0.1)
 
@@ -144,6 +158,10 @@ class App:
 
     def wait_reachable(self, text=None, name=None, timeout=TIMEOUT):
         return self.wait_for(lambda: self.reachable(text, name), f"{text or name} to take a press", timeout)
+
+    def wait_still(self, timeout=TIMEOUT):
+        """Waits until no popup or stack is in a transition."""
+        return self.wait_for(lambda: not self.moving(), "the transitions to end", timeout)
 
     def settle(self, frames=3, timeout=TIMEOUT, required=True):
         """Waits until screenshots a few frames apart are the same (transitions done)."""
@@ -170,17 +188,32 @@ class App:
         self.xdotool("mousemove", "--sync", round(x), round(y))
 
     def click(self, text=None, name=None, clicks=1, timeout=TIMEOUT):
-        """Clicks the centre of the item with that text or name once a press there reaches it and
-        the window is still (a spinner may keep it moving: then after two seconds)."""
+        """Clicks the centre of the item with that text or name once a press there reaches it, no
+        transition runs and the window is still (a spinner may keep it moving: then after two
+        seconds)."""
         self.wait_reachable(text, name, timeout)
+        self.wait_still(timeout)
         self.settle(timeout=2, required=False)
-        item = self.wait_reachable(text, name, timeout)
-        self.move(item["screenX"], item["screenY"])
-        self.xdotool("click", "--repeat", clicks, "--delay", 60, 1)
+        item = self.wait_for(lambda: not self.moving() and self.reachable(text, name),
+                             f"{text or name} to take a press, nothing moving", timeout)
+        self.press_at(item["screenX"], item["screenY"], clicks)
         return item
 
+    def press_at(self, x, y, clicks=1):
+        """Clicks at a point of the screen; returns once the window has handled the releases."""
+        released = self.inputs()["releases"] + clicks
+        self.move(x, y)
+        self.xdotool("click", "--repeat", clicks, "--delay", 60, 1)
+        self.wait_for(lambda: self.inputs()["releases"] >= released, "the window to take the click")
+
     def key(self, *keys):
+        """Presses plain keys (no modifiers); returns once the window has handled them."""
+        pressed = self.inputs()["keys"] + len(keys)
         self.xdotool("key", "--delay", 40, *keys)
+        self.wait_for(lambda: self.inputs()["keys"] >= pressed, f"the window to take {' '.join(keys)}")
+
+    def inputs(self):
+        return self.ask({"op": "inputs"})
 
     def type(self, text):
         self.xdotool("type", "--delay", 30, text)
@@ -206,7 +239,13 @@ class App:
         return ImageGrab.grab(bbox=box, xdisplay=self.display.name)
 
     def screenshot(self, step):
+        """The window once it is at rest."""
+        self.wait_for(lambda: not self.moving(), "the transitions to end")
         self.settle(timeout=2, required=False)
+        return self.save_shot(step)
+
+    def save_shot(self, step):
+        """The window as it is."""
         self.shots += 1
         path = os.path.join(self.out_dir, f"{self.label}-{self.shots:02d}-{step}.png")
         self.grab().save(path)
@@ -217,7 +256,7 @@ class App:
             self.sock.close()
         self.process.terminate()
         try:
-            self.process.wait(15)
+            self.process.wait(TIMEOUT)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()

@@ -3,15 +3,20 @@
 
     road.py <executable> <flavour> <output folder>
 
-First launch, prompts, onboarding, Albums, a new album whose photos are picked in the photo picker
-(a click, a double click, the keyboard, the same file twice, a file that is not a picture, a
-cancel with Escape), the crop zoomed with the wheel and panned, Done, the details, notifications,
-training to "Ready", Home, a theme, "Use this theme", the album, the generation to "Completed",
-the viewer, "Save Image", History; then the app is quit and started again: same data, no
-onboarding, the selected chip whole. Each step is checked from what the window shows and from
-what the app stored; the screenshots stay in the output folder.
+First launch, prompts, onboarding, Albums, a new album: Next with no name (its alert answered
+with Return), photos picked in the photo picker (a click, a double click, the keyboard alone, the
+same file twice, a file that is not a picture, a cancel with Escape), the crop zoomed with the
+wheel and panned, taps in the crop that must not reach the grid below, the crop cancelled with
+Escape and confirmed with Return, Done with too few photos (its alert answered with Escape), Done,
+the details, the notification prompt refused, the settings page it leads to and its switch,
+training to "Ready", Home, a theme, "Use this theme", the album, the generation to "Completed", the
+viewer, "Save Image", History; then the app is quit and started again: same data, no onboarding,
+the selected chip whole; then a short first launch in a home without a Pictures folder, where the
+picker opens the home folder. Each step is checked from what the window shows, once nothing slides
+any more, and from what the app stored; the screenshots stay in the output folder.
 """
 
+import configparser
 import glob
 import os
 import random
@@ -29,6 +34,8 @@ from desktop import App, Display, StepFailed, require_tools  # noqa: E402
 PHOTOS = ["beach.jpg", "forest.jpg", "garden.png", "park.jpg", "snow.jpg"]
 NOT_A_PICTURE = "notes.jpg"
 ALBUM_NAME = "Rex"
+# The kept notification permission: not asked yet, refused, allowed.
+NOT_DETERMINED, DENIED, AUTHORIZED = 0, 1, 2
 
 
 def make_pictures(folder):
@@ -69,10 +76,15 @@ class Store:
     def album_photos(self, album_id):
         return glob.glob(os.path.join(self.cloud, "storage", "objects", "users", "*", "albums", album_id, "images", "*"))
 
+    def notification_status(self):
+        settings = configparser.ConfigParser()
+        settings.read(os.path.join(os.path.dirname(self.cloud), "system", "notifications.ini"))
+        return settings.getint("notifications", "authorizationStatus", fallback=NOT_DETERMINED)
+
 
 class Road:
     def __init__(self, executable, flavour, out_dir):
-        self.executable = executable
+        self.executable = os.path.abspath(executable)
         self.flavour = flavour
         self.app_name = os.path.basename(executable)
         self.out_dir = out_dir
@@ -83,108 +95,229 @@ class Road:
         self.display = Display()
         self.app = None
         self.step = "start"
+        self.folders = [self.home]
 
-    def launch(self, label):
-        self.app = App(self.executable, self.display, self.home, self.out_dir, label)
+    def launch(self, label, home=None, cwd=None):
+        self.app = App(self.executable, self.display, home or self.home, self.out_dir, label, cwd=cwd)
         return self.app
 
+    def fail(self, what):
+        try:
+            self.app.save_shot("failed")
+            shown = self.app.texts()
+        except Exception as error:  # the app may be gone
+            shown = f"({error})"
+        raise StepFailed(f"{self.flavour}, {self.step}: {what}; shown: {shown}")
+
     def check(self, condition, what):
+        """A fact that holds by now: what was stored once it was waited for."""
         if not condition:
-            self.app.screenshot("failed")
-            raise StepFailed(f"{self.flavour}, {self.step}: {what}; shown: {self.app.texts()}")
+            self.fail(what)
+
+    def expect(self, condition, what, timeout=None):
+        """Waits for `condition()` to hold, up to the deadline."""
+        try:
+            return self.app.wait_for(condition, what, **({"timeout": timeout} if timeout else {}))
+        except StepFailed as error:
+            raise StepFailed(f"{self.flavour}, {self.step}: {error}") from None
+
+    def check_still(self, condition, what):
+        """`condition()` holds once the window is at rest: for what must not have happened. The
+        input before it has been handled (see App.press_at); what it would have opened has
+        started to slide in, and is waited out."""
+        app = self.app
+        app.wait_still()
+        app.settle(timeout=2, required=False)
+        app.wait_still()
+        self.check(condition(), what)
 
     def at_step(self, step):
         self.step = step
         print(f"[{self.flavour}] {step}", flush=True)
 
     def no_cut_texts(self):
+        self.app.wait_still()
         cut = self.app.ask({"op": "texts", "truncated": True})["texts"]
         self.check(not cut, f"texts cut off: {cut}")
 
-    def answer_rating_prompt(self, seconds=2.0):
-        """The store's rating prompt comes once around onboarding: "Not Now"."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if self.app.shown("Not Now"):
-                self.app.click("Not Now")
-                self.app.wait_gone("Not Now")
-                return
-            time.sleep(0.1)
+    def prompts_and_onboarding(self):
+        """A first launch's prompts (tracking, then the store's rating) and onboarding, to Home."""
+        app = self.app
+        app.wait_shown("Ask App Not to Track")
+        self.no_cut_texts()
+        app.screenshot("tracking-prompt")
+        app.click("Allow")
+        app.wait_gone("Ask App Not to Track")
+        # The rating prompt follows the tracking prompt on every first launch.
+        app.wait_shown("Not Now")
+        app.click("Not Now")
+        app.wait_gone("Not Now")
+        app.wait_shown("Welcome")
+        app.screenshot("onboarding")
+        app.click("Continue")
+        app.wait_shown("Choose your theme")
+        self.check_still(lambda: not app.shown("Welcome"), "onboarding is over")
+
+    def alert(self, title, key, *, stays, gone):
+        """The alert `title` shows and is answered with `key`; the screen below stays."""
+        app = self.app
+        app.wait_shown(title)
+        app.wait_still()
+        app.screenshot("alert-" + key.lower())
+        app.key(key)
+        self.expect(lambda: not app.shown(title), f'{key} to answer "{title}"')
+        self.check_still(lambda: app.shown(stays) and not app.shown(gone) and not app.shown(title),
+                         f'"{title}" closed on {key}, "{stays}" still shown')
 
     # -- the photo picker ------------------------------------------------------------------
-    def open_picker(self):
+    def open_picker(self, folder="Pictures", first_file=PHOTOS[0]):
         app = self.app
-        app.settle()
         app.click("Add photos")
         # The picker shows, above the cover that opened it, and takes presses.
         app.wait_reachable(name="photoPickerCancel")
-        app.wait_for(lambda: app.reachable(name="photoPickerFile_" + PHOTOS[0]), "the pictures in the picker")
-        self.check(app.shown("Choose a Photo"), "the picker's title shows")
-        self.check(app.items(name="photoPickerFolder")[0]["text"] == "Pictures", "the picker opens the Pictures folder")
-        listed = app.ask({"op": "find", "name": "photoPickerGrid"})["items"]
-        self.check(listed and listed[0]["receivesInput"], "the picker's grid takes presses")
+        app.wait_for(lambda: app.reachable(name="photoPickerFile_" + first_file), "the pictures in the picker")
+        self.expect(lambda: app.shown("Choose a Photo"), "the picker's title to show")
+        self.expect(lambda: [i["text"] for i in app.items(name="photoPickerFolder")] == [folder],
+                    f"the picker to show the folder {folder}")
+        self.expect(lambda: any(i["receivesInput"] for i in app.items(name="photoPickerGrid")),
+                    "the picker's grid to take presses")
+        app.wait_still()
+
+    def picker_closed(self):
+        self.expect(lambda: not self.app.items(name="photoPickerSheet") and not self.app.items(name="photoPickerCancel"),
+                    "the picker to close")
 
     def grid_count(self):
         return sum(1 for i in range(8) if self.app.items(name=f"photoCell{i}"))
 
+    def crop_shown(self):
+        """The crop, its photo in it, on top."""
+        app = self.app
+        app.wait_reachable(name="cropper")
+        app.wait_for(lambda: app.get("cropper", "hasImage"), "the photo in the crop view")
+        app.wait_reachable(name="cancelButton")
+        app.wait_still()
+        return app.items(name="cropper")[0]
+
+    def crop_closed(self):
+        self.expect(lambda: not self.app.items(name="cropper"), "the crop to close")
+
     def crop(self, zoom_shot=None):
         app = self.app
-        app.wait_reachable(name="doneButton")
-        app.settle()
-        app.wait_for(lambda: app.ask({"op": "get", "name": "cropper", "property": "hasImage"}).get("value"),
-                     "the photo in the crop view")
-        box = app.items(name="cropper")[0]
+        box = self.crop_shown()
         before = app.settle()
-        zoom = app.ask({"op": "get", "name": "cropper", "property": "zoom"})["value"]
+        zoom = app.get("cropper", "zoom")
         # The wheel zooms in about the pointer, within the crop's limits; a drag pans.
         app.wheel(box["screenX"], box["screenY"], 3)
-        app.wait_for(lambda: app.ask({"op": "get", "name": "cropper", "property": "zoom"})["value"] > zoom * 1.3,
-                     "the wheel to zoom the crop")
+        app.wait_for(lambda: app.get("cropper", "zoom") > zoom * 1.3, "the wheel to zoom the crop")
         after = app.settle()
         self.check(ImageChops.difference(before, after).getbbox() is not None, "the zoomed crop is drawn")
         if zoom_shot:
             app.screenshot(zoom_shot)
-        rect = app.ask({"op": "get", "name": "cropper", "property": "cropRect"})["value"]
+        rect = app.get("cropper", "cropRect")
         app.drag(box["screenX"], box["screenY"], box["screenX"] + 60, box["screenY"] + 40)
-        app.wait_for(lambda: app.ask({"op": "get", "name": "cropper", "property": "cropRect"})["value"] != rect,
-                     "the drag to pan the crop")
+        app.wait_for(lambda: app.get("cropper", "cropRect") != rect, "the drag to pan the crop")
         app.click(name="doneButton")
-        app.wait_gone("Cancel")
+        self.crop_closed()
+
+    def taps_in_crop(self, count):
+        """Presses on the crop's photo and on its black band above it, where a photo of the
+        grid lies below, reach nothing below: no options, no photo less."""
+        app = self.app
+        box = self.crop_shown()
+        rect = app.get("cropper", "cropRect")
+        crop_box = app.get("cropper", "cropBox")
+        cell = app.items(name="photoCell0")
+        self.check(cell, "a photo of the grid lies below the crop")
+        cell = cell[0]
+        # Window coordinates of the band between the crop view's top and its box, cut by the cell.
+        top = max(box["y"], cell["y"])
+        bottom = min(box["y"] + crop_box["y"], cell["y"] + cell["height"])
+        left = max(box["x"], cell["x"])
+        right = min(box["x"] + box["width"], cell["x"] + cell["width"])
+        self.check(bottom - top > 8 and right - left > 8,
+                   f"the crop's band above the photo lies over the grid's first photo: {box} {crop_box} {cell}")
+        origin_x, origin_y = app.window["screenX"], app.window["screenY"]
+        band_x, band_y = origin_x + (left + right) / 2, origin_y + (top + bottom) / 2
+        hit = app.at(band_x - origin_x, band_y - origin_y)
+        self.check(not any(link.startswith("QQuickItem#photoCell") for link in hit),
+                   f"a press above the crop's photo reaches the crop, not the grid: {hit}")
+        for x, y in ((box["screenX"], box["screenY"]), (band_x, band_y)):
+            app.press_at(x, y)
+            self.check_still(lambda: not app.shown("Options") and not app.shown("Delete picture"),
+                             f"a tap in the crop at {x:.0f}, {y:.0f} opened no options below")
+            self.check(self.grid_count() == count and app.items(name="cropper"),
+                       "the crop is still open, the grid unchanged")
+        self.check(app.get("cropper", "cropRect") == rect, "a tap does not move the crop")
+        app.screenshot("crop-tapped")
+
+    def pick_with_keys(self, name):
+        """Keys only: Tab until the picker's grid has the focus, arrows to `name`, Return."""
+        app = self.app
+        grid_focused = lambda: any("#photoPickerGrid" in link for link in app.focus_chain())  # noqa: E731
+        for _ in range(8):
+            if grid_focused():
+                break
+            app.key("Tab")
+        self.check(grid_focused(), f"Tab brings the focus to the picker's grid: {app.focus_chain()}")
+        target = "photoPickerFile_" + name
+        for _ in range(12):
+            if app.get("photoPickerGrid", "currentItem") == target:
+                break
+            app.key("Right")
+        self.check(app.get("photoPickerGrid", "currentItem") == target,
+                   f"the arrows reach {name}: at {app.get('photoPickerGrid', 'currentItem')}")
+        app.screenshot("picker-keys")
+        app.key("Return")
+        self.picker_closed()
 
     def add_photos(self):
         app = self.app
         # A click picks.
         self.open_picker()
         app.screenshot("picker")
-        app.settle()
         app.click(name="photoPickerFile_" + PHOTOS[0])
         self.crop(zoom_shot="crop-zoomed")
-        app.wait_for(lambda: self.grid_count() == 1, "the first photo in the grid")
+        self.expect(lambda: self.grid_count() == 1, "the first photo in the grid")
 
-        # A double click picks once.
+        # A double click picks once; presses in the crop stay in the crop.
         self.open_picker()
         app.click(name="photoPickerFile_" + PHOTOS[1], clicks=2)
+        self.taps_in_crop(1)
         self.crop()
-        app.wait_for(lambda: self.grid_count() == 2, "the second photo in the grid")
-        self.check(not app.shown("Options"), "the double click's second press reached nothing below")
+        self.expect(lambda: self.grid_count() == 2, "the second photo in the grid")
+        self.check_still(lambda: not app.shown("Options"), "the double click's second press reached nothing below")
 
         # Escape cancels and adds nothing.
         self.open_picker()
         app.key("Escape")
-        app.wait_for(lambda: not app.items(name="photoPickerCancel"), "the picker to close on Escape")
-        self.check(self.grid_count() == 2, "a cancelled pick adds nothing")
+        self.picker_closed()
+        self.check_still(lambda: self.grid_count() == 2 and not app.items(name="cropper"),
+                         "a cancelled pick adds nothing")
 
-        # The keyboard picks: the arrows move to the third picture, Return takes it.
+        # The keyboard alone: a pick whose crop Escape cancels, then one that Return confirms.
         self.open_picker()
-        names = sorted([*PHOTOS, NOT_A_PICTURE], key=str.lower)
-        app.key(*["Right"] * (names.index(PHOTOS[2]) + 1), "Return")
-        self.crop()
-        app.wait_for(lambda: self.grid_count() == 3, "the third photo in the grid")
+        self.pick_with_keys(PHOTOS[2])
+        self.crop_shown()
+        app.key("Escape")
+        self.crop_closed()
+        self.check_still(lambda: self.grid_count() == 2, "a crop cancelled with Escape adds nothing")
+        self.open_picker()
+        self.pick_with_keys(PHOTOS[2])
+        self.crop_shown()
+        app.key("Return")
+        self.crop_closed()
+        self.expect(lambda: self.grid_count() == 3, "the third photo in the grid, its crop confirmed with Return")
+
+        # Too few photos: Done brings the alert; Escape presses its only button.
+        app.click("Done")
+        self.alert("More pictures required", "Escape", stays="Step 2/2", gone="Request training")
+        self.check(self.grid_count() == 3 and not self.store.user_albums(), "no album stored with three photos")
 
         self.open_picker()
         app.click(name="photoPickerFile_" + PHOTOS[3])
         self.crop()
-        app.wait_for(lambda: self.grid_count() == 4, "the fourth photo in the grid")
+        self.expect(lambda: self.grid_count() == 4, "the fourth photo in the grid")
 
         # The same file again: the notice, nothing added.
         self.open_picker()
@@ -193,41 +326,64 @@ class Road:
         app.screenshot("notice")
         app.click("Ok")
         app.wait_gone("Notice")
-        self.check(self.grid_count() == 4, "the same photo again adds nothing")
+        self.check_still(lambda: self.grid_count() == 4, "the same photo again adds nothing")
 
-        # A file that is not a picture: nothing opens, nothing added.
+        # A file that is not a picture: nothing opens, nothing added, once its import has ended.
         self.open_picker()
         app.click(name="photoPickerFile_" + NOT_A_PICTURE)
-        app.wait_for(lambda: not app.items(name="photoPickerCancel"), "the picker to close")
+        self.picker_closed()
         app.wait_reachable("Add photos")
-        time.sleep(1)
-        self.check(not app.items(name="doneButton") or self.grid_count() == 4, "the file that is no picture adds nothing")
-        self.check(self.grid_count() == 4, "four photos in the album")
+        self.expect(lambda: all(i["enabled"] for i in app.items(name="doneButton")), "the import to end")
+        self.check_still(lambda: not app.items(name="cropper") and self.grid_count() == 4,
+                         "the file that is no picture adds nothing")
         app.screenshot("four-photos")
+
+    def refuse_notifications(self):
+        """"Don’t Allow" on the prompt opens the settings page; leaving it keeps the refusal, and
+        "Enable Notifications" then opens the page straight away, whose switch allows them."""
+        app = self.app
+        app.click("Enable Notifications")
+        app.wait_shown("Don’t Allow")
+        self.no_cut_texts()
+        app.screenshot("notification-prompt")
+        app.click("Don’t Allow")
+        self.expect(lambda: not app.shown("Don’t Allow"), "the prompt to close")
+        self.expect(lambda: self.store.notification_status() == DENIED, "the refusal kept")
+        app.wait_reachable(name="allowNotificationsSwitch")
+        self.check_still(lambda: app.shown("Allow Notifications") and not app.reachable("Request training"),
+                         "the settings page is over the album")
+        self.check(app.get("allowNotificationsSwitch", "checked") is False, "the switch is off")
+        app.screenshot("notification-settings")
+        app.click(name="notificationSettingsCloseButton")
+        self.expect(lambda: not app.items(name="allowNotificationsSwitch"), "the settings page to close")
+        app.wait_reachable("Enable Notifications")
+        self.check_still(lambda: app.shown("Request training") and self.store.notification_status() == DENIED,
+                         "back on the album, notifications still refused")
+
+        app.click("Enable Notifications")
+        app.wait_reachable(name="allowNotificationsSwitch")
+        self.check_still(lambda: not app.shown("Don’t Allow"), "no prompt a second time")
+        app.click(name="allowNotificationsSwitch")
+        self.expect(lambda: app.get("allowNotificationsSwitch", "checked") is True, "the switch to turn on")
+        self.expect(lambda: self.store.notification_status() == AUTHORIZED, "the permission kept")
+        app.click(name="notificationSettingsCloseButton")
+        self.expect(lambda: not app.items(name="allowNotificationsSwitch"), "the settings page to close")
+        self.expect(lambda: not app.shown("Enable Notifications"), "the album to see notifications allowed")
+        app.wait_reachable("Request training")
 
     # -- the road --------------------------------------------------------------------------
     def first_launch(self):
         app = self.launch("first")
-        self.at_step("first launch: the prompts")
-        app.wait_shown("Ask App Not to Track")
-        self.no_cut_texts()
-        app.screenshot("tracking-prompt")
-        app.click("Allow")
-        app.wait_gone("Ask App Not to Track")
-        self.at_step("onboarding")
-        app.wait_for(lambda: app.shown("Welcome") or app.shown("Not Now"), "onboarding")
-        self.answer_rating_prompt()
-        app.wait_shown("Welcome")
-        app.screenshot("onboarding")
-        app.click("Continue")
-        app.wait_shown("Choose your theme")
-        self.answer_rating_prompt()
-        app.settle()
+        self.at_step("first launch: the prompts and onboarding")
+        self.prompts_and_onboarding()
         app.screenshot("home")
 
-        self.at_step("albums: a new album")
+        self.at_step("albums: a new album, Next with no name")
         app.click(name="tabButton2")
         app.click("Create your first album")
+        app.wait_shown("Your album's name")
+        app.click("Next step →")
+        self.alert("Missing album name", "Return", stays="Your album's name", gone="Step 2/2")
         app.click("Your album's name")
         app.type(ALBUM_NAME)
         app.wait_shown(ALBUM_NAME)
@@ -244,12 +400,10 @@ class Road:
         app.wait_for(lambda: len(self.store.album_photos(album_id)) == 4, "the four photos in storage")
         self.check(len(self.store.user_albums()) == 1, "one album stored")
 
-        self.at_step("notifications and training")
-        app.click("Enable Notifications")
-        app.wait_shown("Don’t Allow")
-        self.no_cut_texts()
-        app.click("Allow")
-        app.wait_gone("Enable Notifications")
+        self.at_step("notifications refused, then allowed on the settings page")
+        self.refuse_notifications()
+
+        self.at_step("training")
         app.click("Request training")
         app.wait_shown("Ready", timeout=90)
         app.wait_for(lambda: b"trained" in self.store.user_albums()[0][1], "the album stored as trained")
@@ -266,7 +420,6 @@ class Road:
         app.wait_shown("Completed", timeout=90)
         app.wait_for(lambda: any(b"success" in d for _, d in self.store.user_generations()),
                      "the generation stored as a success")
-        app.settle()
         app.screenshot("generation-completed")
 
         self.at_step("the viewer and Save Image")
@@ -281,15 +434,16 @@ class Road:
         app.click(name="backButton")
         app.click(name="closeButton")
         self.at_step("the generation closed: Home back on its list")
-        app.wait_for(lambda: app.ask({"op": "get", "name": "homeStack", "property": "depth"}).get("value") == 1,
-                     "Home's stack back to its list")
+        app.wait_for(lambda: app.get("homeStack", "depth") == 1, "Home's stack back to its list")
         app.wait_shown("Choose your theme")
         app.wait_reachable(name="themeCard")
-        self.check(not app.shown("Use this theme") and not app.shown("Select your album"),
-                   "neither the theme nor the album selection is left over Home")
+        self.expect(lambda: not app.shown("Use this theme") and not app.shown("Select your album"),
+                    "the theme and the album selection to leave")
+        self.check_still(lambda: not app.shown("Use this theme") and not app.shown("Select your album")
+                         and app.reachable(name="themeCard"),
+                         "neither the theme nor the album selection is left over Home")
         app.click(name="tabButton1")
         app.wait_shown("Generations")
-        app.settle()
         app.screenshot("history")
         self.generation_ids = sorted(i for i, _ in self.store.user_generations())
         self.check(len(self.generation_ids) == 1, "one generation stored")
@@ -301,12 +455,15 @@ class Road:
         app = self.launch("again")
         self.at_step("relaunch: same data, no onboarding")
         app.wait_shown("Choose your theme")
-        app.settle()
-        self.check(not app.shown("Welcome") and not app.shown("Ask App Not to Track"), "no onboarding, no prompts")
-        chip = app.items(name="filterChip_featured")
-        self.check(chip and chip[0]["x"] >= 0 and chip[0]["width"] > 40, f"the Featured chip shows whole: {chip}")
-        full = app.ask({"op": "get", "name": "filterChip_featured", "property": "width"})["value"]
-        self.check(abs(chip[0]["width"] - full) < 1, f"the Featured chip shows whole: {chip[0]['width']} of {full}")
+        self.check_still(lambda: not app.shown("Welcome") and not app.shown("Ask App Not to Track"),
+                         "no onboarding, no prompts")
+
+        def chip_whole():
+            chip = app.items(name="filterChip_featured")
+            full = app.get("filterChip_featured", "width")
+            return chip and chip[0]["x"] >= 0 and full and abs(chip[0]["width"] - full) < 1
+
+        self.expect(chip_whole, f"the Featured chip to show whole: {app.items(name='filterChip_featured')}")
         app.screenshot("home-again")
         app.click(name="tabButton2")
         app.wait_shown(ALBUM_NAME)
@@ -317,15 +474,45 @@ class Road:
         app.screenshot("history-again")
         app.quit()
 
+    def no_pictures_folder(self):
+        """A first launch in a home without a Pictures folder: the picker opens the home folder,
+        named, and never the folder the app was started in."""
+        home = tempfile.mkdtemp(prefix=f"road-{self.flavour}-bare-")
+        started_in = tempfile.mkdtemp(prefix=f"road-{self.flavour}-cwd-")
+        self.folders += [home, started_in]
+        Image.new("RGB", (800, 600), (40, 90, 160)).save(os.path.join(home, "at-home.jpg"))
+        Image.new("RGB", (800, 600), (160, 90, 40)).save(os.path.join(started_in, "in-working-folder.jpg"))
+        os.makedirs(os.path.join(started_in, "working-folder-child"))
+        app = self.launch("bare", home=home, cwd=started_in)
+        self.at_step("no Pictures folder: the picker opens the home folder")
+        self.prompts_and_onboarding()
+        app.click(name="tabButton2")
+        app.click("Create your first album")
+        app.click("Your album's name")
+        app.type(ALBUM_NAME)
+        app.wait_shown(ALBUM_NAME)
+        app.click("Next step →")
+        app.wait_shown("Step 2/2")
+        self.open_picker(folder=os.path.basename(home), first_file="at-home.jpg")
+        app.screenshot("picker-home")
+        self.check(not app.items(name="photoPickerFile_in-working-folder.jpg")
+                   and not app.items(name="photoPickerFolder_working-folder-child"),
+                   "the picker lists nothing of the working folder")
+        app.click(name="photoPickerCancel")
+        self.picker_closed()
+        app.quit()
+
     def run(self):
         try:
             self.first_launch()
             self.relaunch()
+            self.no_pictures_folder()
         finally:
             if self.app and self.app.process.poll() is None:
                 self.app.quit()
             self.display.close()
-            shutil.rmtree(self.home, ignore_errors=True)
+            for folder in self.folders:
+                shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
@@ -334,12 +521,13 @@ def main():
     require_tools()
     executable, flavour, out_dir = sys.argv[1:]
     shutil.rmtree(out_dir, ignore_errors=True)
+    started = time.monotonic()
     try:
         Road(executable, flavour, out_dir).run()
     except StepFailed as failure:
-        print(f"FAILED: {failure}", flush=True)
+        print(f"FAILED after {time.monotonic() - started:.0f} s: {failure}", flush=True)
         return 1
-    print(f"[{flavour}] the road is done; screenshots in {out_dir}", flush=True)
+    print(f"[{flavour}] the road is done in {time.monotonic() - started:.0f} s; screenshots in {out_dir}", flush=True)
     return 0
 
 
