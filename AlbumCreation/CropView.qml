@@ -32,7 +32,29 @@ Rectangle {
 
     color: "black"
     focus: true
-    Keys.onEscapePressed: root.cancel()
+    // Return presses the focused button, Done unless Tab moved to Cancel; Escape cancels.
+    Keys.onPressed: (event) => {
+        switch (event.key) {
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            if (cancelButton.activeFocus)
+                root.cancel()
+            else
+                root.confirm()
+            break
+        case Qt.Key_Escape:
+            root.cancel()
+            break
+        case Qt.Key_Tab:
+        case Qt.Key_Backtab:
+            (cancelButton.activeFocus ? doneButton : cancelButton).forceActiveFocus(
+                event.key === Qt.Key_Tab ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            break
+        default:
+            return
+        }
+        event.accepted = true
+    }
 
     ImageCropper {
         id: cropper
@@ -133,6 +155,7 @@ Rectangle {
         height: 64
 
         ToolbarButton {
+            id: cancelButton
             objectName: "cancelButton"
             anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
             text: qsTr("Cancel")
@@ -140,6 +163,7 @@ Rectangle {
             onClicked: root.cancel()
         }
         ToolbarButton {
+            id: doneButton
             objectName: "doneButton"
             anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
             text: qsTr("Done")
@@ -152,6 +176,15 @@ Rectangle {
         id: button
         implicitWidth: label.implicitWidth + 24
         implicitHeight: 44
+        focusPolicy: Qt.TabFocus
+        background: Rectangle {
+            objectName: "focusRing"
+            visible: button.visualFocus
+            radius: 8
+            color: "transparent"
+            border.width: 2
+            border.color: "white"
+        }
         contentItem: Text {
             id: label
             text: button.text

@@ -16,10 +16,13 @@ Item {
 
     /// The picker's title.
     property string title: qsTr("Choose a Photo")
-    /// The folder shown first on every opening: the user's Pictures folder.
-    property url startFolder: PhotoPickerSupport.picturesFolder
-    /// The folder shown.
-    property url folder: startFolder
+    /// The folder shown first on every opening; when empty, the user's Pictures folder, or the
+    /// home folder when there is none.
+    property url startFolder
+    /// The folder shown; its name is shown above the photos.
+    property url folder
+    /// False when the folder shown cannot be opened: it then says so instead of listing.
+    readonly property bool canOpenFolder: _openable
     /// True from opening to the start of closing.
     readonly property bool isPresented: _level > 0
     /// The folder's entries (folders first, then images), for tests.
@@ -35,11 +38,15 @@ Item {
     function open() {
         if (_level > 0 || !_context)
             return
-        folder = startFolder
+        folder = String(startFolder) !== "" ? startFolder : PhotoPickerSupport.defaultFolder()
+        // Again on each opening: the folder may have gone or become readable meanwhile.
+        _openable = PhotoPickerSupport.canOpen(folder)
         _level = _context.open(root, false)
         popup.z = 100 + _level
         grid.currentIndex = -1
         popup.open()
+        // The keys go to the photos on every opening, wherever Tab left them the last time.
+        grid.forceActiveFocus(Qt.PopupFocusReason)
     }
     /// Closes without a pick.
     function cancel() {
@@ -55,7 +62,7 @@ Item {
     }
     /// Opens the entry at `index`: a folder is shown, an image is picked.
     function activate(index) {
-        if (index < 0 || index >= folderModel.count || popup.closing)
+        if (!_openable || index < 0 || index >= folderModel.count || popup.closing)
             return
         const url = folderModel.get(index, "fileUrl")
         if (folderModel.get(index, "fileIsDir"))
@@ -68,7 +75,24 @@ Item {
             root.folder = root._parent
     }
 
+    // Tab goes round the photos, Cancel and the parent folder's button.
+    function _tabOrder() {
+        return upButton.visible ? [grid, cancelButton, upButton] : [grid, cancelButton]
+    }
+    function _moveFocus(step) {
+        const order = _tabOrder()
+        let at = order.findIndex(item => item.activeFocus)
+        at = (at + step + order.length) % order.length
+        const next = order[at]
+        next.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        // Coming back to the photos shows where the keys act.
+        if (next === grid && grid.currentIndex < 0 && grid.count > 0)
+            grid.currentIndex = 0
+    }
+
     property int _level: 0
+    property bool _openable: false
+    onFolderChanged: _openable = PhotoPickerSupport.canOpen(folder)
     readonly property var _context: root.Presentation.context
     // Modal only on top: see FullScreenCover.
     readonly property bool _top: _level > 0 && _context !== null && _context.depth === _level
@@ -147,6 +171,7 @@ Item {
         background: Rectangle {
             color: root._dark ? "#1c1c1e" : "#f2f2f7"
             radius: 12
+            PressBarrier { anchors.fill: parent }
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 height: parent.radius
@@ -156,6 +181,19 @@ Item {
 
         contentItem: FocusScope {
             focus: true
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                    root._moveFocus(event.key === Qt.Key_Tab ? 1 : -1)
+                    event.accepted = true
+                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !grid.activeFocus) {
+                    // A focused button: Return presses it.
+                    if (cancelButton.activeFocus)
+                        root.cancel()
+                    else if (upButton.activeFocus)
+                        root.goUp()
+                    event.accepted = true
+                }
+            }
 
             Item {
                 id: header
@@ -163,6 +201,7 @@ Item {
                 height: 52
 
                 PickerButton {
+                    id: cancelButton
                     objectName: "photoPickerCancel"
                     anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
                     text: qsTr("Cancel")
@@ -193,7 +232,11 @@ Item {
                     anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
                     text: "\u2039 " + PhotoPickerSupport.folderName(root._parent)
                     width: Math.min(implicitWidth, parent.width / 2 - 8)
-                    onClicked: root.goUp()
+                    onClicked: {
+                        root.goUp()
+                        if (!grid.activeFocus)
+                            grid.forceActiveFocus(Qt.OtherFocusReason)
+                    }
                 }
                 Text {
                     objectName: "photoPickerFolder"
@@ -220,7 +263,9 @@ Item {
                 focus: true
                 keyNavigationEnabled: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: folderModel
+                // A folder that cannot be opened lists nothing (the model would fall back to
+                // the working directory).
+                model: root._openable ? folderModel : null
                 ScrollBar.vertical: ScrollBar {}
 
                 Keys.onReturnPressed: root.activate(grid.currentIndex < 0 ? 0 : grid.currentIndex)
@@ -300,7 +345,8 @@ Item {
                     }
                     Rectangle {
                         objectName: "photoPickerCurrent"
-                        visible: entry.current
+                        // Where the keys act, while they act on the photos.
+                        visible: entry.current && grid.activeFocus
                         anchors.fill: tile
                         color: "transparent"
                         border.color: root._accent
@@ -319,8 +365,8 @@ Item {
                     objectName: "photoPickerEmpty"
                     anchors.centerIn: parent
                     width: parent.width - 64
-                    visible: folderModel.status === FolderListModel.Ready && folderModel.count === 0
-                    text: qsTr("No photos in this folder")
+                    visible: !root._openable || (folderModel.status === FolderListModel.Ready && folderModel.count === 0)
+                    text: root._openable ? qsTr("No photos in this folder") : qsTr("This folder cannot be opened.")
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     color: root._secondary
@@ -334,6 +380,15 @@ Item {
         id: button
         implicitWidth: label.implicitWidth + 16
         implicitHeight: 44
+        focusPolicy: Qt.TabFocus
+        background: Rectangle {
+            objectName: "focusRing"
+            visible: button.visualFocus
+            radius: 8
+            color: "transparent"
+            border.width: 2
+            border.color: root._accent
+        }
         contentItem: Text {
             id: label
             text: button.text

@@ -3,8 +3,12 @@
 #include "Platform/Photos/PhotoDecoder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -30,9 +34,26 @@ QUrl PhotoPickerSupport::parentFolder(const QUrl &folder) const
     return QUrl::fromLocalFile(QFileInfo(path).absolutePath());
 }
 
-QUrl PhotoPickerSupport::picturesFolder() const
+QUrl PhotoPickerSupport::defaultFolder() const
 {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return QUrl::fromLocalFile(pictures);
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+bool PhotoPickerSupport::canOpen(const QUrl &folder) const
+{
+    if (!folder.isLocalFile())
+        return false;
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder.toLocalFile()));
+    // O_DIRECTORY refuses anything but a folder, O_NONBLOCK keeps a FIFO from blocking the open.
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    // Listing needs read permission (the open above), reaching the entries needs search permission.
+    return ::access(path.constData(), X_OK) == 0;
 }
 
 PhotosPickerItem PhotoPickerSupport::itemForFile(const QUrl &fileUrl) const

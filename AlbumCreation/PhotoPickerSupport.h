@@ -25,13 +25,16 @@ class PhotoPickerSupport : public QObject
     /// The file-name patterns of the photo formats the decoder reads ("*.jpg", ...), matched
     /// without regard to case.
     Q_PROPERTY(QStringList fileNamePatterns READ fileNamePatterns CONSTANT)
-    /// The user's Pictures folder.
-    Q_PROPERTY(QUrl picturesFolder READ picturesFolder CONSTANT)
 
 public:
     using QObject::QObject;
     [[nodiscard]] QStringList fileNamePatterns() const;
-    [[nodiscard]] QUrl picturesFolder() const;
+    /// The folder the picker opens on: the user's Pictures folder while it exists, else the home
+    /// folder. Read at each opening, so a folder made or removed meanwhile counts.
+    Q_INVOKABLE [[nodiscard]] QUrl defaultFolder() const;
+    /// True when `folder` is a folder whose entries can be listed and read (it exists, is a
+    /// folder, and this user may open it). Never blocks.
+    Q_INVOKABLE [[nodiscard]] bool canOpen(const QUrl &folder) const;
     /// The name a folder is shown by: its last path segment, "/" for the root.
     Q_INVOKABLE [[nodiscard]] QString folderName(const QUrl &folder) const;
     /// The folder that holds `folder`; empty for the root.

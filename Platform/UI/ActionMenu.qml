@@ -48,6 +48,7 @@ T.Popup {
         color: menu.dark ? Qt.rgba(0.17, 0.17, 0.18, 0.98) : Qt.rgba(0.97, 0.97, 0.97, 0.98)
         border.width: 1
         border.color: menu.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.08)
+        PressBarrier { anchors.fill: parent }
     }
 
     contentItem: Column {

@@ -43,14 +43,104 @@ Item {
     }
 
     function choose(index) {
-        if (!popup.opened && !popup.visible)
+        // One answer a request: a second key or click while it fades out changes nothing.
+        if ((!popup.opened && !popup.visible) || _answering)
             return
+        _answering = true
         _chosen = index
         popup.close()
     }
+    property bool _answering: false
 
     function _buttonColor(role) {
         return role === "destructive" ? _destructive : _tint
+    }
+
+    /// The button that Return presses and that has the focus when the request shows: its first
+    /// button of the default role; else its cancel button (a destructive action is never the
+    /// default). An index into the request's buttons; -1 for an action sheet's own Cancel.
+    function defaultIndex(request) {
+        const buttons = request ? request.buttons : []
+        for (let i = 0; i < buttons.length; ++i)
+            if (buttons[i].role === "default")
+                return i
+        return cancelIndex(request)
+    }
+    /// The button that Escape presses: the cancel button; an alert's only button when it just
+    /// informs; an action sheet's own Cancel (-1). -2 when there is no way to cancel.
+    function cancelIndex(request) {
+        const buttons = request ? request.buttons : []
+        for (let i = 0; i < buttons.length; ++i)
+            if (buttons[i].role === "cancel")
+                return i
+        if (request && request.style === "confirmationDialog")
+            return request.showsCancel === false ? -2 : -1
+        return buttons.length === 1 ? 0 : -2
+    }
+
+    // The shown request's buttons in the order Tab visits them; each has `choiceIndex`.
+    function _keyButtons() {
+        return content.body ? content.body.keyButtons() : []
+    }
+    function _focusButton(index, reason) {
+        for (const button of _keyButtons()) {
+            if (button.choiceIndex === index) {
+                button.forceActiveFocus(reason)
+                return
+            }
+        }
+    }
+    function _focusedIndex() {
+        for (const button of _keyButtons())
+            if (button.activeFocus)
+                return button.choiceIndex
+        return -3
+    }
+    function _moveFocus(step) {
+        const buttons = _keyButtons()
+        if (buttons.length === 0)
+            return
+        let at = buttons.findIndex(b => b.activeFocus)
+        at = at < 0 ? (step > 0 ? 0 : buttons.length - 1) : (at + step + buttons.length) % buttons.length
+        buttons[at].forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+    function _handleKey(event) {
+        switch (event.key) {
+        case Qt.Key_Return:
+        case Qt.Key_Enter: {
+            // The focused button, which starts as the default one.
+            const focused = _focusedIndex()
+            const index = focused !== -3 ? focused : defaultIndex(shown)
+            if (index !== -2)
+                choose(index)
+            break
+        }
+        case Qt.Key_Escape: {
+            const index = cancelIndex(shown)
+            if (index !== -2)
+                choose(index)
+            break
+        }
+        case Qt.Key_Tab:
+            _moveFocus(1)
+            break
+        case Qt.Key_Backtab:
+            _moveFocus(-1)
+            break
+        default:
+            return
+        }
+        event.accepted = true
+    }
+
+    component FocusRing: Rectangle {
+        anchors { fill: parent; margins: 3 }
+        radius: 8
+        color: "transparent"
+        border.width: 2
+        // qmllint disable unqualified
+        border.color: host._tint
+        // qmllint enable unqualified
     }
 
     Popup {
@@ -62,22 +152,25 @@ Item {
         dim: true
         focus: true
         padding: 0
+        // Escape is the keys' own: see _handleKey.
         closePolicy: host.shown && host.shown.style === "confirmationDialog"
-            ? (Popup.CloseOnPressOutside | Popup.CloseOnEscape) : Popup.NoAutoClose
+            ? Popup.CloseOnPressOutside : Popup.NoAutoClose
         readonly property bool sheetStyle: host.shown !== null && host.shown.style === "confirmationDialog"
         width: sheetStyle ? (parent ? parent.width - 16 : 0) : 270
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? (sheetStyle ? parent.height - height - 8 - host.context.safeArea.bottom
                                 : (parent.height - height) / 2) : 0
-        background: null
+        background: PressBarrier {}
 
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
 
+        onOpened: host._focusButton(host.defaultIndex(host.shown), Qt.PopupFocusReason)
         onClosed: {
             const request = host.shown
             const chosen = host._chosen
             host.shown = null
             host._chosen = -1
+            host._answering = false
             if (request && chosen !== -2 && host.queue)
                 host.queue.answer(request.id, chosen)
             Qt.callLater(host._sync)
@@ -92,7 +185,12 @@ Item {
         }
 
         contentItem: Loader {
+            id: content
+            /// The alert card or the action sheet; both list their buttons (keyButtons()).
+            readonly property var body: item
+            focus: true
             sourceComponent: popup.sheetStyle ? actionSheet : alertCard
+            Keys.onPressed: (event) => host._handleKey(event)
         }
     }
 
@@ -146,6 +244,13 @@ Item {
                 }
             }
 
+            function keyButtons() {
+                const list = []
+                for (let i = 0; i < buttonRepeater.count; ++i)
+                    list.push(buttonRepeater.itemAt(i))
+                return list
+            }
+
             Item {
                 id: buttonArea
                 anchors.bottom: parent.bottom
@@ -153,12 +258,15 @@ Item {
                 height: card.sideBySide ? 44 : 44 * card.buttons.length
 
                 Repeater {
+                    id: buttonRepeater
                     model: card.buttons
                     delegate: AbstractButton {
                         id: button
                         required property var modelData
                         required property int index
+                        readonly property int choiceIndex: index
                         readonly property bool sideBySide: card.sideBySide
+                        focusPolicy: Qt.TabFocus
                         objectName: "alertButton" + index
                         text: modelData.text
                         x: sideBySide ? index * buttonArea.width / 2 : 0
@@ -173,6 +281,7 @@ Item {
                                 visible: button.sideBySide && button.index === 1
                                 width: 1; height: parent.height; color: host._separator
                             }
+                            FocusRing { objectName: "focusRing"; visible: button.visualFocus }
                         }
                         contentItem: Text {
                             text: button.text
@@ -199,9 +308,11 @@ Item {
         required property var entry
         /// A line above the button: between actions and below a header.
         property bool showsSeparator: false
+        readonly property int choiceIndex: entry.index
         objectName: entry.role === "cancel" ? "actionSheetCancel" : "actionSheetButton" + entry.index
         width: parent ? parent.width : 0
         height: 57
+        focusPolicy: Qt.TabFocus
         text: entry.text
         onClicked: host.choose(entry.index)
         background: Rectangle {
@@ -212,6 +323,7 @@ Item {
                 height: 1
                 color: host._separator
             }
+            FocusRing { objectName: "focusRing"; visible: button.visualFocus }
         }
         contentItem: Text {
             text: button.text
@@ -252,6 +364,15 @@ Item {
                 return { text: qsTr("Cancel"), role: "cancel", index: -1 }
             }
             readonly property bool titleShown: host.shown !== null && host.shown.titleVisible && host.shown.title !== ""
+
+            function keyButtons() {
+                const list = []
+                for (let i = 0; i < actionRepeater.count; ++i)
+                    list.push(actionRepeater.itemAt(i))
+                if (cancelLoader.item)
+                    list.push(cancelLoader.item.button)
+                return list
+            }
             readonly property bool messageShown: host.shown !== null && host.shown.message !== ""
 
             Rectangle {
@@ -298,6 +419,7 @@ Item {
                         }
                     }
                     Repeater {
+                        id: actionRepeater
                         model: sheet.actions
                         delegate: SheetButton {
                             required property var modelData
@@ -310,15 +432,17 @@ Item {
             }
 
             Loader {
+                id: cancelLoader
                 active: sheet.cancelAction !== null
                 visible: active
                 width: sheet.width
                 sourceComponent: Rectangle {
+                    readonly property alias button: cancelButton
                     width: sheet.width
                     height: 57
                     radius: 14
                     color: host._fill
-                    SheetButton { entry: sheet.cancelAction }
+                    SheetButton { id: cancelButton; entry: sheet.cancelAction }
                 }
             }
         }

@@ -87,8 +87,14 @@ Item {
         dim: false
         focus: true
         closePolicy: Popup.NoAutoClose
-        background: null
+        background: PressBarrier {}
         onAboutToHide: if (cover.isPresented) cover.isPresented = false
+        // The keys go to the screen shown, on every presentation.
+        onOpened: {
+            const stack = loader.item
+            if (stack && stack.currentItem)
+                stack.currentItem.forceActiveFocus(Qt.PopupFocusReason)
+        }
 
         enter: Transition {
             NumberAnimation { property: "y"; from: popup.height; to: 0; duration: 350; easing.type: Easing.OutCubic }
@@ -101,10 +107,12 @@ Item {
             Loader {
                 id: loader
                 anchors.fill: parent
+                focus: true
                 active: popup.visible && cover._fresh
                 // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
                 // qmllint disable unqualified
                 sourceComponent: NavigationStack {
+                    focus: true
                     presentation: cover
                     active: cover.showing
                     rootComponent: cover.content

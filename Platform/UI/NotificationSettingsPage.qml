@@ -35,9 +35,20 @@ Item {
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
         padding: 0
-        background: Rectangle { color: page.dark ? "black" : "#F2F2F7" }
+        background: Rectangle {
+            color: page.dark ? "black" : "#F2F2F7"
+            PressBarrier { anchors.fill: parent }
+        }
+
+        // The switch has the keys (Space flips it); Escape goes back to the app.
+        onOpened: allowSwitch.forceActiveFocus(Qt.PopupFocusReason)
 
         contentItem: Item {
+            focus: true
+            Keys.onEscapePressed: page.center.closeSettingsPage()
+            // Tab stays on the page's one control rather than reach the screens below.
+            Keys.onTabPressed: allowSwitch.forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: allowSwitch.forceActiveFocus(Qt.BacktabFocusReason)
             Item {
                 id: bar
                 y: page.Presentation.safeAreaTop

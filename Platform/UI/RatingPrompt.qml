@@ -25,15 +25,53 @@ Item {
         z: 9500
         modal: true
         dim: true
+        focus: true
         closePolicy: Popup.NoAutoClose
         visible: prompt.review !== null && prompt.review.promptVisible
         width: 270
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? (parent.height - height) / 2 : 0
         padding: 0
-        background: Rectangle { radius: 14; color: prompt.dark ? "#2C2C2E" : "#F2F2F7" }
+        background: Rectangle {
+            radius: 14
+            color: prompt.dark ? "#2C2C2E" : "#F2F2F7"
+            PressBarrier { anchors.fill: parent }
+        }
+
+        // The keys: Tab and Backtab go round the stars and "Not Now" (which has the keys first),
+        // Return answers with the focused one, Escape is "Not Now".
+        property int keyFocus: 5
+        property bool keyFocusShown: false
+        onAboutToShow: {
+            keyFocus = 5
+            keyFocusShown = false
+        }
+        function answerFocused() {
+            prompt.review.answer(keyFocus < 5 ? keyFocus + 1 : 0)
+        }
 
         contentItem: Column {
+            focus: true
+            Keys.onPressed: (event) => {
+                switch (event.key) {
+                case Qt.Key_Tab:
+                case Qt.Key_Backtab:
+                    popup.keyFocus = (popup.keyFocus + (event.key === Qt.Key_Tab ? 1 : 5)) % 6
+                    popup.keyFocusShown = true
+                    break
+                case Qt.Key_Return:
+                case Qt.Key_Enter:
+                case Qt.Key_Space:
+                    popup.answerFocused()
+                    break
+                case Qt.Key_Escape:
+                    prompt.review.answer(0)
+                    break
+                default:
+                    return
+                }
+                event.accepted = true
+            }
             Column {
                 width: parent.width
                 topPadding: 20
@@ -69,6 +107,7 @@ Item {
                             font.pixelSize: 30
                             id: star
                             TapHandler { onTapped: prompt.review.answer(star.index + 1) }
+                            FocusMark { shown: popup.keyFocusShown && popup.keyFocus === star.index }
                         }
                     }
                 }
@@ -84,7 +123,19 @@ Item {
                 color: prompt.accent
                 font: prompt.bodyFont
                 TapHandler { onTapped: prompt.review.answer(0) }
+                FocusMark { shown: popup.keyFocusShown && popup.keyFocus === 5 }
             }
         }
+    }
+
+    component FocusMark: Rectangle {
+        property bool shown: false
+        objectName: "focusRing"
+        visible: shown
+        anchors { fill: parent; margins: 2 }
+        radius: 8
+        color: "transparent"
+        border.width: 2
+        border.color: prompt.accent
     }
 }

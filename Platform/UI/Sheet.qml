@@ -119,6 +119,7 @@ Item {
         background: Rectangle {
             color: sheet.color
             radius: 12
+            PressBarrier { anchors.fill: parent }
             // Square lower corners: the card meets the window's bottom edge.
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
