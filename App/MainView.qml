@@ -92,10 +92,9 @@ Item {
     Item {
         id: bar
         objectName: "tabBar"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
+        // Within the screens' column on a wide window, 20 points in from its edges.
+        width: Math.min(root.width, homeStack.maximumContentWidth) - 40
+        anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.barBottom
         height: root.barHeight

@@ -10,7 +10,9 @@ Item {
 
     /// A Theme value.
     property var theme: null
-    readonly property real imageHeight: 242
+    /// 242 up to a phone's card (350 wide); a wider card keeps that card's aspect, so it shows as
+    /// much of the picture rather than a band through it.
+    readonly property real imageHeight: Math.max(242, width * 242 / 350)
     readonly property real rowHeight: 72
     readonly property real radius: 20
 

@@ -5,7 +5,8 @@ import QtQuick.Window
 
 /// One screen of the app. On a NavigationStack it draws its bar (leading, principal and
 /// trailing slots, inline or large title); its background fills everything, under the bar and
-/// every safe-area edge; its content lies between the bar and the bottom inset.
+/// every safe-area edge; its content lies between the bar and the bottom inset. On a window wider
+/// than a phone the content, the bar's slots and the large title keep a phone's column, centred.
 ///
 /// Lifecycle: `appeared` when the screen comes on screen, `disappeared` when it leaves, once per
 /// transition. A screen is on screen while its window is shown, its stack is active (its tab is
@@ -32,6 +33,12 @@ Item {
     /// True: the content reaches the bottom edge (a list scrolling under the tab bar, padded by
     /// `safeBottom`); false: it stops above the bottom inset.
     property bool contentIgnoresBottomInset: false
+    /// The widest the column of the content, the bar's slots and the large title may be: the
+    /// stack's, or a phone's on a window of its own. The background is not held to it.
+    property real maximumContentWidth: navigation ? navigation.maximumContentWidth : 560
+    /// The column's width and its left edge in the screen.
+    readonly property real columnWidth: Math.min(width, maximumContentWidth)
+    readonly property real columnX: Math.round((width - columnWidth) / 2)
     default property alias content: body.data
     readonly property alias contentItem: body
 
@@ -118,7 +125,11 @@ Item {
 
     Item {
         id: body
-        anchors.fill: parent
+        objectName: "screenContent"
+        x: root.columnX
+        width: root.columnWidth
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
         anchors.topMargin: root.safeTop + root.barHeight
         anchors.bottomMargin: root.contentIgnoresBottomInset ? 0 : root.safeBottom
     }
@@ -127,9 +138,9 @@ Item {
         id: largeTitle
         objectName: "largeTitle"
         visible: root.showsLargeTitle
-        x: 16
+        x: root.columnX + 16
         y: root.safeTop + 44
-        width: parent.width - 32
+        width: root.columnWidth - 32
         height: 52
         verticalAlignment: Text.AlignVCenter
         text: root.title
@@ -143,13 +154,17 @@ Item {
         id: bar
         objectName: "navigationBar"
         visible: root.navigation !== null && !root.navigationBarHidden
+        x: root.columnX
         y: root.safeTop
-        width: parent.width
+        width: root.columnWidth
         height: 44
 
+        // Across the whole screen, under the system's top edge too.
         Rectangle {
-            anchors.fill: parent
-            anchors.topMargin: -root.safeTop
+            x: -root.columnX
+            y: -root.safeTop
+            width: root.width
+            height: parent.height + root.safeTop
             color: root.Presentation.navigationBar.backgroundColor
         }
 

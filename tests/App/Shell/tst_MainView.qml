@@ -59,6 +59,35 @@ ScreenTestCase {
         compare(probe.taps, 1)
     }
 
+    // The floating bar keeps to the screens' column: 20 points in from its edges, which on a
+    // phone are the window's.
+    function test_tabBarKeepsToTheScreensColumn_data() {
+        return [
+            { tag: "375 x 667", width: 375, height: 667, column: 375 },
+            { tag: "390 x 844", width: 390, height: 844, column: 390 },
+            { tag: "1280 x 1024", width: 1280, height: 1024, column: 560, shot: "main-view-wide" }
+        ]
+    }
+    function test_tabBarKeepsToTheScreensColumn(data) {
+        const view = createTemporaryObject(mainView, root, { width: data.width, height: data.height })
+        tryVerify(() => view.homeScreen !== null && view.homeScreen.isOnScreen)
+        const left = (data.width - data.column) / 2
+        compare(view.homeScreen.contentItem.mapToItem(view, 0, 0).x, left)
+        compare(view.homeScreen.contentItem.width, data.column)
+        const bar = findChild(view, "tabBar")
+        compare(bar.mapToItem(view, 0, 0).x, left + 20)
+        compare(bar.width, data.column - 40)
+        compare(bar.mapToItem(view, 0, bar.height).y, data.height - 12)
+        for (let tab = 0; tab < 3; ++tab) {
+            const centre = button(view, tab).mapToItem(view, button(view, tab).width / 2, 0).x
+            fuzzyCompare(centre, left + 20 + (data.column - 40) * (2 * tab + 1) / 6, 0.5)
+        }
+        if (data.shot) {
+            wait(100)
+            screenshot(view, data.shot)
+        }
+    }
+
     function test_firstLaunchShowsHomeSelected() {
         const view = createTemporaryObject(mainView, root)
         compare(view.model.selectedTab, 0)

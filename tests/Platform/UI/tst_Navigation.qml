@@ -132,6 +132,52 @@ TestCase {
         tryVerify(() => !stack.busy && stack.depth === 1)
     }
 
+    Component {
+        id: backgroundScreen
+        AppScreen {
+            title: "Details"
+            backButtonVisible: true
+            background: Rectangle { objectName: "screenBackground"; color: "teal" }
+            trailing: Component { BarButton { objectName: "doneButton"; text: "Done" } }
+        }
+    }
+
+    // A phone's window gives the content its whole width; a wider one keeps a phone's column in
+    // its middle for the content, the large title and the bar's slots, under a background that
+    // still fills the window.
+    function test_contentKeepsAPhonesColumnOnAWideWindow_data() {
+        return [
+            { tag: "375 x 667", width: 375, height: 667, column: 375 },
+            { tag: "390 x 844", width: 390, height: 844, column: 390 },
+            { tag: "1280 x 1024", width: 1280, height: 1024, column: 560 }
+        ]
+    }
+    function test_contentKeepsAPhonesColumnOnAWideWindow(data) {
+        const win = createTemporaryObject(windowWithStack, root, { width: data.width, height: data.height })
+        tryVerify(() => win.stack.currentItem !== null && win.stack.currentItem.isOnScreen)
+        tryCompare(win.stack, "width", data.width) // once the window is shown at its size
+        const left = (data.width - data.column) / 2
+        const a = win.stack.currentItem
+        compare(a.contentItem.mapToItem(null, 0, 0).x, left)
+        compare(a.contentItem.width, data.column)
+        compare(a.contentItem.height, data.height - a.safeTop - a.barHeight)
+        compare(findChild(a, "largeTitle").mapToItem(null, 0, 0).x, left + 16)
+
+        const details = win.stack.push(backgroundScreen)
+        tryVerify(() => !win.stack.busy)
+        const background = findChild(details, "screenBackground")
+        compare(background.mapToItem(null, 0, 0), Qt.point(0, 0))
+        compare([background.width, background.height], [data.width, data.height])
+        compare(details.contentItem.mapToItem(null, 0, 0).x, left)
+        compare(details.contentItem.width, data.column)
+        const back = findChild(details, "backButton")
+        compare(back.mapToItem(null, 0, 0).x, left + 8)
+        const done = findChild(details, "doneButton")
+        compare(done.mapToItem(null, done.width, 0).x, left + data.column - 8)
+        fuzzyCompare(findChild(details, "inlineTitle").mapToItem(null, 0, 0).x
+                     + findChild(details, "inlineTitle").width / 2, data.width / 2, 1)
+    }
+
     // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
     // qmllint disable unqualified
     Component {

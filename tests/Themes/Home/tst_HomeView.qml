@@ -27,6 +27,23 @@ ScreenTestCase {
         }
     }
 
+    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
+    // qmllint disable unqualified
+    Component {
+        id: homeWindow
+        AppWindow {
+            property alias stack: stack
+            colorScheme: Look.colorScheme
+            color: Look.backgroundTop
+            NavigationStack {
+                id: stack
+                anchors.fill: parent
+                rootComponent: Component { HomeView {} }
+            }
+        }
+    }
+    // qmllint enable unqualified
+
     property var images: []
 
     function initTestCase() {
@@ -126,6 +143,36 @@ ScreenTestCase {
         verify(!findChild(home, "waitingText").visible)
         wait(400)
         windowShot(home, "home-themes")
+    }
+
+    // A window wider than a phone keeps a phone's column of cards in its middle, and a card its
+    // picture's aspect: the whole picture a phone shows, not a band through its middle.
+    function test_cardsKeepAPhonesShapeOnAnyWindow_data() {
+        return [
+            { tag: "375 x 667", width: 375, height: 667, card: 335, image: 242 },
+            { tag: "390 x 844", width: 390, height: 844, card: 350, image: 242 },
+            { tag: "1280 x 1024", width: 1280, height: 1024, card: 520, image: 520 * 242 / 350, shot: "home-themes-wide" }
+        ]
+    }
+    function test_cardsKeepAPhonesShapeOnAnyWindow(data) {
+        HomeFixtures.addCollection({ id: "c1", name: "fantasy", order: 1 })
+        HomeFixtures.addCollection({ id: "c2", name: "old masters", order: 2 })
+        addFeatured(3)
+        const win = createTemporaryObject(homeWindow, root, { width: data.width, height: data.height })
+        const home = win.stack.currentItem
+        tryVerify(() => home.isOnScreen && home.themeList.count === 3)
+        waitForChips(home, 3)
+        const card = findChild(cell(home, "f0"), "themeCard")
+        compare(card.width, data.card)
+        compare(card.mapToItem(null, 0, 0).x, (data.width - data.card) / 2)
+        fuzzyCompare(findChild(card, "themeRow").y, data.image, 0.01)
+        compare(findChild(card, "themeRow").height, 72)
+        compare(chip(home, "featured").mapToItem(null, 0, 0).x, (data.width - Math.min(data.width, 560)) / 2 + 16)
+        if (data.shot) {
+            tryCompare(findChild(card, "themeImage"), "status", RemoteImageView.Ready)
+            wait(400)
+            windowShot(home, data.shot)
+        }
     }
 
     function test_chipsFollowTheCollectionsInOrder() {
