@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Brivel.AlbumCreation
 import Brivel.Look
@@ -188,6 +189,27 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // A picked photo on its way to its crop. Nothing here takes a press: the back button, the
+    // notice and the photos' options below it work as before.
+    Rectangle {
+        objectName: "preparingIndicator"
+        visible: root.viewModel.preparingPhoto
+        anchors.centerIn: content
+        width: 72
+        height: 72
+        radius: 36
+        color: Look.solidCardColor
+
+        BusyIndicator {
+            objectName: "preparingSpinner"
+            anchors.centerIn: parent
+            implicitWidth: 48
+            implicitHeight: 48
+            running: parent.visible
+            palette.dark: Look.highlightColor
         }
     }
 

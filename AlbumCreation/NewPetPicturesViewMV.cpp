@@ -26,6 +26,9 @@ NewPetPicturesViewMV::NewPetPicturesViewMV(QObject *parent)
     , m_loader(std::make_shared<LocalPhotoItemLoader>())
     , m_analyzer(std::make_shared<ImageAnalyzerService>())
 {
+    m_preparingDelay.setSingleShot(true);
+    m_preparingDelay.setInterval(PreparingDelay);
+    connect(&m_preparingDelay, &QTimer::timeout, this, [this] { setPreparingPhoto(true); });
 }
 
 NewPetPicturesViewMV::~NewPetPicturesViewMV()
@@ -144,6 +147,7 @@ void NewPetPicturesViewMV::startNext()
         }
         m_running = true;
         m_selectedItem = item;
+        setPreparing(true);
         // The photo before may still be analysed; this one is decoded only once it is done, so
         // that no two photos are held at full resolution at once.
         loadSelectedItem(item, ++m_import, m_analysis);
@@ -154,6 +158,7 @@ void NewPetPicturesViewMV::startNext()
 
 void NewPetPicturesViewMV::endImport()
 {
+    setPreparing(false);
     m_running = false;
     m_awaitingCrop = false;
     m_selectedItem = std::nullopt;
@@ -213,6 +218,7 @@ QCoro::Task<> NewPetPicturesViewMV::loadSelectedItem(PhotosPickerItem item, quin
         // The photo as picked is analysed while the user crops it.
         m_analysis = m_analyzer->start(m_photo.bitmap);
         m_awaitingCrop = true;
+        setPreparing(false);
         setShowCropView(true);
     } catch (const std::exception &error) {
         // An unreadable or undecodable photo opens nothing.
@@ -220,6 +226,24 @@ QCoro::Task<> NewPetPicturesViewMV::loadSelectedItem(PhotosPickerItem item, quin
         if (self && import == m_import)
             endImport();
     }
+}
+
+void NewPetPicturesViewMV::setPreparing(bool preparing)
+{
+    if (preparing) {
+        m_preparingDelay.start();
+        return;
+    }
+    m_preparingDelay.stop();
+    setPreparingPhoto(false);
+}
+
+void NewPetPicturesViewMV::setPreparingPhoto(bool preparing)
+{
+    if (m_preparingPhoto == preparing)
+        return;
+    m_preparingPhoto = preparing;
+    Q_EMIT preparingPhotoChanged();
 }
 
 void NewPetPicturesViewMV::setShowCropView(bool show)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -69,11 +70,18 @@ class NewPetPicturesViewMV : public QObject
     Q_PROPERTY(QString pickRefusedTitle READ pickRefusedTitle CONSTANT)
     /// Why the last refused photo was not added.
     Q_PROPERTY(QString pickRefusedMessage READ pickRefusedMessage NOTIFY pickRefusedMessageChanged)
+    /// True while a picked photo is still on its way to its crop (read, decoded, waiting for the
+    /// photo before it), once that has taken `PreparingDelay` milliseconds; false again as the
+    /// crop opens or the pick is dropped (unreadable, not a picture, already in the album). The
+    /// page shows its busy indicator meanwhile; a quick pick never sets it.
+    Q_PROPERTY(bool preparingPhoto READ preparingPhoto NOTIFY preparingPhotoChanged)
 
 public:
     static constexpr int MaximumImages = 8;
     /// The side of the kept image, in pixels.
     static constexpr int KeptSide = 1024;
+    /// How long a pick is on its way before `preparingPhoto` turns true, in milliseconds.
+    static constexpr int PreparingDelay = 300;
 
     /// Reads photos from their files and analyses them with the app's own analyser.
     explicit NewPetPicturesViewMV(QObject *parent = nullptr);
@@ -102,6 +110,7 @@ public:
     void setPickRefused(bool refused);
     [[nodiscard]] QString pickRefusedTitle() const;
     [[nodiscard]] QString pickRefusedMessage() const { return m_pickRefusedMessage; }
+    [[nodiscard]] bool preparingPhoto() const { return m_preparingPhoto; }
 
     /// The picker's choice of a photo (a new selection): imported now, or after those before it.
     Q_INVOKABLE void choose(const PhotosPickerItem &item);
@@ -126,6 +135,7 @@ Q_SIGNALS:
     void canAddPhotosChanged();
     void pickRefusedChanged();
     void pickRefusedMessageChanged();
+    void preparingPhotoChanged();
 
 private:
     void startNext();
@@ -137,6 +147,8 @@ private:
     void resetSelection();
     void releasePhoto();
     void updateImporting();
+    void setPreparing(bool preparing);
+    void setPreparingPhoto(bool preparing);
 
     QPointer<AlbumBuilderModel> m_album;
     std::shared_ptr<const PhotoItemLoader> m_loader;
@@ -159,4 +171,6 @@ private:
     std::optional<QString> m_optionsIdentifier;
     bool m_pickRefused = false;
     QString m_pickRefusedMessage;
+    QTimer m_preparingDelay; // from a pick's start; its time-out sets `preparingPhoto`
+    bool m_preparingPhoto = false;
 };

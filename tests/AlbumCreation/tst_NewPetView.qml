@@ -421,6 +421,101 @@ ScreenTestCase {
         compare(Fixtures.size(cell(win, 0).uiImage), Qt.size(1024, 1024))
     }
 
+    // --- a photo on its way to its crop ---
+
+    function preparingIndicator(pictures) { return findChild(pictures, "preparingIndicator") }
+    /// Whether a press at the window point `point` ends on the indicator or inside it.
+    function indicatorTakesPressAt(pictures, point) {
+        const indicator = preparingIndicator(pictures)
+        for (let at = Fixtures.topInputItemAt(indicator, point.x, point.y); at; at = at.parent) {
+            if (at === indicator)
+                return true
+        }
+        return false
+    }
+
+    // A pick that takes a while shows the indicator after a moment, in the flavour's look, and
+    // until its crop opens; it takes no press from what works meanwhile, and the add step after
+    // the crop shows none.
+    function test_aSlowPickShowsTheIndicatorUntilItsCropOpens() {
+        const win = openFlow()
+        PhotoGates.install(win.flow.viewModel)
+        const pictures = toPictures(win)
+        addPhoto(win)
+        const indicator = preparingIndicator(pictures)
+        verify(!indicator.visible)
+
+        PhotoGates.holdLoads = true
+        const picked = Date.now()
+        findChild(pictures, "photoPicker").choose(photoFile())
+        compare(PhotoGates.heldLoads, 1)
+        verify(!indicator.visible, "not at once")
+        tryVerify(() => indicator.visible, 3000)
+        // A coarse timer may fire up to 5% early.
+        verify(Date.now() - picked >= 285, "shown after " + (Date.now() - picked) + " ms")
+        compare(indicator.color, Look.solidCardColor)
+        const spinner = findChild(indicator, "preparingSpinner")
+        verify(spinner.running)
+        compare(spinner.palette.dark, Look.highlightColor)
+        wait(300) // the spinner fades in
+        screenshot(win.flow, "new-album-pictures-preparing")
+
+        // Presses go through it to what lies below, and the notice link still opens the notice.
+        verify(!indicatorTakesPressAt(pictures, indicator.mapToItem(null, indicator.width / 2, indicator.height / 2)))
+        verify(!indicatorTakesPressAt(pictures, indicator.mapToItem(null, 4, indicator.height / 2)))
+        tap(findChild(findChild(pictures, "photoList"), "noticeLink"))
+        const sheet = findChild(pictures, "noticeSheet")
+        tryVerify(() => sheet.showing && sheet.contentObject !== null)
+        tap(findChild(sheet.contentObject, "okButton"))
+        tryVerify(() => !sheet.isPresented && !findChild(sheet, "sheetPopup").visible)
+        verify(indicator.visible)
+
+        PhotoGates.setHoldAnalyses(true)
+        PhotoGates.holdLoads = false
+        PhotoGates.release()
+        waitForCrop(pictures)
+        verify(!indicator.visible, "gone as the crop opens")
+        answerCrop(pictures)
+        waitForCropClosed(pictures)
+        tryVerify(() => PhotoGates.heldAnalyses() === 1)
+        wait(400)
+        verify(album(win).importing)
+        verify(!indicator.visible, "none while the cropped photo is added")
+        PhotoGates.setHoldAnalyses(false)
+        PhotoGates.release()
+        tryCompare(album(win), "count", 2, 10000)
+    }
+
+    // A pick that comes to nothing takes the indicator with it.
+    function test_aDroppedPickHidesTheIndicator_data() {
+        return [
+            { tag: "not a picture", kind: "empty" },
+            { tag: "already in the album", kind: "again" }
+        ]
+    }
+    function test_aDroppedPickHidesTheIndicator(data) {
+        const win = openFlow()
+        PhotoGates.install(win.flow.viewModel)
+        const pictures = toPictures(win)
+        let url = photoFile()
+        if (data.kind === "again")
+            addPhoto(win, url)
+        else
+            url = Fixtures.makeFolder("not-a-picture-" + (++photoNumber), ["empty.png"]) + "/empty.png"
+        PhotoGates.holdLoads = true
+        findChild(pictures, "photoPicker").choose(url)
+        const indicator = preparingIndicator(pictures)
+        tryVerify(() => indicator.visible, 3000)
+        PhotoGates.holdLoads = false
+        PhotoGates.release()
+        tryVerify(() => !album(win).importing, 10000)
+        verify(!indicator.visible)
+        verify(!pictures.viewModel.showCropView)
+        compare(pictures.viewModel.showFullNotice, data.kind === "again")
+        compare(album(win).count, data.kind === "again" ? 1 : 0)
+        verify(findChild(pictures, "addButton").enabled)
+    }
+
     // --- Done ---
 
     function test_doneBelowTheMinimumKeepsThePage() {
