@@ -252,14 +252,18 @@ class Road:
         app.screenshot("crop-tapped")
 
     def pick_with_keys(self, name):
-        """Keys only: Tab until the picker's grid has the focus, arrows to `name`, Return."""
+        """Keys only: Tab away from the picker's grid and round to it again, the arrows to
+        `name`, Return."""
         app = self.app
         grid_focused = lambda: any("#photoPickerGrid" in link for link in app.focus_chain())  # noqa: E731
+        if grid_focused():
+            app.key("Tab")
+            self.check(not grid_focused(), f"Tab takes the focus off the grid: {app.focus_chain()}")
         for _ in range(8):
+            app.key("Tab")
             if grid_focused():
                 break
-            app.key("Tab")
-        self.check(grid_focused(), f"Tab brings the focus to the picker's grid: {app.focus_chain()}")
+        self.check(grid_focused(), f"Tab comes round to the picker's grid: {app.focus_chain()}")
         target = "photoPickerFile_" + name
         for _ in range(12):
             if app.get("photoPickerGrid", "currentItem") == target:

@@ -10,6 +10,9 @@ TestCase {
 
     /// "quovix" or "brivel".
     readonly property string flavour: Fixtures.flavour
+    /// How long the helpers wait for what slides, fades or lays out: a deadline, not a pause. A
+    /// loaded machine can take seconds over a slide of a third of a second.
+    readonly property int settleTimeout: 20000
 
     /// Texts a record could hold that styled text would not draw as written: tags and an entity,
     /// and an image (which would take room of its own) beside a link. Rows of a `_data` table.
@@ -37,7 +40,7 @@ TestCase {
         verify(item, "item to tap")
         verify(item.visible && item.enabled, (item.objectName || "item") + " is not tappable")
         // Waits while it is still laid out or slides into place, as a user would.
-        tryVerify(() => Fixtures.receivesInput(item), 3000,
+        tryVerify(() => Fixtures.receivesInput(item), settleTimeout,
                   (item.objectName || "item") + " is covered: a press reaches " + Fixtures.pressTarget(item))
         mouseClick(item)
     }
@@ -49,12 +52,12 @@ TestCase {
     /// Waits until the alert titled `title` is open in `win`.
     function waitForAlert(win, title, timeout) {
         tryVerify(() => alertPopup(win).opened && alertHost(win).shown && alertHost(win).shown.title === title,
-                  timeout || 5000, "alert \"" + title + "\"")
+                  timeout || settleTimeout, "alert \"" + title + "\"")
     }
     /// Taps the alert's button `buttonName` (the first by default) and waits until it closed.
     function answerAlert(win, buttonName) {
         tap(findChild(alertPopup(win).contentItem, buttonName || "alertButton0"))
-        tryVerify(() => !alertPopup(win).visible)
+        tryVerify(() => !alertPopup(win).visible, settleTimeout, "the alert closes")
     }
 
     /// Grabs `item` once it has rendered and keeps it as "<name>-<flavour>.png"; the image.
@@ -62,7 +65,7 @@ TestCase {
         waitForRendering(item)
         let shot = null
         item.grabToImage((result) => shot = result.image)
-        tryVerify(() => shot !== null, 5000, "grab of " + name)
+        tryVerify(() => shot !== null, settleTimeout, "grab of " + name)
         verify(Fixtures.save(shot, name + "-" + flavour + ".png"), "screenshot " + name)
         return shot
     }
