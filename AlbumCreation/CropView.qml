@@ -32,8 +32,10 @@ Rectangle {
 
     color: "black"
     focus: true
-    // Return presses the focused button, Done unless Tab moved to Cancel; Escape cancels.
-    Keys.onPressed: (event) => {
+    // Return presses the focused button, Done unless Tab moved to Cancel; Escape cancels; Tab
+    // goes between the two buttons (they take it before Qt's focus chain leads off the screen).
+    Keys.onPressed: (event) => root.handleKey(event)
+    function handleKey(event) {
         switch (event.key) {
         case Qt.Key_Return:
         case Qt.Key_Enter:
@@ -177,6 +179,7 @@ Rectangle {
         implicitWidth: label.implicitWidth + 24
         implicitHeight: 44
         focusPolicy: Qt.TabFocus
+        Keys.onPressed: (event) => root.handleKey(event)
         background: Rectangle {
             objectName: "focusRing"
             visible: button.visualFocus

@@ -75,7 +75,21 @@ Item {
             root.folder = root._parent
     }
 
-    // Tab goes round the photos, Cancel and the parent folder's button.
+    // Tab goes round the photos, Cancel and the parent folder's button, and never leaves the
+    // picker: each of them takes Tab before Qt's own focus chain, which spans the whole window.
+    function _focusKey(event) {
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+            _moveFocus(event.key === Qt.Key_Tab ? 1 : -1)
+            event.accepted = true
+        } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !grid.activeFocus) {
+            // A focused button: Return presses it.
+            if (cancelButton.activeFocus)
+                cancel()
+            else if (upButton.activeFocus)
+                upButton.clicked()
+            event.accepted = true
+        }
+    }
     function _tabOrder() {
         return upButton.visible ? [grid, cancelButton, upButton] : [grid, cancelButton]
     }
@@ -140,9 +154,10 @@ Item {
         /// Set as it closes: a pick (true) or a cancel.
         property bool chosen: false
         readonly property bool closing: root._level === 0
-        x: 0
+        // A phone's column on a wide window.
+        width: parent ? Math.min(parent.width, root.Presentation.maximumContentWidth) : 0
+        x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.min(parent.height * 0.06, 48) : 0
-        width: parent ? parent.width : 0
         height: parent ? parent.height - y : 0
         padding: 0
         modal: root._top
@@ -181,19 +196,6 @@ Item {
 
         contentItem: FocusScope {
             focus: true
-            Keys.onPressed: (event) => {
-                if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
-                    root._moveFocus(event.key === Qt.Key_Tab ? 1 : -1)
-                    event.accepted = true
-                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !grid.activeFocus) {
-                    // A focused button: Return presses it.
-                    if (cancelButton.activeFocus)
-                        root.cancel()
-                    else if (upButton.activeFocus)
-                        root.goUp()
-                    event.accepted = true
-                }
-            }
 
             Item {
                 id: header
@@ -271,6 +273,9 @@ Item {
                 Keys.onReturnPressed: root.activate(grid.currentIndex < 0 ? 0 : grid.currentIndex)
                 Keys.onEnterPressed: root.activate(grid.currentIndex < 0 ? 0 : grid.currentIndex)
                 Keys.onPressed: (event) => {
+                    root._focusKey(event)
+                    if (event.accepted)
+                        return
                     if (event.key === Qt.Key_Backspace || (event.key === Qt.Key_Up && (event.modifiers & Qt.AltModifier))) {
                         root.goUp()
                         event.accepted = true
@@ -381,6 +386,7 @@ Item {
         implicitWidth: label.implicitWidth + 16
         implicitHeight: 44
         focusPolicy: Qt.TabFocus
+        Keys.onPressed: (event) => root._focusKey(event)
         background: Rectangle {
             objectName: "focusRing"
             visible: button.visualFocus

@@ -156,7 +156,7 @@ Item {
         closePolicy: host.shown && host.shown.style === "confirmationDialog"
             ? Popup.CloseOnPressOutside : Popup.NoAutoClose
         readonly property bool sheetStyle: host.shown !== null && host.shown.style === "confirmationDialog"
-        width: sheetStyle ? (parent ? parent.width - 16 : 0) : 270
+        width: sheetStyle ? (parent ? Math.min(parent.width, host.Presentation.maximumContentWidth) - 16 : 0) : 270
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? (sheetStyle ? parent.height - height - 8 - host.context.safeArea.bottom
                                 : (parent.height - height) / 2) : 0
@@ -267,6 +267,8 @@ Item {
                         readonly property int choiceIndex: index
                         readonly property bool sideBySide: card.sideBySide
                         focusPolicy: Qt.TabFocus
+                        // Before Qt's focus chain, which would lead Tab out of the alert.
+                        Keys.onPressed: (event) => host._handleKey(event)
                         objectName: "alertButton" + index
                         text: modelData.text
                         x: sideBySide ? index * buttonArea.width / 2 : 0
@@ -313,6 +315,7 @@ Item {
         width: parent ? parent.width : 0
         height: 57
         focusPolicy: Qt.TabFocus
+        Keys.onPressed: (event) => host._handleKey(event)
         text: entry.text
         onClicked: host.choose(entry.index)
         background: Rectangle {

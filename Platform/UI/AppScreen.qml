@@ -35,7 +35,7 @@ Item {
     property bool contentIgnoresBottomInset: false
     /// The widest the column of the content, the bar's slots and the large title may be: the
     /// stack's, or a phone's on a window of its own. The background is not held to it.
-    property real maximumContentWidth: navigation ? navigation.maximumContentWidth : 560
+    property real maximumContentWidth: navigation ? navigation.maximumContentWidth : root.Presentation.maximumContentWidth
     /// The column's width and its left edge in the screen.
     readonly property real columnWidth: Math.min(width, maximumContentWidth)
     readonly property real columnX: Math.round((width - columnWidth) / 2)

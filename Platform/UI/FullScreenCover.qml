@@ -89,10 +89,11 @@ Item {
         closePolicy: Popup.NoAutoClose
         background: PressBarrier {}
         onAboutToHide: if (cover.isPresented) cover.isPresented = false
-        // The keys go to the screen shown, on every presentation.
+        // The keys go to the screen shown, on every presentation, unless something opened above
+        // it while it slid in (a picker, an alert) has them now.
         onOpened: {
             const stack = loader.item
-            if (stack && stack.currentItem)
+            if (popup.activeFocus && stack && stack.currentItem)
                 stack.currentItem.forceActiveFocus(Qt.PopupFocusReason)
         }
 

@@ -17,7 +17,7 @@ StackView {
     property real bottomBarInset: presentation ? 0 : stack.Presentation.tabBarInset
     /// The widest its screens lay out their content: a phone's column, centred on a wider window
     /// (their backgrounds still fill it). The window's tab bar keeps to the same column.
-    property real maximumContentWidth: 560
+    property real maximumContentWidth: stack.Presentation.maximumContentWidth
     /// The first screen: a Component, or the address of its QML file, which then loads only when
     /// the screen is made. Made when the stack is completed, or when it is first set after that.
     property var rootComponent: null

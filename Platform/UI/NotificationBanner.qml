@@ -23,9 +23,8 @@ Item {
 
     readonly property bool shown: center !== null && center.bannerVisible
 
-    // The height of the bar every AppScreen draws below the safe area; the kit has no property for it.
-    readonly property real _navigationBarHeight: 44
-    readonly property real _columnWidth: 560
+    readonly property real _navigationBarHeight: banner.Presentation.navigationBarHeight
+    readonly property real _columnWidth: banner.Presentation.maximumContentWidth
 
     Popup {
         id: popup
@@ -46,6 +45,7 @@ Item {
             color: banner.fillColor
             border.width: 1
             border.color: Qt.rgba(0, 0, 0, 0.08)
+            PressBarrier { anchors.fill: parent }
         }
         enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
         exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200 } }

@@ -46,14 +46,13 @@ Item {
         contentItem: Item {
             focus: true
             Keys.onEscapePressed: page.center.closeSettingsPage()
-            // Tab stays on the page's one control rather than reach the screens below.
-            Keys.onTabPressed: allowSwitch.forceActiveFocus(Qt.TabFocusReason)
-            Keys.onBacktabPressed: allowSwitch.forceActiveFocus(Qt.BacktabFocusReason)
+            // A phone's column on a wide window.
             Item {
                 id: bar
                 y: page.Presentation.safeAreaTop
-                width: parent.width
-                height: 44
+                width: Math.min(parent.width, page.Presentation.maximumContentWidth)
+                x: Math.round((parent.width - width) / 2)
+                height: page.Presentation.navigationBarHeight
 
                 Text {
                     objectName: "notificationSettingsCloseButton"
@@ -82,8 +81,8 @@ Item {
             Column {
                 anchors.top: bar.bottom
                 anchors.topMargin: 24
-                x: 16
-                width: parent.width - 32
+                x: bar.x + 16
+                width: bar.width - 32
                 spacing: 8
 
                 Rectangle {
@@ -112,6 +111,9 @@ Item {
                         palette.dark: "#34C759"
                         palette.midlight: page.dark ? "#39393D" : "#E9E9EA"
                         onToggled: page.center.setNotificationsAllowed(checked)
+                        // Tab stays on the page's one control rather than reach the screens below.
+                        Keys.onTabPressed: (event) => event.accepted = true
+                        Keys.onBacktabPressed: (event) => event.accepted = true
                     }
                     // Follows the kept status, also after the user's own flips.
                     Binding {

@@ -33,8 +33,16 @@ class Presentation : public QObject
     /// The process-wide bar looks (BarAppearance::navigationBar() and tabBar()).
     Q_PROPERTY(BarAppearance *navigationBar READ navigationBar CONSTANT)
     Q_PROPERTY(BarAppearance *tabBar READ tabBar CONSTANT)
+    /// The widest a screen's content, a sheet or a banner gets, in px: on a wide window they keep
+    /// a phone's column, centred.
+    Q_PROPERTY(qreal maximumContentWidth READ maximumContentWidth CONSTANT)
+    /// The height of the bar every screen draws below the safe area's top, in px.
+    Q_PROPERTY(qreal navigationBarHeight READ navigationBarHeight CONSTANT)
 
 public:
+    static constexpr qreal MaximumContentWidth = 560;
+    static constexpr qreal NavigationBarHeight = 44;
+
     explicit Presentation(QObject *attachee = nullptr);
     static Presentation *qmlAttachedProperties(QObject *object);
 
@@ -47,6 +55,8 @@ public:
     [[nodiscard]] QString colorScheme() const;
     [[nodiscard]] BarAppearance *navigationBar() const;
     [[nodiscard]] BarAppearance *tabBar() const;
+    [[nodiscard]] qreal maximumContentWidth() const { return MaximumContentWidth; }
+    [[nodiscard]] qreal navigationBarHeight() const { return NavigationBarHeight; }
 
 Q_SIGNALS:
     void contextChanged();

@@ -89,8 +89,9 @@ Item {
         id: popup
         objectName: "sheetPopup"
         parent: Overlay.overlay
-        x: 0
-        width: parent ? parent.width : 0
+        // A phone's column on a wide window.
+        width: parent ? Math.min(parent.width, sheet.Presentation.maximumContentWidth) : 0
+        x: parent ? Math.round((parent.width - width) / 2) : 0
         height: parent ? Math.round(parent.height * sheet.fraction) : 0
         y: parent ? parent.height - height : 0
         padding: 0

@@ -86,6 +86,35 @@ TestCase {
         verify(!findChild(view, "cropper").hasImage)
     }
 
+    function test_keys_data() {
+        const done = ["croppedImage", "showCropView=false"]
+        const cancelled = ["showCropView=false"]
+        return [
+            { tag: "Return is Done", keys: [Qt.Key_Return], changes: done },
+            { tag: "Enter is Done", keys: [Qt.Key_Enter], changes: done },
+            { tag: "Escape cancels", keys: [Qt.Key_Escape], changes: cancelled },
+            { tag: "Tab to Cancel, Return", keys: [Qt.Key_Tab, Qt.Key_Return], ring: "cancelButton", changes: cancelled },
+            { tag: "Tab twice to Done, Return", keys: [Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Return], ring: "doneButton", changes: done },
+        ]
+    }
+    function test_keys(data) {
+        const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(200, 120) })
+        const view = makeScreen(page)
+        view.forceActiveFocus()
+        for (const key of data.keys) {
+            if (data.ring && key === Qt.Key_Return) {
+                // Tab shows where the keys are.
+                const button = findChild(view, data.ring)
+                verify(button.activeFocus)
+                verify(findChild(button, "focusRing").visible)
+                verify(!findChild(findChild(view, data.ring === "doneButton" ? "cancelButton" : "doneButton"), "focusRing").visible)
+            }
+            keyClick(key)
+        }
+        tryCompare(page, "showCropView", false)
+        compare(page.changes, data.changes)
+    }
+
     function test_dragAndWheelChooseAnotherSquare() {
         const page = createTemporaryObject(pageState, root, { originalImage: Fixtures.coordinates(200, 120) })
         const view = makeScreen(page)

@@ -69,6 +69,16 @@ ScreenTestCase {
         tryVerify(() => picker.entries.status === FolderListModel.Ready && picker.entries.count === (count || 4))
         return cover
     }
+    /// Opens the picker on `start` without waiting for entries.
+    function openPickerOn(start) {
+        startFolder = start
+        const cover = createTemporaryObject(coverComponent, root)
+        cover.isPresented = true
+        tryVerify(() => cover.picker !== null)
+        cover.picker.open()
+        tryVerify(() => findChild(cover.picker, "photoPickerSheet").opened)
+        return cover
+    }
     function entry(picker, name) { return findChild(picker.grid, name) }
     function names(picker) {
         const result = []
@@ -151,6 +161,71 @@ ScreenTestCase {
         compare(cancels.count, data.picked ? 0 : 1)
         if (data.picked)
             compare(pickedName(0), data.picked)
+    }
+
+    function test_eachOpeningGivesTheKeysToThePhotos() {
+        const picker = openPicker().picker
+        // Tab moves to Cancel and shows it; the photos show no current one meanwhile.
+        keyClick(Qt.Key_Tab)
+        const cancel = findChild(picker, "photoPickerCancel")
+        verify(cancel.activeFocus)
+        verify(findChild(cancel, "focusRing").visible)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !findChild(picker, "photoPickerSheet").visible)
+        compare(cancels.count, 1)
+
+        picker.open()
+        tryVerify(() => findChild(picker, "photoPickerSheet").opened)
+        verify(picker.grid.activeFocus)
+        for (const key of [Qt.Key_Right, Qt.Key_Right, Qt.Key_Right, Qt.Key_Return])
+            keyClick(key)
+        tryVerify(() => !findChild(picker, "photoPickerSheet").visible)
+        compare(picks.count, 1)
+        compare(pickedName(0), "b.png")
+    }
+
+    function test_tabGoesRoundAndShowsWhereTheKeysAre() {
+        const picker = openPicker().picker
+        const cancel = findChild(picker, "photoPickerCancel")
+        const up = findChild(picker, "photoPickerUp")
+        keyClick(Qt.Key_Tab)
+        verify(cancel.activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(up.activeFocus)
+        verify(findChild(up, "focusRing").visible)
+        verify(!findChild(cancel, "focusRing").visible)
+        // Back on the photos, the first one is marked as where the keys act.
+        keyClick(Qt.Key_Tab)
+        verify(picker.grid.activeFocus)
+        compare(picker.grid.currentIndex, 0)
+        verify(findChild(picker.grid.currentItem, "photoPickerCurrent").visible)
+        keyClick(Qt.Key_Backtab)
+        verify(up.activeFocus)
+        verify(!findChild(picker.grid.currentItem, "photoPickerCurrent").visible)
+        // Return on a focused button presses it: the parent folder opens.
+        keyClick(Qt.Key_Return)
+        tryVerify(() => findChild(picker, "photoPickerFolder").text !== "pictures")
+        picker.cancel()
+    }
+
+    function test_aFolderThatCannotBeOpenedSaysSo_data() {
+        return [
+            { tag: "a folder that is gone", path: "/gone" },
+            { tag: "a file, not a folder", path: "/A.JPG" },
+        ]
+    }
+    function test_aFolderThatCannotBeOpenedSaysSo(data) {
+        const start = String(folder) + data.path
+        const cover = openPickerOn(start)
+        const picker = cover.picker
+        verify(!picker.canOpenFolder)
+        compare(findChild(picker, "photoPickerFolder").text, data.path.substring(1))
+        const message = findChild(picker, "photoPickerEmpty")
+        verify(message.visible)
+        compare(message.text, "This folder cannot be opened.")
+        // Nothing is listed in its place (the working directory's files least of all).
+        compare(picker.grid.count, 0)
+        picker.cancel()
     }
 
     function test_cancelButtonAnnouncesNothing() {

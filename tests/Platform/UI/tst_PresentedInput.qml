@@ -34,6 +34,7 @@ TestCase {
             property alias menu: menu
             property alias settings: settings
             property alias prompt: prompt
+            property alias banner: banner
 
             // The page below: a tap handler, a mouse area, a wheel handler and a button.
             Item {
@@ -117,6 +118,17 @@ TestCase {
                     function closeSettingsPage() { settingsPageVisible = false; win.log.push("settings closed") }
                 }
             }
+            NotificationBanner {
+                id: banner
+                appName: "App"
+                center: QtObject {
+                    property bool bannerVisible: false
+                    property string bannerTitle: "Your photos are ready"
+                    property string bannerBody: "Open the app to see them"
+                    function tapBanner() { bannerVisible = false; win.log.push("banner tapped") }
+                    function dismissBanner() { bannerVisible = false }
+                }
+            }
             RatingPrompt {
                 id: prompt
                 appName: "App"
@@ -137,6 +149,7 @@ TestCase {
         case "menu": return win.menu
         case "settings": return findChild(win.settings, "notificationSettingsPage")
         case "prompt": return findChild(win.prompt, "ratingPrompt")
+        case "banner": return findChild(win.banner, "notificationBanner")
         default: return findChild(win.presentationContext.alertHost, "alertPopup")
         }
     }
@@ -150,6 +163,7 @@ TestCase {
         case "menu": win.menu.openAt(win.pageButton); break
         case "settings": win.settings.center.settingsPageVisible = true; break
         case "prompt": win.prompt.review.promptVisible = true; break
+        case "banner": win.banner.center.bannerVisible = true; break
         }
         const popup = popupOf(win, kind)
         tryVerify(() => popup.opened)
@@ -171,6 +185,9 @@ TestCase {
         for (const kind of kinds)
             for (const place of places)
                 rows.push({ tag: kind + ", " + place, kind: kind, place: place })
+        // The banner is not modal: outside it the page takes presses as ever.
+        for (const place of places.slice(0, 5))
+            rows.push({ tag: "banner, " + place, kind: "banner", place: place })
         return rows
     }
     function test_nothingBelowReacts(data) {
@@ -220,6 +237,17 @@ TestCase {
         verify(popup.opened)
     }
 
+    function test_aCoverGivesTheKeysToItsScreen() {
+        const win = openWindow()
+        present(win, "cover")
+        verify(win.cover.navigation.currentItem.activeFocus)
+        // Closed, the keys come back to the window's own content.
+        win.cover.isPresented = false
+        tryVerify(() => !popupOf(win, "cover").visible)
+        verify(win.activeFocusItem !== null)
+        verify(!popupOf(win, "cover").activeFocus)
+    }
+
     function focusedButton(win) {
         const item = win.activeFocusItem
         return item && item.objectName ? item.objectName : String(item)
@@ -232,6 +260,7 @@ TestCase {
             { tag: "cancel and retry: Return retries", alert: "retry", focus: "alertButton1", keys: [Qt.Key_Enter], log: ["retry:1"] },
             { tag: "cancel and retry: Escape cancels", alert: "retry", focus: "alertButton1", keys: [Qt.Key_Escape], log: ["retry:0"] },
             { tag: "cancel and retry: Tab, then Return", alert: "retry", focus: "alertButton1", keys: [Qt.Key_Tab, Qt.Key_Return], ring: "alertButton0", log: ["retry:0"] },
+            { tag: "cancel and retry: Tab goes round inside", alert: "retry", focus: "alertButton1", keys: [Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Return], ring: "alertButton0", log: ["retry:0"] },
             { tag: "two choices: Escape has nothing to cancel", alert: "choices", focus: "alertButton0", keys: [Qt.Key_Escape, Qt.Key_Backtab, Qt.Key_Return], ring: "alertButton1", log: ["choices:1"] },
             { tag: "a confirmation dialog: Return", alert: "dialog", focus: "actionSheetButton0", keys: [Qt.Key_Return], log: ["dialog:0", "dialog closed"] },
             { tag: "a confirmation dialog: Escape", alert: "dialog", focus: "actionSheetButton0", keys: [Qt.Key_Escape], log: ["dialog closed"] },
