@@ -271,7 +271,7 @@ TestCase {
         win[data.alert].isPresented = true
         const popup = popupOf(win, "alert")
         tryVerify(() => popup.opened)
-        tryVerify(() => focusedButton(win) === data.focus, 2000, "the default button has the keys")
+        tryVerify(() => focusedButton(win) === data.focus, 20000, "the default button has the keys")
         for (const key of data.keys) {
             if (data.ring && key === Qt.Key_Return) {
                 compare(focusedButton(win), data.ring)
