@@ -11,6 +11,9 @@ TestCase {
     name: "PresentedInput"
     when: windowShown
 
+    /// How long a wait may take on a busy machine, in ms.
+    readonly property int patience: 20000
+
     // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
     // qmllint disable unqualified
     Component {
@@ -166,15 +169,15 @@ TestCase {
         case "banner": win.banner.center.bannerVisible = true; break
         }
         const popup = popupOf(win, kind)
-        tryVerify(() => popup.opened)
+        tryVerify(() => popup.opened, root.patience)
         return popup
     }
     function openWindow() {
         const win = createTemporaryObject(pageWindow, root)
-        tryVerify(() => win.presentationContext !== null && win.presentationContext.alertHost !== null)
+        tryVerify(() => win.presentationContext !== null && win.presentationContext.alertHost !== null, root.patience)
         // The keys go to the active window.
         win.requestActivate()
-        tryVerify(() => win.active)
+        tryVerify(() => win.active, root.patience)
         return win
     }
 
@@ -243,7 +246,7 @@ TestCase {
         verify(win.cover.navigation.currentItem.activeFocus)
         // Closed, the keys come back to the window's own content.
         win.cover.isPresented = false
-        tryVerify(() => !popupOf(win, "cover").visible)
+        tryVerify(() => !popupOf(win, "cover").visible, root.patience)
         verify(win.activeFocusItem !== null)
         verify(!popupOf(win, "cover").activeFocus)
     }
@@ -270,8 +273,8 @@ TestCase {
         const win = openWindow()
         win[data.alert].isPresented = true
         const popup = popupOf(win, "alert")
-        tryVerify(() => popup.opened)
-        tryVerify(() => focusedButton(win) === data.focus, 20000, "the default button has the keys")
+        tryVerify(() => popup.opened, root.patience)
+        tryVerify(() => focusedButton(win) === data.focus, root.patience, "the default button has the keys")
         for (const key of data.keys) {
             if (data.ring && key === Qt.Key_Return) {
                 compare(focusedButton(win), data.ring)
@@ -279,7 +282,7 @@ TestCase {
             }
             keyClick(key)
         }
-        tryVerify(() => !popup.visible)
+        tryVerify(() => !popup.visible, root.patience)
         compare(win.log, data.log)
         compare(win[data.alert].isPresented, false)
     }
@@ -296,7 +299,7 @@ TestCase {
         const popup = present(win, data.kind)
         for (const key of data.keys)
             keyClick(key)
-        tryVerify(() => !popup.visible)
+        tryVerify(() => !popup.visible, root.patience)
         compare(win.log, data.log)
     }
 
@@ -313,7 +316,7 @@ TestCase {
         win.choices.buttons = data.buttons
         win.choices.isPresented = true
         const popup = popupOf(win, "alert")
-        tryVerify(() => popup.opened)
+        tryVerify(() => popup.opened, root.patience)
         const card = findChild(popup.contentItem, "alertCard")
         compare(card.sideBySide, data.sideBySide)
         const first = findChild(card, "alertButton0")
