@@ -6,8 +6,8 @@ import Brivel.AlbumCreation
 import Brivel.UI
 
 /// The system photo picker: a sheet over everything the window shows (covers, sheets and alerts
-/// below it included) with the photos of a folder, the user's Pictures folder first, and its
-/// subfolders. Images only, one photo per pick: a click (or a double click, or Return on the
+/// below it included) with the photos of a folder, the user's Pictures folder first (the home
+/// folder without one), and its subfolders. Images only, one photo per pick: a click (or a double click, or Return on the
 /// current photo) picks it and closes the picker; every pick is announced, the same file again
 /// included. Cancel, Escape or a press outside the sheet closes it and announces nothing. Arrow
 /// keys move the current photo, Return opens a folder, Backspace goes to the parent folder.
