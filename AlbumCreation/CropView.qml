@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Brivel.AlbumCreation
+import Brivel.UI
 
 /// The square crop screen. It works on the pictures page's state, `page`, which holds
 /// `originalImage` (the photo as stored, read once when the screen is made), optionally
@@ -180,12 +181,8 @@ Rectangle {
         implicitHeight: 44
         focusPolicy: Qt.TabFocus
         Keys.onPressed: (event) => root.handleKey(event)
-        background: Rectangle {
-            objectName: "focusRing"
+        background: FocusRing {
             visible: button.visualFocus
-            radius: 8
-            color: "transparent"
-            border.width: 2
             border.color: "white"
         }
         contentItem: Text {

@@ -387,12 +387,8 @@ Item {
         implicitHeight: 44
         focusPolicy: Qt.TabFocus
         Keys.onPressed: (event) => root._focusKey(event)
-        background: Rectangle {
-            objectName: "focusRing"
+        background: FocusRing {
             visible: button.visualFocus
-            radius: 8
-            color: "transparent"
-            border.width: 2
             border.color: root._accent
         }
         contentItem: Text {

@@ -133,15 +133,6 @@ Item {
         event.accepted = true
     }
 
-    component FocusRing: Rectangle {
-        anchors { fill: parent; margins: 3 }
-        radius: 8
-        color: "transparent"
-        border.width: 2
-        // qmllint disable unqualified
-        border.color: host._tint
-        // qmllint enable unqualified
-    }
 
     Popup {
         id: popup
@@ -283,7 +274,11 @@ Item {
                                 visible: button.sideBySide && button.index === 1
                                 width: 1; height: parent.height; color: host._separator
                             }
-                            FocusRing { objectName: "focusRing"; visible: button.visualFocus }
+                            FocusRing {
+                                anchors { fill: parent; margins: 3 }
+                                border.color: host._tint
+                                visible: button.visualFocus
+                            }
                         }
                         contentItem: Text {
                             text: button.text
@@ -326,7 +321,11 @@ Item {
                 height: 1
                 color: host._separator
             }
-            FocusRing { objectName: "focusRing"; visible: button.visualFocus }
+            FocusRing {
+                anchors { fill: parent; margins: 3 }
+                border.color: host._tint
+                visible: button.visualFocus
+            }
         }
         contentItem: Text {
             text: button.text

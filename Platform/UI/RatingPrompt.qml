@@ -107,7 +107,11 @@ Item {
                             font.pixelSize: 30
                             id: star
                             TapHandler { onTapped: prompt.review.answer(star.index + 1) }
-                            FocusMark { shown: popup.keyFocusShown && popup.keyFocus === star.index }
+                            FocusRing {
+                                anchors { fill: parent; margins: 2 }
+                                border.color: prompt.accent
+                                visible: popup.keyFocusShown && popup.keyFocus === star.index
+                            }
                         }
                     }
                 }
@@ -123,19 +127,12 @@ Item {
                 color: prompt.accent
                 font: prompt.bodyFont
                 TapHandler { onTapped: prompt.review.answer(0) }
-                FocusMark { shown: popup.keyFocusShown && popup.keyFocus === 5 }
+                FocusRing {
+                    anchors { fill: parent; margins: 2 }
+                    border.color: prompt.accent
+                    visible: popup.keyFocusShown && popup.keyFocus === 5
+                }
             }
         }
-    }
-
-    component FocusMark: Rectangle {
-        property bool shown: false
-        objectName: "focusRing"
-        visible: shown
-        anchors { fill: parent; margins: 2 }
-        radius: 8
-        color: "transparent"
-        border.width: 2
-        border.color: prompt.accent
     }
 }
