@@ -7,7 +7,7 @@
 class QNetworkAccessManager;
 
 /// Fetches images over HTTP(S) with Qt's network access: redirects are followed only to
-/// addresses the pipeline reads (at most five), a transfer quiet for `timeoutMs` or still running
+/// addresses the pipeline reads, one request a hop, at most five (a sixth fails), a transfer quiet for `timeoutMs` or still running
 /// after `deadlineMs` fails, and a body larger than the limit is cut off as soon as its size is
 /// known or its bytes pass the limit. The reply buffers at most a small chunk, so however fast a
 /// server sends, what is held stays within the limit and that chunk. GUI thread.

@@ -1,5 +1,6 @@
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Images/NetworkImageFetcher.h"
+#include "tests/Platform/Images/LocalImageServer.h"
 #include "tests/Support/TaskOutcome.h"
 
 #include <QElapsedTimer>
@@ -91,6 +92,43 @@ class NetworkImageFetcherTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void followsRedirectChains_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<QString>("error");
+        for (int hops = 1; hops <= 5; ++hops)
+            QTest::addRow("%d hops", hops) << hops << QString();
+        QTest::newRow("6 hops") << 6 << u"The image address redirects too many times."_s;
+    }
+
+    void followsRedirectChains()
+    {
+        QFETCH(int, hops);
+        QFETCH(QString, error);
+        LocalImageServer server;
+        // /hop0 -> /hop1 -> ... -> /hop<hops> (the image); a relative and an absolute Location.
+        for (int i = 0; i < hops; ++i) {
+            const QString next = u"/hop%1"_s.arg(i + 1);
+            const QByteArray location = i % 2 ? server.url(next).toEncoded() : next.toLatin1();
+            server.serve(u"/hop%1"_s.arg(i), {i % 2 ? 301 : 302, {}, location});
+        }
+        server.serve(u"/hop%1"_s.arg(hops), {200, "image bytes", {}});
+
+        NetworkImageFetcher fetcher;
+        TaskOutcome<QByteArray> outcome;
+        capture(fetcher.fetch(server.url(u"/hop0"_s), megabyte), &outcome);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.done, 10'000);
+        QCOMPARE(outcome.error.value_or(QString()), error);
+        if (error.isEmpty())
+            QCOMPARE(*outcome.value, QByteArray("image bytes"));
+        else
+            QCOMPARE(failureAs<ServiceError>(outcome)->code(), 26);
+        // Every hop sent once; the address past the fifth redirect never asked.
+        for (int i = 0; i <= std::min(hops, 5); ++i)
+            QCOMPARE(server.requests(u"/hop%1"_s.arg(i)), 1);
+        QCOMPARE(server.requests(u"/hop6"_s), 0);
+    }
+
     void endlessBodyIsCutOffAtTheLimitWhileTheGuiThreadIsBusy()
     {
         EndlessServer server;
