@@ -214,7 +214,18 @@ public:
     std::optional<FieldMap> updateDocument(const DocumentPath &path, const Mutation &mutation) override
     {
         checkDocumentPath(path);
-        return m_d->update(path, mutation, check(path));
+        const auto readable = readCheck();
+        if (!readable)
+            return m_d->update(path, mutation, check(path));
+        // The mutation reads the stored document: it sees only what the caller may read, checked
+        // in the same transaction, whatever it then returns.
+        return m_d->update(
+            path,
+            [&](const std::optional<FieldMap> &current) {
+                readable(DocumentSnapshot{path, current});
+                return mutation(current);
+            },
+            check(path));
     }
     QCoro::Task<> writeDocument(DocumentPath path, FieldMap fields) override
     {

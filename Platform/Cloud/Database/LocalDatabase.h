@@ -97,7 +97,9 @@ public:
     /// on its side: every write through it passes `rule` inside its own transaction (writeDocument
     /// also before it is shown as pending); a refused write fails with a ServiceError
     /// (permissionDeniedCode) and writes nothing. A document read passes `documentRule` (a
-    /// document listener on every snapshot: a refused one ends it with that error); a query and a
+    /// document listener on every snapshot: a refused one ends it with that error; updateDocument
+    /// before its mutation sees the stored document, in its transaction: a refused one fails with
+    /// that error and never calls the mutation); a query and a
     /// query listener pass `queryRule` first. Empty read rules allow every read. `identity` (may
     /// be null: nobody signed in) is asked on the calling thread. The handle must not outlive this
     /// database.

@@ -108,7 +108,8 @@ bool resetPeakMemory()
 }
 
 /// A client read for the table of read rules: "get" a document, "query" a collection with
-/// equality filters, or "listen" to either; `path` names the document or the collection.
+/// equality filters, "listen" to either, or "update" a document (its mutation reads it);
+/// `path` names the document or the collection.
 struct ClientRead
 {
     QString how;
@@ -533,6 +534,7 @@ private Q_SLOTS:
         // a push token, and "other" also a featured generation.
         const auto get = [](QStringList path) { return ClientRead{u"get"_s, std::move(path), {}, false}; };
         const auto listen = [](QStringList path) { return ClientRead{u"listen"_s, std::move(path), {}, false}; };
+        const auto update = [](QStringList path) { return ClientRead{u"update"_s, std::move(path), {}, false}; };
         const auto query = [](QStringList path, FieldMap filters = {}) { return ClientRead{u"get"_s, std::move(path), std::move(filters), true}; };
         const auto listenQuery = [](QStringList path, FieldMap filters = {}) { return ClientRead{u"listen"_s, std::move(path), std::move(filters), true}; };
         const FieldMap mine{{u"user_id"_s, u"me"_s}};
@@ -545,6 +547,8 @@ private Q_SLOTS:
         QTest::newRow("a theme") << get({u"themes"_s, u"astronaut"_s}) << true;
         QTest::newRow("a collection") << get({u"collections"_s, u"c1"_s}) << true;
         QTest::newRow("listen to own album") << listen({u"albums"_s, u"a-me"_s}) << true;
+        QTest::newRow("own album, in an update") << update({u"albums"_s, u"a-me"_s}) << true;
+        QTest::newRow("no such album, in an update") << update({u"albums"_s, u"none"_s}) << true;
         QTest::newRow("own albums") << query({u"albums"_s}, mine) << true;
         QTest::newRow("own generations, live") << listenQuery({u"generations"_s}, mine) << true;
         QTest::newRow("featured generations of a theme") << query({u"generations"_s}, {{u"theme_id"_s, u"t1"_s}, {u"featured"_s, true}}) << true;
@@ -556,6 +560,12 @@ private Q_SLOTS:
         QTest::newRow("another user's push token") << get({u"users"_s, u"other"_s, u"push_tokens"_s, u"t-other"_s}) << false;
         QTest::newRow("the catalogue's marker") << get({u"_backend"_s, u"catalogue"_s}) << false;
         QTest::newRow("listen to another user's album") << listen({u"albums"_s, u"a-other"_s}) << false;
+        QTest::newRow("listen to another user's generation") << listen({u"generations"_s, u"g-other"_s}) << false;
+        QTest::newRow("listen to another user's push token") << listen({u"users"_s, u"other"_s, u"push_tokens"_s, u"t-other"_s}) << false;
+        QTest::newRow("another user's album, in an update") << update({u"albums"_s, u"a-other"_s}) << false;
+        QTest::newRow("another user's generation, in an update") << update({u"generations"_s, u"g-other"_s}) << false;
+        QTest::newRow("another user's push token, in an update") << update({u"users"_s, u"other"_s, u"push_tokens"_s, u"t-other"_s}) << false;
+        QTest::newRow("the catalogue's marker, in an update") << update({u"_backend"_s, u"catalogue"_s}) << false;
         QTest::newRow("every album") << query({u"albums"_s}) << false;
         QTest::newRow("another user's albums") << query({u"albums"_s}, {{u"user_id"_s, u"other"_s}}) << false;
         QTest::newRow("every album, live") << listenQuery({u"albums"_s}, {{u"status"_s, u"trained"_s}}) << false;
@@ -593,7 +603,20 @@ private Q_SLOTS:
 
         std::optional<ServiceError> refusal;
         QList<DocumentSnapshot> seen;
-        if (read.how == u"get") {
+        int mutations = 0;
+        if (read.how == u"update") {
+            // The mutation changes nothing: a read must be refused before it, not by the write rule.
+            try {
+                app.updateDocument(DocumentPath(segments), [&](const std::optional<FieldMap> &current) {
+                    ++mutations;
+                    if (current)
+                        seen.append(DocumentSnapshot{DocumentPath(segments), current});
+                    return std::optional<FieldMap>();
+                });
+            } catch (const ServiceError &error) {
+                refusal = error;
+            }
+        } else if (read.how == u"get") {
             try {
                 if (read.query)
                     seen = app.documents(query).documents;
@@ -619,6 +642,7 @@ private Q_SLOTS:
         }
         if (allowed) {
             QVERIFY2(!refusal, qPrintable(refusal ? refusal->description() : QString()));
+            QCOMPARE(mutations, read.how == u"update" ? 1 : 0);
             for (const DocumentSnapshot &doc : std::as_const(seen)) {
                 const Value owner = doc.data ? doc.data->value(u"user_id"_s) : Value();
                 QVERIFY2(!owner.isString() || owner == Value(uid) || doc.data->value(u"featured"_s) == Value(true),
@@ -629,6 +653,7 @@ private Q_SLOTS:
             QCOMPARE(refusal->domain(), u"database"_s);
             QCOMPARE(refusal->code(), permissionDeniedCode);
             QVERIFY(seen.isEmpty());
+            QCOMPARE(mutations, 0);
         }
     }
 
