@@ -212,10 +212,9 @@ void KudomatViewMV::rate()
     if (m_closed || m_step != Review)
         return;
     setReviewAlertPresented(false);
+    // Without an address the review step stays, with "Skip" to go on.
     if (const auto url = reviewPageURL(storeHost(), m_configuration.appIdentifier))
         open(*url, true);
-    else
-        close(); // the stars never leave the user on a button that does nothing
 }
 
 void KudomatViewMV::finish()

@@ -18,8 +18,8 @@ Q_MOC_INCLUDE("Kudomat/KudomatURLOpener.h")
 /// go forward (a step asks the screen to push the next one) and each step answers only while it
 /// is on top, so a second quick tap does nothing. The flow closes (`dismissRequested`, once) on
 /// "Not now" in the support alert, after the mail was opened, after the stars (once the
-/// write-review page was handed to the system, opened or not, or at once when the store id would
-/// make another address of it) and on the goodbye button.
+/// write-review page was handed to the system, opened or not; when the store id would make
+/// another address of it nothing opens and the review step stays) and on the goodbye button.
 ///
 /// The reward runs exactly once per flow, as soon as the user answers "Yes I do!", and is not
 /// tied to any step: tapping on at once, or closing the flow, does not cut it short.
@@ -141,8 +141,8 @@ public:
     Q_INVOKABLE void skipReview();
     /// Review alert: "Not now" pushes the goodbye step, as "Skip" does.
     Q_INVOKABLE void reviewNotNow();
-    /// Review alert: the stars open the write-review page; the flow closes once it was handed over,
-    /// or at once when no address can be made of the store id.
+    /// Review alert: the stars open the write-review page; the flow closes once it was handed over.
+    /// When no address can be made of the store id the review step stays.
     Q_INVOKABLE void rate();
     /// Goodbye step: "Thank you! You too ;)" closes the flow.
     Q_INVOKABLE void finish();

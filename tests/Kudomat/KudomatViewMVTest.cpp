@@ -122,9 +122,12 @@ void KudomatViewMVTest::stepsLeadWhereTheyShould_data()
     QTest::newRow("stars with no store id: the page all the same, closed")
         << QStringList{u"answerYes"_s, u"thankYou"_s, u"spreadTheLove"_s, u"rate"_s} << QString() << true
         << QList<int>{S::Thanks, S::Review} << 1 << true << false << false << page(QString());
-    QTest::newRow("stars with a store id that would reach another page: nothing opens, closed")
+    QTest::newRow("stars with a store id that would reach another page: nothing opens, the review step stays")
         << QStringList{u"answerYes"_s, u"thankYou"_s, u"spreadTheLove"_s, u"rate"_s} << u"123/../456"_s << true
-        << QList<int>{S::Thanks, S::Review} << 0 << true << false << false << QStringList();
+        << QList<int>{S::Thanks, S::Review} << 0 << false << false << false << QStringList();
+    QTest::newRow("stars with no address, then skip: the goodbye step")
+        << QStringList{u"answerYes"_s, u"thankYou"_s, u"spreadTheLove"_s, u"rate"_s, u"skipReview"_s} << u"1?a=b"_s
+        << true << QList<int>{S::Thanks, S::Review, S::Goodbye} << 0 << false << true << false << QStringList();
     QTest::newRow("goodbye's button: closed")
         << QStringList{u"answerYes"_s, u"skipThanks"_s, u"finish"_s} << id << true << QList<int>{S::Thanks, S::Goodbye}
         << 0 << true << false << false << QStringList();

@@ -93,10 +93,11 @@ ScreenTestCase {
               opened: ["https://apps.apple.com/app/id?action=write-review"],
               steps: [{ tap: "yesButton", then: "thanksStep" }, { tap: "thankYouButton", then: "reviewStep" },
                       { tap: "spreadButton", alert: "Time to review", answer: 1, then: "closed" }] },
-            { tag: "a store id with a query: nothing opens, the stars close", opens: true,
+            { tag: "a store id with a query: nothing opens, the review step stays and Skip leads on", opens: true,
               fields: { appIdentifier: "1?action=delete" }, opened: [],
               steps: [{ tap: "yesButton", then: "thanksStep" }, { tap: "thankYouButton", then: "reviewStep" },
-                      { tap: "spreadButton", alert: "Time to review", answer: 1, then: "closed" }] },
+                      { tap: "spreadButton", alert: "Time to review", answer: 1, then: "reviewStep" },
+                      { tap: "skipButton", then: "goodbyeStep" }] },
         ]
     }
     function test_buttonsLeadOn(data) {
