@@ -13,8 +13,9 @@ public:
 
     QCoro::Task<std::optional<QByteArray>> loadData(PhotosPickerItem item) const override;
 
-    /// The blocking read behind loadData(), for any thread.
-    /// @throws ServiceError when the file is missing, unreadable or larger than `maximumBytes`.
+    /// The read behind loadData(), for any thread: PhotoFile::read(), an empty file absent.
+    /// @throws ServiceError when the file is missing, unreadable, not a regular file or larger
+    /// than `maximumBytes`.
     [[nodiscard]] static std::optional<QByteArray> readFile(const QString &path, qint64 maximumBytes);
 
 private:
