@@ -1,4 +1,5 @@
-# Fails when a source file includes a header of a layer above its own.
+# Fails when a source file includes a header of a layer above its own, or a QML file imports a
+# module of a higher layer or one its module's target does not link.
 #   cmake -DROOT=<source folder> [-DDOC=<layers document>] -P CheckLayers.cmake
 # The layers are the rows "| <level> | `<folder>/` | ..." of the document's table (by default
 # docs/ARCHITECTURE.md); a file belongs to the row of the longest folder that holds it. The row
@@ -87,9 +88,71 @@ foreach(folder ${folders})
     endforeach()
 endforeach()
 
+# QML imports: a folder's module may import only the modules its target links (directly or
+# through the targets it links), none of a higher layer. Modules are the folders' calls
+# "brivel_add_qml_module(<target> URI <uri> LIBS <targets>)".
+file(GLOB_RECURSE module_lists RELATIVE ${ROOT} ${ROOT}/*CMakeLists.txt)
+list(FILTER module_lists EXCLUDE REGEX "^(build[^/]*|\\.[^/]*|tests|bench|fuzz)/")
+set(modules "")
+foreach(list_file ${module_lists})
+    file(READ ${ROOT}/${list_file} text)
+    string(REGEX MATCH "brivel_add_qml_module\\(([A-Za-z0-9_]+)[ \t\n]+URI[ \t\n]+([A-Za-z0-9_.]+)[ \t\n]+LIBS([^\n]*)" _ "${text}")
+    if(NOT CMAKE_MATCH_1)
+        continue()
+    endif()
+    set(target ${CMAKE_MATCH_1})
+    list(APPEND modules ${target})
+    set(uri_${target} ${CMAKE_MATCH_2})
+    set(target_of_${CMAKE_MATCH_2} ${target})
+    string(REGEX REPLACE "[ \t]+" ";" libs "${CMAKE_MATCH_3}")
+    list(FILTER libs EXCLUDE REGEX "^$")
+    set(libs_${target} ${libs})
+    get_filename_component(dir ${list_file} DIRECTORY)
+    set(folder_${target} "${dir}/")
+endforeach()
+
+# Every target `target` links, directly or through its links, in `out`.
+function(link_closure target out)
+    set(seen "")
+    set(todo ${libs_${target}})
+    while(todo)
+        list(POP_FRONT todo next)
+        if(next IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${next})
+        list(APPEND todo ${libs_${next}})
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+foreach(target ${modules})
+    link_closure(${target} closure)
+    layer_folder("${folder_${target}}" own)
+    file(GLOB_RECURSE qml_files RELATIVE ${ROOT} ${ROOT}/${folder_${target}}*.qml)
+    foreach(qml ${qml_files})
+        file(STRINGS ${ROOT}/${qml} imports REGEX "^[ \t]*import[ \t]+[A-Za-z0-9_.]+")
+        foreach(line ${imports})
+            string(REGEX MATCH "import[ \t]+([A-Za-z0-9_.]+)" _ "${line}")
+            set(theirs_target "${target_of_${CMAKE_MATCH_1}}")
+            if(NOT theirs_target OR theirs_target STREQUAL target)
+                continue()
+            endif()
+            layer_folder("${folder_${theirs_target}}" theirs)
+            if(own AND theirs AND level_${theirs} GREATER level_${own})
+                list(APPEND violations
+                    "${qml} (layer ${level_${own}}, ${own}) imports ${CMAKE_MATCH_1} (layer ${level_${theirs}}, ${theirs})")
+            elseif(NOT theirs_target IN_LIST closure)
+                list(APPEND violations "${qml} imports ${CMAKE_MATCH_1}, which ${target} does not link")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
 if(violations)
     list(JOIN violations "\n  " text)
-    message(FATAL_ERROR "Includes against the layering of ${DOC}:\n  ${text}")
+    message(FATAL_ERROR "Includes and imports against the layering of ${DOC}:\n  ${text}")
 endif()
 list(LENGTH folders count)
-message(STATUS "Layering holds over ${count} folders")
+list(LENGTH modules module_count)
+message(STATUS "Layering holds over ${count} folders and the imports of ${module_count} QML modules")

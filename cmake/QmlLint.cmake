@@ -13,6 +13,8 @@ file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*.qml)
 # Build folders inside the source folder hold copies of the modules; hidden folders the set-up's.
 list(FILTER files EXCLUDE REGEX "^(build[^/]*|\\.[^/]*)/")
 list(FILTER files EXCLUDE REGEX "/\\.")
+# The layering check's fixtures import modules that exist only as rows of its table.
+list(FILTER files EXCLUDE REGEX "^tests/Layering/")
 list(SORT files)
 list(LENGTH files count)
 if(count EQUAL 0)

@@ -1,0 +1,5 @@
+import QtQuick
+import Fixture.High
+import Fixture.Side
+
+Item {}
