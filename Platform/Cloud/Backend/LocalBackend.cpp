@@ -189,19 +189,52 @@ PendingJobs startUp(Database *db, const LocalStorageClient *storage, bool seedCa
     return jobs;
 }
 
-bool appendImage(Database *db, QString userId, QString albumId, QString url)
+/// Whether `segments` name a photo of an album: "users/<uid>/albums/<album>/images/<name>".
+bool isAlbumPhoto(const QStringList &segments)
+{
+    return segments.size() == 6 && segments.at(0) == u"users" && segments.at(2) == u"albums"
+        && segments.at(4) == u"images";
+}
+
+ValueArray photoUrls(const FieldMap &album)
+{
+    const Value urls = album.value(u"image_urls"_s);
+    return urls.isArray() ? urls.toArray() : ValueArray{};
+}
+
+/// Refuses a client's photo for an album of its own that holds its eight already, before it is
+/// stored; a photo the album lists already may be stored again.
+void checkAlbumRoom(Database *db, const LocalStorageClient *storage, QStringList segments)
+{
+    if (!isAlbumPhoto(segments))
+        return;
+    const DocumentSnapshot album = db->document(DocumentPath({u"albums"_s, segments.at(3)}));
+    if (!album.exists() || text(*album.data, u"user_id"_s) != segments.at(1))
+        return;
+    const ValueArray urls = photoUrls(*album.data);
+    const QString url = storage->fileUrl(segments.join(u'/')).toString(QUrl::FullyEncoded);
+    if (urls.size() >= maxAlbumPhotos && !urls.contains(Value(url)))
+        throw ServiceError(u"The album holds %1 photos already, as many as it can."_s.arg(maxAlbumPhotos), u"storage"_s,
+                           int(StorageErrorCode::QuotaExceeded));
+}
+
+/// Lists a stored photo in its album; a photo beyond the album's eight (uploads that passed
+/// checkAlbumRoom side by side) is removed from storage instead.
+bool appendImage(Database *db, const LocalStorageClient *storage, QString userId, QString albumId, QString path,
+                 QString url)
 {
     bool added = false;
+    bool full = false;
     db->updateDocument(DocumentPath({u"albums"_s, albumId}), [&](const std::optional<FieldMap> &current) -> std::optional<FieldMap> {
         // A photo under someone else's album, or for no album, changes nothing.
         if (!current || text(*current, u"user_id"_s) != userId)
             return std::nullopt;
         FieldMap album = *current;
-        ValueArray urls = album.value(u"image_urls"_s).isArray() ? album.value(u"image_urls"_s).toArray() : ValueArray{};
+        ValueArray urls = photoUrls(album);
         if (urls.contains(Value(url)))
             return std::nullopt;
         if (urls.size() >= maxAlbumPhotos) {
-            qCWarning(lcBackend).noquote() << "a photo beyond the album's" << maxAlbumPhotos << "was left out";
+            full = true;
             return std::nullopt;
         }
         urls.append(url);
@@ -212,6 +245,10 @@ bool appendImage(Database *db, QString userId, QString albumId, QString url)
         added = true;
         return album;
     });
+    if (full) {
+        qCWarning(lcBackend).noquote() << "a photo beyond the album's" << maxAlbumPhotos << "was removed";
+        storage->removeObjectNow(path);
+    }
     return added;
 }
 
@@ -453,6 +490,7 @@ LocalBackend::~LocalBackend()
     m_functions.removeHandler(u"GenerateImagesFromAlbum"_s);
     m_storage.setWriteRule({});
     m_storage.setReadRule({});
+    m_storage.setPutCheck({});
     m_worker.waitForDone();
 }
 
@@ -482,6 +520,13 @@ void LocalBackend::start()
         return caller.uid && segments.size() > 2 && segments.at(0) == u"users" && segments.at(1) == *caller.uid;
     });
     m_storage.setReadRule(&AccessRules::clientMayReadFile);
+    // On the worker, after the photos stored before it have been added to their album.
+    m_storage.setPutCheck([self](QStringList segments) {
+        if (!self)
+            throw ServiceError(u"The back end went away."_s, u"storage"_s, int(StorageErrorCode::Unknown));
+        return QtConcurrent::run(&self->m_worker, &checkAlbumRoom, &self->m_database, &self->m_storage,
+                                 std::move(segments));
+    });
     connect(&m_storage, &LocalStorageClient::objectFinalized, this, &LocalBackend::onObjectFinalized);
     runStartUp();
 }
@@ -566,16 +611,18 @@ void LocalBackend::schedule(const QString &kind, const QString &id, std::chrono:
 void LocalBackend::onObjectFinalized(const StorageMetadata &metadata)
 {
     const QStringList segments = metadata.path.split(u'/');
-    if (segments.size() != 6 || segments.at(0) != u"users" || segments.at(2) != u"albums" || segments.at(4) != u"images")
+    if (!isAlbumPhoto(segments))
         return;
-    addAlbumImage(segments.at(1), segments.at(3), m_storage.fileUrl(metadata.path).toString(QUrl::FullyEncoded));
+    addAlbumImage(segments.at(1), segments.at(3), metadata.path);
 }
 
-QCoro::Task<> LocalBackend::addAlbumImage(QString userId, QString albumId, QString url)
+QCoro::Task<> LocalBackend::addAlbumImage(QString userId, QString albumId, QString path)
 {
     QPointer self(this);
     try {
-        const bool added = co_await QtConcurrent::run(&m_worker, &appendImage, &m_database, userId, albumId, url);
+        const QString url = m_storage.fileUrl(path).toString(QUrl::FullyEncoded);
+        const bool added = co_await QtConcurrent::run(&m_worker, &appendImage, &m_database, &m_storage, userId, albumId,
+                                                      path, url);
         if (self && added)
             Q_EMIT self->albumImageAdded(albumId, url);
     } catch (const std::exception &error) {

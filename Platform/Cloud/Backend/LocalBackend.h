@@ -46,8 +46,9 @@ struct BackendOptions
 /// call, ownership, training state and weekly quotas checked), moves statuses to their end after
 /// a delay, and sends a push of the outcome to the user's registered devices. A job still
 /// pending when the app quits is taken up again at the next start. An album holds at most eight
-/// photos, as the app picks them: a further photo is not added, and both callables refuse an album
-/// that holds more. Counting a quota and marking the job pending are one write transaction, so
+/// photos, as the app picks them: the upload of a further photo is refused before it is stored
+/// (one that got in beside others is removed again), and both callables refuse an album that
+/// holds more. Counting a quota and marking the job pending are one write transaction, so
 /// calls in several processes on one database keep the quota too.
 ///
 /// Lives on the GUI thread; its database and file work runs, one piece at a time, on a worker
@@ -104,7 +105,7 @@ Q_SIGNALS:
 private:
     void onObjectFinalized(const Cloud::StorageMetadata &metadata);
     QCoro::Task<> runStartUp();
-    QCoro::Task<> addAlbumImage(QString userId, QString albumId, QString url);
+    QCoro::Task<> addAlbumImage(QString userId, QString albumId, QString path);
     QCoro::Task<> finishTraining(QString albumId);
     QCoro::Task<> finishGeneration(QString generationId);
     void schedule(const QString &kind, const QString &id, std::chrono::milliseconds delay);

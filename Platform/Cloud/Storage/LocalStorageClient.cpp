@@ -182,6 +182,20 @@ QByteArray LocalStorageClient::readObjectNow(const QString &path, qint64 maxSize
     return readObject(m_folder, StoragePath::split(path), maxSize);
 }
 
+void LocalStorageClient::removeObjectNow(const QString &path) const
+{
+    const QStringList segments = StoragePath::split(path);
+    const QString objectFile = underFolder(m_folder + u"/objects"_s, segments);
+    if (QFileInfo(objectFile).isDir())
+        fail(StorageErrorCode::InvalidPath, u"Invalid storage path: a folder of other objects."_s);
+    // The object first: without it, left-over metadata names nothing.
+    if (QFile::exists(objectFile) && !QFile::remove(objectFile))
+        fail(StorageErrorCode::Unknown, u"Object %1 could not be removed."_s.arg(path));
+    const QString metadataFile = underFolder(m_folder + u"/metadata"_s, segments, u".json"_s);
+    if (QFile::exists(metadataFile) && !QFile::remove(metadataFile))
+        fail(StorageErrorCode::Unknown, u"The metadata of %1 could not be removed."_s.arg(path));
+}
+
 QStringList LocalStorageClient::readableSegments(const QString &path) const
 {
     QStringList segments = StoragePath::split(path);
@@ -198,6 +212,11 @@ QCoro::Task<StorageMetadata> LocalStorageClient::putData(QString path, QByteArra
     if (m_writeRule && !m_writeRule(caller, segments))
         fail(StorageErrorCode::Unauthorized, u"User does not have permission to write %1."_s.arg(path));
     QPointer self(this);
+    if (m_putCheck) {
+        co_await m_putCheck(segments);
+        if (!self)
+            fail(StorageErrorCode::Unknown, u"The store was closed."_s);
+    }
     const StorageMetadata stored = co_await QtConcurrent::run(&writeObject, m_folder, segments, std::move(data),
                                                               std::move(metadata));
     if (self)

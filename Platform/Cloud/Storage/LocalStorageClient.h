@@ -3,6 +3,7 @@
 #include "Platform/Cloud/Auth/AuthClient.h"
 #include "Platform/Cloud/Storage/StorageClient.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QStringList>
 
@@ -23,6 +24,10 @@ public:
     /// Decides whether the caller may write (or read) the object at `segments`.
     using WriteRule = std::function<bool(const CallerIdentity &caller, const QStringList &segments)>;
     using ReadRule = WriteRule;
+    /// Decides whether a put that the write rule allows may store its object at `segments` now,
+    /// from what the server knows (how full an album is): it throws, or its future fails, with a
+    /// ServiceError (domain "storage") to refuse it. Awaited just before the files are written.
+    using PutCheck = std::function<QFuture<void>(QStringList segments)>;
 
     /// @param identity who the writes come from (may be null: writes carry no identity).
     explicit LocalStorageClient(QString folder, const IdentitySource *identity = nullptr, QObject *parent = nullptr);
@@ -32,6 +37,8 @@ public:
     /// The back end's rule for metadata(), downloadURL() and getData(); every read is allowed
     /// until one is set. A refused read fails with Unauthorized.
     void setReadRule(ReadRule rule) { m_readRule = std::move(rule); }
+    /// The back end's check of each client put; none until one is set. A refused put stores nothing.
+    void setPutCheck(PutCheck check) { m_putCheck = std::move(check); }
     [[nodiscard]] QString folder() const { return m_folder; }
 
     QCoro::Task<StorageMetadata> putData(QString path, QByteArray data, StorageMetadata metadata) override;
@@ -52,6 +59,9 @@ public:
     StorageMetadata writeObjectNow(const QString &path, const QByteArray &data, const StorageMetadata &metadata) const;
     /// Reads an object now; refuses objects larger than `maxSize`. @throws ServiceError.
     [[nodiscard]] QByteArray readObjectNow(const QString &path, qint64 maxSize) const;
+    /// Removes an object and its metadata now; nothing when there is none. @throws ServiceError
+    /// for a bad path or an object that cannot be removed.
+    void removeObjectNow(const QString &path) const;
 
 Q_SIGNALS:
     /// A put has stored an object (emitted on the GUI thread after the files are in place).
@@ -65,6 +75,7 @@ private:
     const IdentitySource *m_identity;
     WriteRule m_writeRule;
     ReadRule m_readRule;
+    PutCheck m_putCheck;
 };
 
 } // namespace Cloud

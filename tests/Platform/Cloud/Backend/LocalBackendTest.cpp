@@ -4,8 +4,10 @@
 #include "tests/Support/TestPhotos.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -824,11 +826,23 @@ private Q_SLOTS:
         addTheme(install.cloud.database(), u"astronaut"_s, u"Astronaut"_s);
         QVERIFY(install.albumWithPhotos(uid, u"a1"_s, u"new"_s, QList<QColor>(8, Qt::red)));
         QSignalSpy added(&install.cloud.backend(), &LocalBackend::albumImageAdded);
+        // The ninth photo's upload is refused before it is stored; one the album lists already
+        // may be stored again.
+        const QString ninth = u"users/%1/albums/a1/images/P9.jpeg"_s.arg(uid);
         TaskOutcome<StorageMetadata> put;
-        capture(install.cloud.storage().putData(u"users/%1/albums/a1/images/P9.jpeg"_s.arg(uid), photoJpeg(Qt::red), {}), &put);
-        QTRY_VERIFY(put.done);
-        // The ninth photo is stored but never joins the album. The back end does one piece of
-        // work at a time, so a call answered now comes after the photo was handled.
+        capture(install.cloud.storage().putData(ninth, photoJpeg(Qt::red), {}), &put);
+        TaskOutcome<StorageMetadata> again;
+        capture(install.cloud.storage().putData(u"users/%1/albums/a1/images/P1.jpeg"_s.arg(uid), photoJpeg(Qt::blue), {}),
+                &again);
+        QTRY_VERIFY(put.done && again.done);
+        QVERIFY2(put.error, "the ninth photo was stored");
+        QCOMPARE(failureAs<ServiceError>(put)->domain(), u"storage"_s);
+        QCOMPARE(failureAs<ServiceError>(put)->code(), int(StorageErrorCode::QuotaExceeded));
+        QVERIFY(failureAs<ServiceError>(put)->description().contains(u"8 photos"_s));
+        QVERIFY(!QFile::exists(install.cloud.storage().filePath(ninth)));
+        QVERIFY2(!again.error, qPrintable(again.error.value_or(QString())));
+        // The back end does one piece of work at a time, so a call answered now comes after the
+        // photos were handled.
         QCOMPARE(failureAs<ServiceError>(install.call(u"TrainAlbum"_s, {{u"albumId"_s, u"none"_s}, {u"albumClass"_s, u"human"_s}}))->code(),
                  int(FunctionsErrorCode::NotFound));
         QVERIFY(added.isEmpty());
@@ -847,6 +861,39 @@ private Q_SLOTS:
         const auto generation = install.call(u"GenerateImagesFromAlbum"_s, {{u"albumId"_s, u"a1"_s}, {u"themeId"_s, u"astronaut"_s}});
         QVERIFY2(generation.error, "an album of nine photos was rendered");
         QCOMPARE(failureAs<ServiceError>(generation)->code(), int(FunctionsErrorCode::FailedPrecondition));
+    }
+
+    void uploadsSideBySideLeaveOnlyTheAlbumsEightInStorage()
+    {
+        QTemporaryDir dir;
+        Install install(dir.path());
+        const QString uid = install.signIn();
+        install.cloud.database().setDocument(DocumentPath({u"albums"_s, u"a1"_s}), albumFields(u"a1"_s, uid, u"new"_s));
+        // Twelve at once: each may pass the check before any is listed; those beyond the eight are
+        // refused or removed again, never kept.
+        std::vector<TaskOutcome<StorageMetadata>> puts(12);
+        for (int i = 0; i < 12; ++i)
+            capture(install.cloud.storage().putData(u"users/%1/albums/a1/images/P%2.jpeg"_s.arg(uid).arg(i), photoJpeg(Qt::red), {}),
+                    &puts[i]);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(puts.cbegin(), puts.cend(), [](const auto &p) { return p.done; }), 20000);
+        for (const auto &p : puts) {
+            if (p.error)
+                QCOMPARE(failureAs<ServiceError>(p)->code(), int(StorageErrorCode::QuotaExceeded));
+        }
+        QCOMPARE(failureAs<ServiceError>(install.call(u"TrainAlbum"_s, {{u"albumId"_s, u"none"_s}, {u"albumClass"_s, u"human"_s}}))->code(),
+                 int(FunctionsErrorCode::NotFound));
+
+        QStringList listed;
+        for (const Value &url : install.document(u"albums"_s, u"a1"_s).value(u"image_urls"_s).toArray())
+            listed.append(QUrl(url.toString()).toLocalFile());
+        QCOMPARE(listed.size(), 8);
+        QStringList stored;
+        const QDir images(QFileInfo(install.cloud.storage().filePath(u"users/%1/albums/a1/images/P0.jpeg"_s.arg(uid))).path());
+        for (const QString &name : images.entryList(QDir::Files))
+            stored.append(images.filePath(name));
+        listed.sort();
+        stored.sort();
+        QCOMPARE(stored, listed);
     }
 
     void pendingGenerationWithAnUnreadableAlbumOrThemeEndsAsFailed_data()
