@@ -10,9 +10,9 @@
 using namespace Qt::StringLiterals;
 
 AlbumDetailsMV::AlbumDetailsMV(QObject *parent)
-    : ScreenViewModel(parent)
-    , m_alertState(new BrivelAlertState(this))
+    : StatusScreenViewModel(parent)
 {
+    connect(this, &AlbumDetailsMV::albumChanged, this, &StatusScreenViewModel::statusChanged);
 }
 
 AlbumDetailsMV::~AlbumDetailsMV() = default;
@@ -23,58 +23,57 @@ AlbumDetailsMV::StatusTexts AlbumDetailsMV::statusTexts(Album::Status status)
     case Album::Status::New:
         return {u"New"_s, u"\U0001F4AF"_s, u"Almost there"_s,
                 u"We just need to train your images before you can use them. It should take from 30 minutes "
-                u"to a few hours max. We will notify you as soon as it\u2019s ready."_s,
-                u"Request training"_s};
+                u"to a few hours max. We will notify you as soon as it\u2019s ready."_s};
     case Album::Status::Pending:
         return {u"In progress"_s, u"\u23F3"_s, u"Your album is almost album ready"_s,
                 u"We are training your images before you can use them. It should take from 30 minutes to a "
                 u"few hours max. We will notify you as soon as it\u2019s ready. This is because we train the AI "
-                u"model specifically on your images, and it's a very GPU intensive process."_s,
-                QString()};
+                u"model specifically on your images, and it's a very GPU intensive process."_s};
     case Album::Status::Trained:
         return {u"Ready"_s, u"\U0001F389"_s, u"Congrats, you album is ready!"_s,
-                u"It's show time. Please select a theme to generate amazing images."_s, QString()};
+                u"It's show time. Please select a theme to generate amazing images."_s};
     case Album::Status::Failed:
         return {u"Failed"_s, u"\U0001F622"_s, u"Sorry, this album could not complete training"_s,
-                u"Please wait a little bit then try again. You can contact support if it fails multiple times."_s,
-                u"Retry training"_s};
+                u"Please wait a little bit then try again. You can contact support if it fails multiple times."_s};
     }
     return {};
 }
 
-void AlbumDetailsMV::setAlbum(std::optional<Album> album)
+QString AlbumDetailsMV::trainingButtonText(Album::Status status)
+{
+    switch (status) {
+    case Album::Status::New: return u"Request training"_s;
+    case Album::Status::Failed: return u"Retry training"_s;
+    case Album::Status::Pending:
+    case Album::Status::Trained: break;
+    }
+    return {};
+}
+
+void AlbumDetailsMV::setAlbum(const Album &album)
 {
     if (m_album == album)
         return;
-    m_album = std::move(album);
+    m_album = album;
     Q_EMIT albumChanged();
 }
 
-QVariant AlbumDetailsMV::albumValue() const
+AlbumDetailsMV::StatusTexts AlbumDetailsMV::statusTexts() const
 {
-    return m_album ? QVariant::fromValue(*m_album) : QVariant();
+    return m_album ? statusTexts(m_album->status) : StatusTexts();
 }
 
-void AlbumDetailsMV::setAlbumValue(const QVariant &value)
+std::optional<QList<QUrl>> AlbumDetailsMV::photos() const
 {
-    if (value.metaType() == QMetaType::fromType<Album>())
-        setAlbum(value.value<Album>());
-    else
-        setAlbum(std::nullopt);
-}
-
-std::optional<AlbumDetailsMV::StatusTexts> AlbumDetailsMV::currentTexts() const
-{
-    if (!m_album)
+    if (!m_album || !m_album->hasImageUrls())
         return std::nullopt;
-    return statusTexts(m_album->status);
+    return m_album->imageURLs();
 }
 
-QString AlbumDetailsMV::badgeText() const { return m_album ? currentTexts()->badge : QString(); }
-QString AlbumDetailsMV::emoji() const { return m_album ? currentTexts()->emoji : QString(); }
-QString AlbumDetailsMV::statusTitle() const { return m_album ? currentTexts()->title : QString(); }
-QString AlbumDetailsMV::statusMessage() const { return m_album ? currentTexts()->message : QString(); }
-QString AlbumDetailsMV::trainingButtonText() const { return m_album ? currentTexts()->trainingButton : QString(); }
+QString AlbumDetailsMV::trainingButtonText() const
+{
+    return m_album ? trainingButtonText(m_album->status) : QString();
+}
 
 bool AlbumDetailsMV::showsTrainingArea() const
 {
@@ -83,37 +82,12 @@ bool AlbumDetailsMV::showsTrainingArea() const
 
 bool AlbumDetailsMV::showsSupportLink() const { return m_album && m_album->status == Album::Status::Failed; }
 bool AlbumDetailsMV::showsBrowseThemes() const { return m_album && m_album->status == Album::Status::Trained; }
-bool AlbumDetailsMV::showsPhotos() const { return m_album && m_album->hasImageUrls(); }
-QList<QUrl> AlbumDetailsMV::images() const { return m_album ? m_album->imageURLs() : QList<QUrl>(); }
-
-bool AlbumDetailsMV::showsNotificationButton() const
-{
-    return notificationsNotAuthorized();
-}
 
 void AlbumDetailsMV::appeared()
 {
     if (!m_album || !manager())
         return;
-    m_cancellables.clear();
-    // The set is ours and dies with us, so the sink may hold `this`.
-    m_cancellables.insert(manager()->albumDocument(m_album->id).sink(
-        [this](const std::optional<Album> &album) {
-            if (album)
-                setAlbum(*album);
-        },
-        [](const Reactive::Completion &) {
-            // A failed listener counts as one absent value: the last album stays on screen.
-        }));
-    Q_EMIT subscriptionCountChanged();
-}
-
-void AlbumDetailsMV::disappeared()
-{
-    if (m_cancellables.isEmpty())
-        return;
-    m_cancellables.clear();
-    Q_EMIT subscriptionCountChanged();
+    follow<Album>(manager()->albumDocument(m_album->id), [this](const Album &album) { setAlbum(album); });
 }
 
 void AlbumDetailsMV::requestTraining()
@@ -136,7 +110,7 @@ QCoro::Task<> AlbumDetailsMV::runTrainingRequest(Album album)
     QPointer<BrivelManager> hub = manager();
     QPointer<AnalyticsManager> analytics = this->analytics();
     try {
-        const QuotaAnswer answer = co_await checkTrainingQuota(hub, m_quotaWait);
+        const QuotaAnswer answer = co_await checkTrainingQuota(hub, quotaWaitTime());
         if (!hub) {
             if (self)
                 setTrainingRequested(false);
@@ -159,20 +133,20 @@ QCoro::Task<> AlbumDetailsMV::runTrainingRequest(Album album)
                 analytics->logEvent(u"trainingLimit"_s);
             if (!self)
                 co_return;
-            m_alertState->raise(BrivelAlert::trainingLimit(
+            alertState()->raise(BrivelAlert::trainingLimit(
                 hub->weeklyTrainingLimit()));
             break;
         case QuotaAnswer::Unknown:
             if (!self)
                 co_return;
-            m_alertState->raise(BrivelAlert::unknown());
+            alertState()->raise(BrivelAlert::unknown());
             break;
         }
     } catch (const std::exception &error) {
         if (!self)
             co_return;
         qCWarning(lcAlbumDetails) << "requestTraining:" << error.what();
-        m_alertState->raise(BrivelAlert::unknown());
+        alertState()->raise(BrivelAlert::unknown());
     }
     setTrainingRequested(false);
 }
@@ -187,11 +161,6 @@ void AlbumDetailsMV::markPending(const QString &albumId)
     Album pending = *m_album;
     pending.status = Album::Status::Pending;
     setAlbum(std::move(pending));
-}
-
-void AlbumDetailsMV::enableNotifications()
-{
-    askForNotifications();
 }
 
 void AlbumDetailsMV::contactSupport()

@@ -13,8 +13,8 @@ import Brivel.UI
 AppScreen {
     id: root
 
-    /// An Album value: the album as first shown; the screen then follows its document.
-    property var album: null
+    /// The album as first shown; the screen then follows its document.
+    required property album album
     /// The screen's state (tests reach it).
     readonly property alias viewModel: vm
 
@@ -114,9 +114,9 @@ AppScreen {
                     id: panel
                     width: parent.width
                     spacing: 12
-                    emoji: vm.emoji
-                    title: vm.statusTitle
-                    message: vm.statusMessage
+                    emoji: vm.panelEmoji
+                    title: vm.panelTitle
+                    message: vm.panelMessage
 
                     PrimaryButton {
                         objectName: "enableNotificationsButton"

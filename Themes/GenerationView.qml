@@ -12,8 +12,8 @@ import Brivel.UI
 AppScreen {
     id: root
 
-    /// The Generation value to show first; the screen then follows its document.
-    property var generation: null
+    /// The generation to show first; the screen then follows its document.
+    required property generation generation
     /// True when a retry is already sent (the retry button starts disabled).
     property bool generationRequested: false
     /// The close button at the trailing end (a cover) instead of the back button (a push).
@@ -37,8 +37,7 @@ AppScreen {
 
     // The arguments seed the screen's state once; later changes are its own.
     Component.onCompleted: {
-        if (root.generation)
-            vm.generation = root.generation
+        vm.generation = root.generation
         vm.generationRequested = root.generationRequested
     }
     onAppeared: vm.appeared()
@@ -110,7 +109,7 @@ AppScreen {
                 StatusBadge {
                     anchors.verticalCenter: parent.verticalCenter
                     color: vm.failed ? Look.failureColor : Look.cardColor
-                    text: vm.statusLabel
+                    text: vm.badgeText
                 }
             }
 
@@ -124,7 +123,7 @@ AppScreen {
 
                 PrimaryButton {
                     objectName: "enableNotificationsButton"
-                    visible: vm.showsNotificationPrompt
+                    visible: vm.showsNotificationButton
                     width: parent.width
                     expands: true
                     scheme: "primary"
@@ -142,7 +141,7 @@ AppScreen {
                     onClicked: vm.retry()
                 }
                 LinkButton {
-                    objectName: "contactButton"
+                    objectName: "supportLink"
                     visible: vm.failed
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Training failed multiple times? Contact us")
@@ -153,7 +152,7 @@ AppScreen {
             // Present and empty shows an empty grid with its bottom padding; absent shows nothing.
             Item {
                 objectName: "outputImages"
-                visible: vm.hasImages
+                visible: vm.showsPhotos
                 width: column.width
                 height: grid.height + 40
                 RemotePhotosCollectionView {

@@ -13,9 +13,9 @@
 using namespace Qt::StringLiterals;
 
 GenerationViewMV::GenerationViewMV(QObject *parent)
-    : ScreenViewModel(parent)
-    , m_alertState(new BrivelAlertState(this))
+    : StatusScreenViewModel(parent)
 {
+    connect(this, &GenerationViewMV::generationChanged, this, &StatusScreenViewModel::statusChanged);
 }
 
 GenerationViewMV::~GenerationViewMV() = default;
@@ -28,53 +28,29 @@ void GenerationViewMV::setGeneration(const Generation &generation)
     Q_EMIT generationChanged();
 }
 
-QString GenerationViewMV::statusLabel() const
-{
-    return GenerationText::statusLabel(m_generation.status);
-}
-
 QString GenerationViewMV::dateText() const
 {
     const QDateTime created = m_generation.createdAtTime();
     return GenerationText::abbreviatedDate(created.isValid() ? created : QDateTime::currentDateTime());
 }
 
-namespace {
-
-struct PanelTexts
+GenerationViewMV::StatusTexts GenerationViewMV::statusTexts() const
 {
-    QString emoji;
-    QString title;
-    QString message;
-};
-
-/// The status panel's texts; empty for a new generation (and a successful one, which has none).
-PanelTexts panelTexts(Generation::Status status)
-{
-    switch (status) {
+    const QString badge = GenerationText::statusLabel(m_generation.status);
+    switch (m_generation.status) {
     case Generation::Status::Pending:
-        return {u"\U0001F680"_s, u"Images generation launched"_s,
+        return {badge, u"\U0001F680"_s, u"Images generation launched"_s,
                 u"We started your images generation. It should take from 10 minutes to an hour max. We will notify "
                 "you as soon as they are ready. This is because it is a very GPU intensive process."_s};
     case Generation::Status::Failed:
-        return {u"\U0001F622"_s, u"Images generation failed"_s,
+        return {badge, u"\U0001F622"_s, u"Images generation failed"_s,
                 u"Oups something went wrong trying to generate your images. Don\u2019t worry , you can try again "
                 "after a few moments. Otherwise contact us."_s};
     case Generation::Status::New:
     case Generation::Status::Success: break;
     }
-    return {};
-}
-
-} // namespace
-
-QString GenerationViewMV::panelEmoji() const { return panelTexts(m_generation.status).emoji; }
-QString GenerationViewMV::panelTitle() const { return panelTexts(m_generation.status).title; }
-QString GenerationViewMV::panelMessage() const { return panelTexts(m_generation.status).message; }
-
-bool GenerationViewMV::showsNotificationPrompt() const
-{
-    return notificationsNotAuthorized();
+    // A new generation's panel is empty; a successful one has none.
+    return {badge, {}, {}, {}};
 }
 
 void GenerationViewMV::setGenerationRequested(bool requested)
@@ -99,29 +75,11 @@ void GenerationViewMV::appeared()
     if (!manager())
         return;
     // One subscription at a time, to the generation shown at this moment.
-    m_cancellables.clear();
-    const Reactive::Publisher<std::optional<Generation>> publisher =
-        manager()->generationDocument(m_generation.id);
-    QPointer self(this);
-    m_cancellables.insert(publisher.sink(
-        [self](const std::optional<Generation> &update) {
-            if (self && update)
-                self->setGeneration(*update);
-        },
-        [self](const Reactive::Completion &completion) {
-            // A failed listener reads as one absent value: the screen keeps what it shows.
-            if (self && completion)
-                qCInfo(lcGeneration) << "The generation is no longer followed:" << completion->description();
-        }));
-    Q_EMIT followingChanged();
-}
-
-void GenerationViewMV::disappeared()
-{
-    if (m_cancellables.isEmpty())
-        return;
-    m_cancellables.clear();
-    Q_EMIT followingChanged();
+    follow<Generation>(
+        manager()->generationDocument(m_generation.id), [this](const Generation &update) { setGeneration(update); },
+        [](const ServiceError &error) {
+            qCInfo(lcGeneration) << "The generation is no longer followed:" << error.description();
+        });
 }
 
 void GenerationViewMV::retry()
@@ -140,13 +98,13 @@ QCoro::Task<> GenerationViewMV::runRetry(Generation shown)
     QPointer<BrivelManager> hub = manager();
     QPointer<AnalyticsManager> analytics = this->analytics();
     try {
-        const QuotaAnswer answer = co_await checkGenerationQuota(hub, m_quotaWait);
+        const QuotaAnswer answer = co_await checkGenerationQuota(hub, quotaWaitTime());
         if (self)
             setCheckingQuota(false);
         if (!hub || answer == QuotaAnswer::Unknown) {
             // The user's generations cannot be read: nothing can be said about the quota.
             if (self)
-                m_alertState->raise(BrivelAlert::unknown());
+                alertState()->raise(BrivelAlert::unknown());
             co_return;
         }
         if (answer == QuotaAnswer::OverLimit) {
@@ -156,7 +114,7 @@ QCoro::Task<> GenerationViewMV::runRetry(Generation shown)
                 co_return;
             const qint64 limit =
                 hub->weeklyGenerationLimit();
-            m_alertState->raise(BrivelAlert::generationLimit(limit));
+            alertState()->raise(BrivelAlert::generationLimit(limit));
             QTimer::singleShot(0, this, [this] { setGenerationRequested(false); });
             co_return;
         }
@@ -168,18 +126,13 @@ QCoro::Task<> GenerationViewMV::runRetry(Generation shown)
         if (!self)
             co_return;
         // The new generation is not followed here: the screen keeps the one it was opened with.
-        m_alertState->raise(result ? BrivelAlert::generationRequested() : BrivelAlert::unknown());
+        alertState()->raise(result ? BrivelAlert::generationRequested() : BrivelAlert::unknown());
     } catch (const std::exception &error) {
         if (!self)
             co_return;
         qCWarning(lcGeneration) << "The retry failed:" << error.what();
         setCheckingQuota(false);
     }
-}
-
-void GenerationViewMV::enableNotifications()
-{
-    askForNotifications();
 }
 
 void GenerationViewMV::contactSupport()

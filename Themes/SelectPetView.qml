@@ -13,8 +13,8 @@ AppScreen {
     id: root
     objectName: "selectPetView"
 
-    /// A Theme value.
-    property var theme: null
+    /// The theme to generate.
+    required property theme theme
     /// Toggles the theme details' dismissal.
     signal dismissThemeToggled()
     /// The screen's state (tests reach it).

@@ -9,7 +9,6 @@
 #include "Core/Presentation/BrivelAlert.h"
 #include "Look/BrivelAlertState.h"
 #include "Orbanix/Logger.h"
-#include "Themes/RecordValue.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,28 +30,17 @@ void SelectPetViewMV::followManager()
     showTrainedAlbums();
 }
 
-QVariant SelectPetViewMV::theme() const
-{
-    return recordToVariant(m_theme);
-}
-
 ViewContext SelectPetViewMV::cardContext() const
 {
     return ViewContext::selection(m_theme.value_or(Theme()));
 }
 
-void SelectPetViewMV::setTheme(const QVariant &theme)
+void SelectPetViewMV::setTheme(const Theme &theme)
 {
-    std::optional<Theme> next = recordFromVariant<Theme>(theme);
-    if (next == m_theme)
+    if (m_theme == theme)
         return;
-    m_theme = std::move(next);
+    m_theme = theme;
     Q_EMIT themeChanged();
-}
-
-QVariant SelectPetViewMV::generation() const
-{
-    return recordToVariant(m_generation);
 }
 
 void SelectPetViewMV::showTrainedAlbums()

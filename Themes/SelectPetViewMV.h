@@ -7,7 +7,6 @@
 #include "Look/ScreenViewModel.h"
 
 #include <QPointer>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -33,16 +32,18 @@ class SelectPetViewMV : public ScreenViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The Theme to generate; null when none was given.
-    Q_PROPERTY(QVariant theme READ theme WRITE setTheme NOTIFY themeChanged)
+    /// The theme to generate; an empty Theme while none was given.
+    Q_PROPERTY(Theme theme READ theme WRITE setTheme NOTIFY themeChanged)
     /// The album cards' context: a selection for the theme.
     Q_PROPERTY(ViewContext cardContext READ cardContext NOTIFY themeChanged)
     /// The trained albums; not `loaded` while the hub has not published the user's albums.
     Q_PROPERTY(AlbumListModel *albums READ albums CONSTANT)
     /// True from a tap until the request ends (kept while the generation is presented).
     Q_PROPERTY(bool generationRequested READ generationRequested NOTIFY generationRequestedChanged)
-    /// The Generation the hub returned, while it is presented; null otherwise.
-    Q_PROPERTY(QVariant generation READ generation NOTIFY generationChanged)
+    /// The generation the hub returned, while it is presented; an empty Generation otherwise.
+    Q_PROPERTY(Generation generation READ generation NOTIFY generationChanged)
+    /// True while a returned generation is held.
+    Q_PROPERTY(bool hasGeneration READ hasGeneration NOTIFY generationChanged)
     /// True while the generation screen is to be shown: from the return of the request, or from
     /// the screen's next appearance when it was not on screen then, until that screen closes.
     Q_PROPERTY(bool presentsGeneration READ presentsGeneration NOTIFY presentsGenerationChanged)
@@ -53,13 +54,13 @@ public:
     explicit SelectPetViewMV(QObject *parent = nullptr);
     ~SelectPetViewMV() override;
 
-    [[nodiscard]] QVariant theme() const;
+    [[nodiscard]] Theme theme() const { return m_theme.value_or(Theme()); }
     [[nodiscard]] ViewContext cardContext() const;
-    /// Takes a Theme value; anything else clears the theme.
-    void setTheme(const QVariant &theme);
+    void setTheme(const Theme &theme);
     [[nodiscard]] AlbumListModel *albums() const { return m_albums; }
     [[nodiscard]] bool generationRequested() const { return m_generationRequested; }
-    [[nodiscard]] QVariant generation() const;
+    [[nodiscard]] Generation generation() const { return m_generation.value_or(Generation()); }
+    [[nodiscard]] bool hasGeneration() const { return m_generation.has_value(); }
     [[nodiscard]] bool presentsGeneration() const { return m_presentsGeneration; }
     [[nodiscard]] BrivelAlertState *alertState() const { return m_alertState; }
     /// How long the quota check waits for the user's generations to load (`quotaWait` unless set).

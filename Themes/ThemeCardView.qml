@@ -1,4 +1,5 @@
 import QtQuick
+import Brivel.Core
 import Brivel.UI
 import Brivel.Look
 import Brivel.Themes
@@ -8,8 +9,8 @@ import Brivel.Themes
 Item {
     id: root
 
-    /// A Theme value.
-    property var theme: null
+    /// The theme drawn.
+    required property theme theme
     /// 242 up to a phone's card (350 wide); a wider card keeps that card's aspect, so it shows as
     /// much of the picture rather than a band through it.
     readonly property real imageHeight: Math.max(242, width * 242 / 350)

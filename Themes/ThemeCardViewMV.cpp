@@ -1,18 +1,14 @@
 #include "Themes/ThemeCardViewMV.h"
 
-#include "Themes/RecordValue.h"
 #include "Themes/ThemeTexts.h"
 
 ThemeCardViewMV::ThemeCardViewMV(QObject *parent) : QObject(parent) {}
 
-QVariant ThemeCardViewMV::theme() const { return recordToVariant(m_theme); }
-
-void ThemeCardViewMV::setTheme(const QVariant &theme)
+void ThemeCardViewMV::setTheme(const Theme &theme)
 {
-    std::optional<Theme> next = recordFromVariant<Theme>(theme);
-    if (next == m_theme)
+    if (m_theme == theme)
         return;
-    m_theme = std::move(next);
+    m_theme = theme;
     Q_EMIT themeChanged();
 }
 

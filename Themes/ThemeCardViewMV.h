@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QUrl>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -15,8 +14,8 @@ class ThemeCardViewMV : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The theme drawn (a Theme value); null or anything else draws an empty card.
-    Q_PROPERTY(QVariant theme READ theme WRITE setTheme NOTIFY themeChanged)
+    /// The theme drawn; an empty card until one is set.
+    Q_PROPERTY(Theme theme READ theme WRITE setTheme NOTIFY themeChanged)
     /// The theme's name, first character in upper case.
     Q_PROPERTY(QString name READ name NOTIFY themeChanged)
     /// The theme's description, first character in upper case.
@@ -27,8 +26,8 @@ class ThemeCardViewMV : public QObject
 public:
     explicit ThemeCardViewMV(QObject *parent = nullptr);
 
-    [[nodiscard]] QVariant theme() const;
-    void setTheme(const QVariant &theme);
+    [[nodiscard]] Theme theme() const { return m_theme.value_or(Theme()); }
+    void setTheme(const Theme &theme);
     [[nodiscard]] QString name() const;
     [[nodiscard]] QString description() const;
     [[nodiscard]] QUrl imageUrl() const { return m_theme ? m_theme->firstSampleImageUrl() : QUrl(); }

@@ -12,8 +12,8 @@ AppScreen {
     id: root
     objectName: "themeDetailView"
 
-    /// A Theme value.
-    property var theme: null
+    /// The theme shown.
+    required property theme theme
     /// Any change closes the screen; the album selection toggles it.
     property bool dismissTheme: false
     /// Example image addresses (a list of url); loaded on the first appearance when empty.

@@ -1,24 +1,17 @@
 #include "Themes/ThemeDetailViewMV.h"
 
 #include "Core/Hub/BrivelManager.h"
-#include "Themes/RecordValue.h"
 #include "Themes/ThemeTexts.h"
 
 #include <QSet>
 
 ThemeDetailViewMV::ThemeDetailViewMV(QObject *parent) : ScreenViewModel(parent) {}
 
-QVariant ThemeDetailViewMV::theme() const
+void ThemeDetailViewMV::setTheme(const Theme &theme)
 {
-    return recordToVariant(m_theme);
-}
-
-void ThemeDetailViewMV::setTheme(const QVariant &theme)
-{
-    std::optional<Theme> next = recordFromVariant<Theme>(theme);
-    if (next == m_theme)
+    if (m_theme == theme)
         return;
-    m_theme = std::move(next);
+    m_theme = theme;
     Q_EMIT themeChanged();
 }
 

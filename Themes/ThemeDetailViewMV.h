@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QUrl>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -19,8 +18,8 @@ class ThemeDetailViewMV : public ScreenViewModel
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The Theme shown; null when none was given.
-    Q_PROPERTY(QVariant theme READ theme WRITE setTheme NOTIFY themeChanged)
+    /// The theme shown; an empty Theme while none was given.
+    Q_PROPERTY(Theme theme READ theme WRITE setTheme NOTIFY themeChanged)
     /// The bar's title: the theme's name exactly as stored.
     Q_PROPERTY(QString title READ title NOTIFY themeChanged)
     /// The description with its first character in upper case.
@@ -33,9 +32,8 @@ class ThemeDetailViewMV : public ScreenViewModel
 public:
     explicit ThemeDetailViewMV(QObject *parent = nullptr);
 
-    [[nodiscard]] QVariant theme() const;
-    /// Takes a Theme value; anything else clears the theme.
-    void setTheme(const QVariant &theme);
+    [[nodiscard]] Theme theme() const { return m_theme.value_or(Theme()); }
+    void setTheme(const Theme &theme);
     [[nodiscard]] QString title() const { return m_theme ? m_theme->name : QString(); }
     [[nodiscard]] QString header() const;
     [[nodiscard]] QList<QUrl> themeImages() const { return m_themeImages; }

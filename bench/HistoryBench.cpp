@@ -171,7 +171,7 @@ int main(int argc, char **argv)
     QVariantMap first{{u"id"_s, u"live"_s}, {u"status"_s, u"pending"_s}, {u"themeName"_s, u"Live"_s},
                       {u"createdAt"_s, QDateTime::currentDateTimeUtc()}};
     fixtures->write(first);
-    QQuickWindow *generation = load(engine, generationWindow, {{u"generation"_s, fixtures->make(first)}});
+    QQuickWindow *generation = load(engine, generationWindow, {{u"generation"_s, QVariant::fromValue(fixtures->make(first))}});
     if (!generation)
         return fail("the generation window could not be made");
     QObject *stack = generation->property("stack").value<QObject *>();

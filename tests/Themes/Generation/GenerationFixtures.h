@@ -28,10 +28,10 @@ class GenerationFixtures : public QObject
 public:
     GenerationFixtures(FakeServiceGraph &services, RecordingBrivelManager &hub) : m_services(services), m_hub(hub) {}
 
-    /// A Generation value from a map of its fields: id, albumId, themeId, themeName, status
+    /// A generation from a map of its fields: id, albumId, themeId, themeName, status
     /// ("failed" by default), userId ("u1" by default), createdAt (a Date; absent when left
     /// out), outputImageUrls (a list of addresses; absent when left out or null), featured.
-    Q_INVOKABLE QVariant make(const QVariantMap &fields) const { return QVariant::fromValue(generation(fields)); }
+    Q_INVOKABLE Generation make(const QVariantMap &fields) const { return generation(fields); }
 
     /// Writes the generation document (the back end's write), as `make` reads the map.
     Q_INVOKABLE void write(const QVariantMap &fields)

@@ -121,7 +121,7 @@ void GenerationViewMVTest::followsTheDocumentShownAtEachAppearance()
 
     f.firestore.document.send(record(u"g1"_s, Generation::Status::Pending, u"Noir"_s));
     QCOMPARE(f.vm.generation().themeName, u"Noir"_s);
-    QCOMPARE(f.vm.statusLabel(), u"In progress"_s);
+    QCOMPARE(f.vm.badgeText(), u"In progress"_s);
     f.firestore.document.send(std::nullopt); // a snapshot that did not decode
     QCOMPARE(f.vm.generation().themeName, u"Noir"_s);
 

@@ -128,10 +128,10 @@ ScreenTestCase {
             verify(shown(view, "enableNotificationsButton"))
         }
         compare(shown(view, "retryButton"), data.retry)
-        compare(shown(view, "contactButton"), data.retry)
+        compare(shown(view, "supportLink"), data.retry)
         if (data.retry) {
             compare(part(view, "retryButton").text, "Retry Generation")
-            compare(part(view, "contactButton").text, "Training failed multiple times? Contact us")
+            compare(part(view, "supportLink").text, "Training failed multiple times? Contact us")
         }
         shot(view, "generation-" + data.status)
     }
@@ -184,7 +184,7 @@ ScreenTestCase {
         // A status that goes back shows the panel again.
         Generations.write({ id: "g7", status: "failed", themeName: "Space cowboy", createdAt: created })
         tryCompare(part(view, "statusBadgeLabel"), "text", "Failed")
-        verify(shown(view, "statusPanel") && shown(view, "retryButton") && shown(view, "contactButton"))
+        verify(shown(view, "statusPanel") && shown(view, "retryButton") && shown(view, "supportLink"))
         verify(!shown(view, "outputImages"))
     }
 
@@ -359,7 +359,7 @@ ScreenTestCase {
         RecordingHub.setSignedIn(data.signedIn)
         const win = openWindow()
         const view = push(win, { id: "g42", status: "failed" })
-        tap(part(view, "contactButton"))
+        tap(part(view, "supportLink"))
         tryVerify(() => Generations.openerLog().length === 1)
         const opened = Generations.openerLog()[0]
         verify(opened.startsWith("open mailto:"), opened)

@@ -136,7 +136,7 @@ void SelectPetViewMVTest::answer()
     QCOMPARE(vm->alertState()->title(), screenAlert);
     QCOMPARE(reported.count(), hubReported ? 1 : 0);
     if (presents) {
-        const auto generation = vm->generation().value<Generation>();
+        const auto generation = vm->generation();
         QCOMPARE(generation.id, u"g1"_s);
         QCOMPARE(generation.albumId, u"a1"_s);
         QCOMPARE(generation.themeId, u"t1"_s);
@@ -221,7 +221,7 @@ void SelectPetViewMVTest::presentedOnlyOnScreen()
     if (awayWhenItReturns)
         vm->disappeared();
     rig.hub.releaseAll();
-    QTRY_VERIFY(vm->generation().isValid());
+    QTRY_VERIFY(vm->hasGeneration());
     QCOMPARE(vm->presentsGeneration(), !awayWhenItReturns);
     QVERIFY(vm->generationRequested());
     if (awayWhenItReturns) {

@@ -66,14 +66,14 @@ public:
         Q_EMIT recorded();
     }
 
-    /// A Theme value as the Home tab hands it over.
-    Q_INVOKABLE QVariant theme(const QString &id, const QString &name, const QString &description) const
+    /// A theme as the Home tab hands it over.
+    Q_INVOKABLE Theme theme(const QString &id, const QString &name, const QString &description) const
     {
         Theme theme;
         theme.id = id;
         theme.name = name;
         theme.description = description;
-        return QVariant::fromValue(theme);
+        return theme;
     }
     /// Publishes the user's albums: each {id, status, name, imageUrls}, in the order given.
     Q_INVOKABLE void sendAlbums(const QVariantList &albums)

@@ -201,7 +201,7 @@ ScreenTestCase {
         tryVerify(() => !selection.isOnScreen)
         SelectionHub.holdRequests = false
         SelectionHub.releaseAll()
-        tryVerify(() => selection.viewModel.generation !== null)
+        tryVerify(() => selection.viewModel.hasGeneration)
         wait(50)
         verify(!cover(selection).isPresented)
         verify(!findChild(cover(selection), "coverPopup").visible)

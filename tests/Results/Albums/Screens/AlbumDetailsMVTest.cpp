@@ -29,7 +29,7 @@ struct Screen
         vm->setNotifications(&services.notificationManager);
         vm->setAnalytics(&services.analyticsManager);
         vm->setLinkOpener(&services.linkOpener);
-        vm->setAlbumValue(fixtures.album(u"a1"_s, u"Rex"_s, u"new"_s, QStringList{u"file:///p1.jpg"_s}));
+        vm->setAlbum(fixtures.album(u"a1"_s, u"Rex"_s, u"new"_s, QStringList{u"file:///p1.jpg"_s}));
     }
 
     FakeServiceGraph services;
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(screen.vm->alertState()->title(), u"Oops"_s);
         QVERIFY(screen.fixtures.trainingCalls().isEmpty());
         QVERIFY(screen.fixtures.events().isEmpty());
-        QVERIFY(screen.vm->album()->status == Album::Status::New);
+        QVERIFY(screen.vm->album().status == Album::Status::New);
     }
 
     void requestWaitsForTheAlbumsToLoad()
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(screen.fixtures.trainingCalls().isEmpty());
         QTRY_COMPARE(screen.fixtures.trainingCalls().size(), 1);
         QTRY_VERIFY(!screen.vm->trainingRequested());
-        QVERIFY(screen.vm->album()->status == Album::Status::Pending);
+        QVERIFY(screen.vm->album().status == Album::Status::Pending);
         QCOMPARE(screen.fixtures.events(), QStringList{u"trainingRequest"_s});
         QVERIFY(!screen.vm->alertState()->isPresented());
     }
@@ -145,6 +145,30 @@ private Q_SLOTS:
         QCOMPARE(screen.fixtures.openedUrls(), expected);
     }
 
+    // Not given an album: nothing to show, no listener, no training call, no mail.
+    void withoutAnAlbumNothingStarts()
+    {
+        Screen screen;
+        AlbumDetailsMV empty;
+        empty.setManager(&screen.hub);
+        empty.setAnalytics(&screen.services.analyticsManager);
+        empty.setLinkOpener(&screen.services.linkOpener);
+        const int listens = screen.fixtures.listenCalls();
+        empty.appeared();
+        QVERIFY(!empty.hasAlbum());
+        QVERIFY(!empty.following());
+        QCOMPARE(screen.fixtures.listenCalls(), listens);
+        QCOMPARE(empty.badgeText(), QString());
+        QCOMPARE(empty.panelTitle(), QString());
+        QVERIFY(!empty.showsTrainingArea() && !empty.showsPhotos() && !empty.showsBrowseThemes());
+        empty.requestTraining();
+        QVERIFY(!empty.trainingRequested());
+        empty.contactSupport();
+        QTest::qWait(20);
+        QVERIFY(screen.fixtures.trainingCalls().isEmpty());
+        QVERIFY(screen.fixtures.openedUrls().isEmpty());
+    }
+
     void liveAlbumKeepsTheLastOneOnGapsAndFailures()
     {
         Screen screen;
@@ -152,16 +176,16 @@ private Q_SLOTS:
         screen.vm->appeared();
         QCOMPARE(screen.vm->subscriptionCount(), 1);
         screen.fixtures.putAlbum(u"a1"_s, u"Rex"_s, u"trained"_s, QStringList{u"file:///p1.jpg"_s, u"file:///p2.jpg"_s});
-        QTRY_VERIFY(screen.vm->album()->status == Album::Status::Trained);
+        QTRY_VERIFY(screen.vm->album().status == Album::Status::Trained);
         QCOMPARE(screen.vm->images().size(), 2);
 
         screen.fixtures.removeAlbum(u"a1"_s); // a missing document is an absent value
         QTest::qWait(50);
-        QVERIFY(screen.vm->album()->status == Album::Status::Trained);
+        QVERIFY(screen.vm->album().status == Album::Status::Trained);
         screen.services.database.failListeners(ServiceError(u"Listener refused."_s));
         QTest::qWait(50);
         QVERIFY(screen.vm->hasAlbum());
-        QCOMPARE(screen.vm->album()->name, u"Rex"_s);
+        QCOMPARE(screen.vm->album().name, u"Rex"_s);
 
         // Shown again: a fresh subscription, which follows the document once more.
         screen.vm->disappeared();
@@ -170,7 +194,7 @@ private Q_SLOTS:
         screen.vm->appeared(); // never two at once
         QCOMPARE(screen.vm->subscriptionCount(), 1);
         screen.fixtures.putAlbum(u"a1"_s, u"Rex II"_s, u"failed"_s);
-        QTRY_COMPARE(screen.vm->album()->name, u"Rex II"_s);
+        QTRY_COMPARE(screen.vm->album().name, u"Rex II"_s);
         QVERIFY(!screen.vm->showsPhotos());
         QVERIFY(screen.vm->showsSupportLink());
         QCOMPARE(screen.fixtures.listenCalls() - before, 3);

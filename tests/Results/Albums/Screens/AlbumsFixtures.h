@@ -92,9 +92,9 @@ public:
         m_services.database.inner().deleteDocument(Cloud::DocumentPath(QStringLiteral("albums"), id));
     }
 
-    /// An Album value for a screen: `imageUrls` null for none.
-    Q_INVOKABLE QVariant album(const QString &id, const QString &name, const QString &status,
-                               const QVariant &imageUrls = {}, const QString &albumClass = QStringLiteral("animal")) const
+    /// An album for a screen: `imageUrls` null for none.
+    Q_INVOKABLE Album album(const QString &id, const QString &name, const QString &status,
+                            const QVariant &imageUrls = {}, const QString &albumClass = QStringLiteral("animal")) const
     {
         Album album;
         album.id = id;
@@ -105,7 +105,7 @@ public:
             album.albumClass = albumClass;
         if (imageUrls.isValid() && !imageUrls.isNull())
             album.imageUrls = imageUrls.toStringList();
-        return QVariant::fromValue(album);
+        return album;
     }
 
     /// "request_training_per_week".

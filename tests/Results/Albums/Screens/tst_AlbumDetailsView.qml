@@ -69,7 +69,7 @@ ScreenTestCase {
         win.cover.present({ album: album })
         tryVerify(() => win.screen !== null && win.screen.isOnScreen && !win.screen.navigation.busy
                   && findChild(win.cover, "coverPopup").opened)
-        tryVerify(() => win.screen.viewModel.subscriptionCount === (album ? 1 : 0))
+        tryVerify(() => win.screen.viewModel.following)
         return win
     }
     function item(win, name) { return findChild(win.screen, name) }
@@ -148,15 +148,6 @@ ScreenTestCase {
         verify(label.lineCount > 1)
         const right = badge.mapToItem(item(win, "albumPage"), badge.width, 0).x
         verify(right <= item(win, "albumPage").width, "the badge stays on screen")
-    }
-
-    function test_withoutAnAlbumOnlyASpinner() {
-        const win = open("new", undefined, null)
-        verify(shown(win, "albumLoadingIndicator"))
-        verify(!shown(win, "albumPage"))
-        compare(win.screen.viewModel.subscriptionCount, 0)
-        tap(item(win, "closeButton"))
-        tryVerify(() => !win.cover.isPresented)
     }
 
     function test_photoGridOnlyWithAPhotoList_data() {
@@ -295,10 +286,10 @@ ScreenTestCase {
         const viewer = win.screen.push(plainScreen)
         tryVerify(() => viewer.isOnScreen && !viewer.navigation.busy)
         const details = viewer.navigation.get(0)
-        compare(details.viewModel.subscriptionCount, 0)
+        verify(!details.viewModel.following)
         viewer.dismiss()
         tryVerify(() => details.isOnScreen && !details.navigation.busy)
-        tryCompare(details.viewModel, "subscriptionCount", 1)
+        tryCompare(details.viewModel, "following", true)
         wait(50)
         compare(AlbumsFixtures.listenCalls() - listens, 1)
         // Still live after the round trip.
