@@ -52,9 +52,11 @@ QString AlbumDetailsMV::trainingButtonText(Album::Status status)
 
 void AlbumDetailsMV::setAlbum(const Album &album)
 {
-    if (m_album == album)
+    // A stored album always has an id: one without stands for none (QML cannot pass null).
+    std::optional<Album> next = album.id.isEmpty() ? std::nullopt : std::optional<Album>(album);
+    if (m_album == next)
         return;
-    m_album = album;
+    m_album = std::move(next);
     Q_EMIT albumChanged();
 }
 

@@ -22,7 +22,7 @@ class AlbumDetailsMV : public StatusScreenViewModel
     Q_OBJECT
     QML_ELEMENT
     /// The album shown: set by the screen, then replaced by every live update that carries the
-    /// album. An empty Album while there is none (`hasAlbum` false).
+    /// album. An empty Album while there is none (`hasAlbum` false); one without an id sets none.
     Q_PROPERTY(Album album READ album WRITE setAlbum NOTIFY albumChanged)
     Q_PROPERTY(bool hasAlbum READ hasAlbum NOTIFY albumChanged)
     /// "Request training" or "Retry training"; empty where the status offers no training.

@@ -150,6 +150,19 @@ ScreenTestCase {
         verify(right <= item(win, "albumPage").width, "the badge stays on screen")
     }
 
+    function test_withoutAnAlbumOnlyASpinner() {
+        const win = createTemporaryObject(detailsWindow, root)
+        win.cover.present({ album: AlbumsFixtures.album("", "", "new") })
+        tryVerify(() => win.screen !== null && win.screen.isOnScreen && !win.screen.navigation.busy
+                  && findChild(win.cover, "coverPopup").opened)
+        verify(!win.screen.viewModel.hasAlbum)
+        verify(shown(win, "albumLoadingIndicator"))
+        verify(!shown(win, "albumPage"))
+        verify(!win.screen.viewModel.following)
+        tap(item(win, "closeButton"))
+        tryVerify(() => !win.cover.isPresented)
+    }
+
     function test_photoGridOnlyWithAPhotoList_data() {
         return [
             { tag: "no photo list", urls: null, grid: false },
