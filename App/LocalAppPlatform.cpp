@@ -25,6 +25,8 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 // Everything but the cloud: cheap to make, so made at once.
@@ -82,6 +84,12 @@ QString LocalAppPlatform::defaultDataFolder()
 }
 
 CrashReporter &LocalAppPlatform::crashReporter() { return m_parts->crashReporter; }
+
+void LocalAppPlatform::startCrashReporting()
+{
+    if (!m_parts->crashReporter.start())
+        std::fprintf(stderr, "Fatal crashes cannot be recorded: %s\n", qPrintable(m_parts->crashReporter.pendingFilePath()));
+}
 
 void LocalAppPlatform::installAppCheckProviderFactory(std::unique_ptr<AppCheckProviderFactory> factory)
 {

@@ -29,6 +29,10 @@ public:
     [[nodiscard]] static QString defaultDataFolder();
 
     [[nodiscard]] CrashReporter &crashReporter() override;
+    /// Sends the fatal crashes of earlier launches and records this process's fatal signals from
+    /// now on (JsonLinesCrashReporter::start). Called once by the app's main: the signal handler
+    /// is process-wide, so tests that make a platform leave it out.
+    void startCrashReporting();
     void installAppCheckProviderFactory(std::unique_ptr<AppCheckProviderFactory> factory) override;
     /// Opens the local cloud (the back end's portraits show pets in the Brivel flavour, people
     /// otherwise) and starts its back end; the catalogue is seeded in the background.

@@ -98,6 +98,7 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(u"Basic"_s);
 
     LocalAppPlatform platform(bundle);
+    platform.startCrashReporting();
     std::unique_ptr<BrivelApp> app;
     // Declared after the app, so the window goes before the app it shows.
     QQmlApplicationEngine engine;

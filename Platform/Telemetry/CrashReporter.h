@@ -4,7 +4,8 @@
 
 #include <QString>
 
-/// Stand-in of the crash-reporting service: records non-fatal errors.
+/// Stand-in of the crash-reporting service: records non-fatal errors (and, where the process
+/// arms it, fatal signals).
 class CrashReporter
 {
 public:
@@ -13,7 +14,11 @@ public:
     virtual void recordError(const QString &domain, int code, const QString &description) = 0;
 };
 
-/// Writes each recorded error as one JSON line ("crash-reports.jsonl" under the data location).
+/// Writes each recorded error as one JSON line ("crash-reports.jsonl" under the data location):
+/// {"kind": "nonFatal", "domain", "code", "description", "time"}. Once started, a fatal signal
+/// is recorded to "<file>.pending" as it happens and sent on the next start as one line
+/// {"kind": "fatal", "signal": "SIGSEGV", "signalNumber", "crashedAt", "backtrace": [frames],
+/// "time"}, as the hosted service sends a crash on the next launch.
 class JsonLinesCrashReporter : public CrashReporter
 {
 public:
@@ -22,6 +27,17 @@ public:
     [[nodiscard]] static QString defaultFilePath();
     void recordError(const QString &domain, int code, const QString &description) override;
 
+    /// Sends the fatal crashes the previous launches recorded (each once: the pending file is
+    /// removed once they are written; kept for the next start when they cannot be), then records
+    /// this process's fatal signals. Call once, early in the app's start; the handler is
+    /// process-wide. Returns false when the pending file cannot be opened for recording.
+    bool start();
+    /// True when start() found a crash of a previous launch.
+    [[nodiscard]] bool didCrashOnPreviousLaunch() const { return m_crashedBefore; }
+    /// Where fatal signals are recorded until the next start: <file>.pending.
+    [[nodiscard]] QString pendingFilePath() const;
+
 private:
     JsonLinesSink m_sink;
+    bool m_crashedBefore = false;
 };

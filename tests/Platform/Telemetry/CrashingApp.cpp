@@ -1,0 +1,56 @@
+// Starts crash reporting on the file named by its first argument, prints whether the previous
+// launch crashed, then ends as its second argument says: "exit", "segv" (a write through a null
+// pointer), "abort", "overflow" (the stack runs out) or "thread" (a fault on another thread).
+#include "Platform/Telemetry/CrashReporter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/resource.h>
+#include <thread>
+
+extern "C" {
+
+__attribute__((noinline)) void writeThroughNull()
+{
+    volatile std::uintptr_t address = 0;
+    *reinterpret_cast<volatile int *>(address) = 1;
+}
+
+__attribute__((noinline)) int overflowStack(int depth)
+{
+    volatile char frame[1024];
+    frame[0] = char(depth);
+    if (depth < 0)
+        return 0;
+    return overflowStack(depth + 1) + frame[0];
+}
+
+} // extern "C"
+
+int main(int argc, char **argv)
+{
+    if (argc != 3)
+        return 2;
+    // The crashes are on purpose: no core files.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+
+    JsonLinesCrashReporter reporter(QString::fromLocal8Bit(argv[1]));
+    if (!reporter.start())
+        return 3;
+    std::printf("%s\n", reporter.didCrashOnPreviousLaunch() ? "crashed before" : "clean before");
+    std::fflush(stdout);
+
+    const char *how = argv[2];
+    if (std::strcmp(how, "segv") == 0)
+        writeThroughNull();
+    else if (std::strcmp(how, "abort") == 0)
+        std::abort();
+    else if (std::strcmp(how, "overflow") == 0)
+        return overflowStack(0);
+    else if (std::strcmp(how, "thread") == 0)
+        std::thread(writeThroughNull).join();
+    return 0;
+}
