@@ -1,6 +1,7 @@
 #include "Platform/Vision/BlazeFaceDetector.h"
 
 #include "Platform/Errors/ServiceError.h"
+#include "Platform/Vision/OnnxModelCheck.h"
 
 #include <QFile>
 #include <QSysInfo>
@@ -162,10 +163,19 @@ struct Network
         if (!file.open(QIODevice::ReadOnly))
             throw ServiceError(u"The face model %1 could not be read."_s.arg(name), u"vision"_s, 31);
         const QByteArray bytes = file.readAll();
-        net = cv::dnn::readNetFromONNX(bytes.constData(), std::size_t(bytes.size()));
+        // OpenCV's importer trusts the graph it reads: some damage makes it crash, not fail.
+        if (const QString problem = OnnxModelCheck::problem(bytes, side); !problem.isEmpty())
+            throw ServiceError(u"The face model %1 is damaged: %2."_s.arg(name, problem), u"vision"_s, 34);
+        try {
+            net = cv::dnn::readNetFromONNX(bytes.constData(), std::size_t(bytes.size()));
+            if (!net.empty())
+                outputs = net.getUnconnectedOutLayersNames();
+        } catch (const cv::Exception &error) {
+            throw ServiceError(u"The face model %1 could not be loaded: %2"_s.arg(name, QString::fromStdString(error.msg)),
+                               u"vision"_s, 31);
+        }
         if (net.empty())
             throw ServiceError(u"The face model %1 could not be loaded."_s.arg(name), u"vision"_s, 31);
-        outputs = net.getUnconnectedOutLayersNames();
     }
 
     /// The faces scoring at least `minimumScore` in `window` (a square in pixels of `rgb`, which
@@ -221,9 +231,11 @@ struct Network
             const int index = part == 0 ? i : i - FineAnchors;
             const float logit = std::clamp(scores[part][index], -100.0f, 100.0f);
             const float score = 1.0f / (1.0f + std::exp(-logit));
-            if (score < minimumScore)
+            if (!(score >= minimumScore)) // NaN too
                 continue;
             const float *values = boxes[part] + std::size_t(index) * BoxValues;
+            if (!std::all_of(values, values + BoxValues, [](float value) { return std::isfinite(value); }))
+                continue;
             const cv::Point2f anchor = anchors()[std::size_t(i)] * float(side);
             const auto at = [&](float dx, float dy) {
                 return cv::Point2f(window.x + (anchor.x + dx) * pixels, window.y + (anchor.y + dy) * pixels);
