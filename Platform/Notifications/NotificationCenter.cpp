@@ -1,5 +1,7 @@
 #include "Platform/Notifications/NotificationCenter.h"
 
+#include "Platform/Errors/ServiceError.h"
+
 #include <QCoroSignal>
 #include <QPointer>
 #include <QTimer>
@@ -12,7 +14,7 @@ const QString statusKey = u"notifications/authorizationStatus"_s;
 
 NotificationCenter::NotificationCenter(QString settingsFile, QObject *parent)
     : QObject(parent)
-    , m_settings(settingsFile, QSettings::IniFormat)
+    , m_settings(std::move(settingsFile))
 {
 }
 
@@ -38,13 +40,14 @@ QUrl NotificationCenter::settingsPageUrl()
     return QUrl(u"app-settings:notifications"_s);
 }
 
-void NotificationCenter::storeStatus(NotificationAuthorizationStatus status)
+bool NotificationCenter::storeStatus(NotificationAuthorizationStatus status)
 {
     const bool changed = status != authorizationStatus();
-    m_settings.setValue(statusKey, int(status));
-    m_settings.sync();
-    if (changed)
+    const bool kept = m_settings.setValue(statusKey, int(status));
+    // Also when nothing was kept: a switch the user flipped goes back to the kept status.
+    if (changed || !kept)
         Q_EMIT authorizationStatusChanged();
+    return kept;
 }
 
 void NotificationCenter::openSettingsPage()
@@ -55,9 +58,9 @@ void NotificationCenter::openSettingsPage()
     Q_EMIT settingsPageVisibleChanged();
 }
 
-void NotificationCenter::setNotificationsAllowed(bool allowed)
+bool NotificationCenter::setNotificationsAllowed(bool allowed)
 {
-    storeStatus(allowed ? NotificationAuthorizationStatus::Authorized : NotificationAuthorizationStatus::Denied);
+    return storeStatus(allowed ? NotificationAuthorizationStatus::Authorized : NotificationAuthorizationStatus::Denied);
 }
 
 void NotificationCenter::closeSettingsPage()
@@ -82,6 +85,8 @@ QCoro::Task<bool> NotificationCenter::requestAuthorization()
     const bool allowed = co_await qCoro(this, &NotificationCenter::authorizationPromptAnswered);
     if (!self)
         co_return false;
+    if (authorizationStatus() == NotificationAuthorizationStatus::NotDetermined)
+        throw ServiceError(u"The notification permission could not be kept."_s);
     co_return allowed;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include "Platform/Settings/IniSettings.h"
+
 #include <QObject>
-#include <QSettings>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -74,7 +75,8 @@ class NotificationCenter : public QObject
     Q_PROPERTY(bool notificationsAllowed READ notificationsAllowed NOTIFY authorizationStatusChanged)
 
 public:
-    /// @param settingsFile INI file keeping the authorisation status.
+    /// @param settingsFile INI file keeping the authorisation status; a path that is not a
+    /// regular file keeps nothing (the status stays not determined).
     explicit NotificationCenter(QString settingsFile, QObject *parent = nullptr);
 
     /// The address of the system's settings page for this app's notifications.
@@ -84,7 +86,8 @@ public:
     void setDelegate(NotificationCenterDelegate *delegate);
 
     /// Asks for permission: the first time a prompt is shown; later calls answer the kept
-    /// decision. @throws ServiceError when the centre fails (fault injection in tests).
+    /// decision. @throws ServiceError when the answer could not be kept, or the centre fails
+    /// (fault injection in tests).
     virtual QCoro::Task<bool> requestAuthorization();
     /// Reads the status; `completion` runs later (queued) on the GUI thread.
     virtual void getAuthorizationStatus(std::function<void(NotificationAuthorizationStatus)> completion);
@@ -113,8 +116,9 @@ public:
     /// Opens the settings page (nothing when it is open already).
     void openSettingsPage();
     /// The user set the page's switch: the status becomes authorised or denied at once and is
-    /// kept, as the system keeps it; the app reads it on its return to the foreground.
-    Q_INVOKABLE void setNotificationsAllowed(bool allowed);
+    /// kept, as the system keeps it; the app reads it on its return to the foreground. False
+    /// when it could not be kept: the status stays as it was and the switch follows it.
+    Q_INVOKABLE bool setNotificationsAllowed(bool allowed);
     /// The user left the page.
     Q_INVOKABLE void closeSettingsPage();
 
@@ -137,9 +141,9 @@ Q_SIGNALS:
     void settingsPageClosed();
 
 private:
-    void storeStatus(NotificationAuthorizationStatus status);
+    bool storeStatus(NotificationAuthorizationStatus status);
 
-    QSettings m_settings;
+    IniSettings m_settings;
     NotificationCenterDelegate *m_delegate = nullptr;
     std::vector<NotificationResponse> m_queuedResponses;
     std::vector<UserNotification> m_delivered;

@@ -1,18 +1,16 @@
 #include "Platform/Settings/SettingsStore.h"
 
+#include "Platform/Settings/IniSettings.h"
+
 SettingsStore::SettingsStore(QString filePath, QObject *parent)
     : QObject(parent)
     , m_filePath(std::move(filePath))
 {
     if (!m_filePath.isEmpty())
-        m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+        m_settings = std::make_unique<IniSettings>(m_filePath);
 }
 
-SettingsStore::~SettingsStore()
-{
-    if (m_settings)
-        m_settings->sync();
-}
+SettingsStore::~SettingsStore() = default;
 
 QVariant SettingsStore::value(const QString &key) const
 {
@@ -46,32 +44,32 @@ bool SettingsStore::contains(const QString &key) const
     return m_settings ? m_settings->contains(key) : m_memory.contains(key);
 }
 
-void SettingsStore::setValue(const QString &key, const QVariant &value)
+bool SettingsStore::setValue(const QString &key, const QVariant &value)
 {
+    bool kept = true;
     {
         const QMutexLocker lock(&m_mutex);
-        if (m_settings) {
-            m_settings->setValue(key, value);
-            m_settings->sync(); // a setting written is a setting kept, even if the app is killed
-        } else {
+        if (m_settings)
+            kept = m_settings->setValue(key, value); // written through, even if the app is killed
+        else
             m_memory.insert(key, value);
-        }
     }
     Q_EMIT valueChanged(key, this->value(key));
+    return kept;
 }
 
-void SettingsStore::remove(const QString &key)
+bool SettingsStore::remove(const QString &key)
 {
+    bool kept = true;
     {
         const QMutexLocker lock(&m_mutex);
-        if (m_settings) {
-            m_settings->remove(key);
-            m_settings->sync();
-        } else {
+        if (m_settings)
+            kept = m_settings->remove(key);
+        else
             m_memory.remove(key);
-        }
     }
     Q_EMIT valueChanged(key, value(key));
+    return kept;
 }
 
 void SettingsStore::registerDefaults(const QVariantMap &defaults)

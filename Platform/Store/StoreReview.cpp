@@ -9,7 +9,8 @@ constexpr int promptsPerYear = 3;
 } // namespace
 
 StoreReview::StoreReview(QString settingsFile, QObject *parent)
-    : QObject(parent), m_settings(settingsFile, QSettings::IniFormat)
+    : QObject(parent)
+    , m_settings(std::move(settingsFile))
 {
 }
 
@@ -22,11 +23,13 @@ void StoreReview::requestReview()
         if (shown.isValid() && shown.daysTo(now) < 365)
             recent << text;
     }
-    const bool show = !m_promptVisible && recent.size() < promptsPerYear;
+    bool show = !m_promptVisible && recent.size() < promptsPerYear;
     if (show) {
         recent << now.toString(Qt::ISODate);
-        m_settings.setValue(shownKey, recent);
-        m_settings.sync();
+        // A prompt that cannot be recorded is not shown: the yearly limit holds only with the record.
+        show = m_settings.setValue(shownKey, recent);
+    }
+    if (show) {
         m_promptVisible = true;
         Q_EMIT promptVisibleChanged();
     }
@@ -37,10 +40,8 @@ void StoreReview::answer(int stars)
 {
     if (!m_promptVisible)
         return;
-    if (stars >= 1 && stars <= 5) {
+    if (stars >= 1 && stars <= 5)
         m_settings.setValue(ratingKey, stars);
-        m_settings.sync();
-    }
     m_promptVisible = false;
     Q_EMIT promptVisibleChanged();
 }

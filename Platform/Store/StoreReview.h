@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Platform/Settings/IniSettings.h"
+
 #include <QDateTime>
 #include <QObject>
-#include <QSettings>
 
 /// Stand-in of the store's review request: a small rating prompt of our own. Like the store's,
-/// it decides itself whether to show: at most three prompts in 365 days, none while one is open.
+/// it decides itself whether to show: at most three prompts in 365 days, none while one is open,
+/// none that its settings file cannot record.
 /// The UI shows the prompt while `promptVisible` and reports the answer through answer().
 class StoreReview : public QObject
 {
@@ -33,7 +35,7 @@ Q_SIGNALS:
     void reviewRequested(bool shown);
 
 private:
-    QSettings m_settings;
+    IniSettings m_settings;
     bool m_promptVisible = false;
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTimeUtc(); };
 };

@@ -11,7 +11,7 @@ const QString statusKey = u"tracking/status"_s;
 
 TrackingAuthorization::TrackingAuthorization(QString settingsFile, QObject *parent)
     : QObject(parent)
-    , m_settings(settingsFile, QSettings::IniFormat)
+    , m_settings(std::move(settingsFile))
 {
 }
 
@@ -45,9 +45,9 @@ void TrackingAuthorization::answer(bool allow)
 {
     if (m_waiting.empty())
         return;
-    const Status result = allow ? Status::Authorized : Status::Denied;
-    m_settings.setValue(statusKey, int(result));
-    m_settings.sync();
+    const Status answered = allow ? Status::Authorized : Status::Denied;
+    // An answer the file did not keep leaves the status not determined.
+    const Status result = m_settings.setValue(statusKey, int(answered)) ? answered : Status::NotDetermined;
     auto waiting = std::exchange(m_waiting, {});
     Q_EMIT promptVisibleChanged();
     for (auto &completion : waiting) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Platform/Settings/IniSettings.h"
+
 #include <QObject>
-#include <QSettings>
 
 #include <functional>
 #include <vector>
@@ -37,6 +38,6 @@ Q_SIGNALS:
     void promptVisibleChanged();
 
 private:
-    QSettings m_settings;
+    IniSettings m_settings;
     std::vector<std::function<void(Status)>> m_waiting;
 };

@@ -2,6 +2,7 @@
 #include "Platform/Notifications/Messaging.h"
 #include "Platform/Notifications/NotificationCenter.h"
 #include "Platform/Notifications/NotificationSettingsOpener.h"
+#include "Platform/Store/StoreReview.h"
 #include "Platform/Telemetry/AttributionClient.h"
 #include "Platform/Telemetry/TrackingAuthorization.h"
 
@@ -9,7 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/Platform/Settings/FifoWatch.h"
 #include "tests/Support/RecordingUrlOpener.h"
+#include "tests/Support/TaskOutcome.h"
+
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +79,8 @@ private Q_SLOTS:
     void authorizationPromptOnceThenKept();
     void settingsPageSwitchIsTheKeptStatus_data();
     void settingsPageSwitchIsTheKeptStatus();
+    void statusThatCannotBeKeptIsNeverAuthorised_data();
+    void statusThatCannotBeKeptIsNeverAuthorised();
     void settingsAddressOpensThePageAndLeavingItReturnsToTheApp();
     void messagingTokenIsStableAndReportedEveryTime();
     void trackingPromptOnce();
@@ -188,6 +195,59 @@ void NotificationCenterTest::settingsPageSwitchIsTheKeptStatus()
     QVERIFY(!relaunched.authorizationPromptVisible());
     QTRY_VERIFY(outcome.done);
     QCOMPARE(outcome.value, expected == NotificationAuthorizationStatus::Authorized);
+}
+
+void NotificationCenterTest::statusThatCannotBeKeptIsNeverAuthorised_data()
+{
+    QTest::addColumn<bool>("fifo"); // else a folder
+    QTest::newRow("folder in place of the files") << false;
+    QTest::newRow("FIFOs in place of the files") << true;
+}
+
+// The system/ files of the notification, tracking and review stand-ins: whatever stands in their
+// place is never opened, and the switch, the prompts and the review say that nothing was kept.
+void NotificationCenterTest::statusThatCannotBeKeptIsNeverAuthorised()
+{
+    QFETCH(bool, fifo);
+    QTemporaryDir dir;
+    const QStringList names{u"notifications.ini"_s, u"tracking.ini"_s, u"review.ini"_s};
+    std::vector<std::unique_ptr<FifoWatch>> fifos;
+    for (const QString &name : names) {
+        if (fifo)
+            QVERIFY(fifos.emplace_back(std::make_unique<FifoWatch>(dir.filePath(name)))->made);
+        else
+            QVERIFY(QDir(dir.path()).mkdir(name));
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not kept"_s));
+
+    NotificationCenter center(dir.filePath(names[0]));
+    QSignalSpy statusChanged(&center, &NotificationCenter::authorizationStatusChanged);
+    center.setNotificationsAllowed(true);
+    QVERIFY(!center.notificationsAllowed());
+    QCOMPARE(statusChanged.count(), 1); // a switch the user flipped goes back
+    TaskOutcome<bool> asked;
+    capture(center.requestAuthorization(), &asked);
+    QVERIFY(center.authorizationPromptVisible());
+    center.answerAuthorizationPrompt(true);
+    QTRY_VERIFY(asked.done);
+    QCOMPARE(asked.error, std::optional(u"The notification permission could not be kept."_s));
+    QCOMPARE(center.authorizationStatus(), NotificationAuthorizationStatus::NotDetermined);
+
+    TrackingAuthorization tracking(dir.filePath(names[1]));
+    std::optional<TrackingAuthorization::Status> tracked;
+    tracking.requestAuthorization([&](TrackingAuthorization::Status status) { tracked = status; });
+    tracking.answer(true);
+    QCOMPARE(tracked, std::optional(TrackingAuthorization::Status::NotDetermined));
+
+    StoreReview review(dir.filePath(names[2]));
+    QSignalSpy requested(&review, &StoreReview::reviewRequested);
+    review.requestReview();
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(requested.at(0).at(0), QVariant(false)); // a prompt it cannot count is not shown
+    QVERIFY(!review.promptVisible());
+
+    for (const auto &watch : fifos)
+        QVERIFY2(!watch->opened, "a FIFO was opened");
 }
 
 void NotificationCenterTest::settingsAddressOpensThePageAndLeavingItReturnsToTheApp()

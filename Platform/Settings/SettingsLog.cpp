@@ -1,0 +1,3 @@
+#include "Platform/Settings/SettingsLog.h"
+
+Q_LOGGING_CATEGORY(lcSettings, "brivel.settings")
