@@ -4,16 +4,62 @@
 #include "Platform/UI/ItemProbe.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// The longest request line; a longer one drops its connection.
+constexpr qint64 maximumLineBytes = 64 * 1024;
+/// How much of the answers a client has not read is held before its requests wait.
+constexpr qint64 maximumUnreadAnswerBytes = 1024 * 1024;
+
+/// True when a server answers at `path` (a Unix socket). Never waits: a full backlog counts as
+/// an answer.
+bool socketIsLive(const QByteArray &path)
+{
+    sockaddr_un address{};
+    if (path.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool live = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 || errno == EAGAIN;
+    ::close(fd);
+    return live;
+}
+
+/// Why the probe may not listen at `path` (read with lstat, never opened); empty when nothing is
+/// there or a socket that no server answers any more, which may be replaced.
+QString socketPathRefusal(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info = {};
+    if (::lstat(native.constData(), &info) != 0)
+        return errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    if (!S_ISSOCK(info.st_mode))
+        return u"something that is not a socket is there"_s;
+    if (socketIsLive(native))
+        return u"another server listens there"_s;
+    return {};
+}
 
 QJsonObject rectObject(const QRectF &rect)
 {
@@ -64,9 +110,13 @@ UiProbe::UiProbe(QQuickWindow *window, const QString &socketPath, QObject *paren
     , m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(socketPath);
-    if (!m_server->listen(socketPath))
-        qCWarning(lcProbe) << "The UI probe cannot listen:" << m_server->errorString();
+    if (const QString why = socketPathRefusal(socketPath); !why.isEmpty()) {
+        qCWarning(lcProbe).noquote() << "The UI probe does not listen at" << socketPath << "-" << why;
+    } else {
+        QLocalServer::removeServer(socketPath); // a stale socket of an earlier run
+        if (!m_server->listen(socketPath))
+            qCWarning(lcProbe) << "The UI probe cannot listen:" << m_server->errorString();
+    }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection())
             serve(socket);
@@ -97,13 +147,42 @@ UiProbe *UiProbe::startFromEnvironment(QQuickWindow *window)
 
 void UiProbe::serve(QLocalSocket *socket)
 {
+    // The socket holds at most one line and its line feed: beyond that the client waits, not the
+    // GUI thread.
+    socket->setReadBufferSize(maximumLineBytes + 1);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        while (socket->canReadLine()) {
-            const QJsonObject request = QJsonDocument::fromJson(socket->readLine()).object();
-            socket->write(QJsonDocument(answer(request)).toJson(QJsonDocument::Compact) + '\n');
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequests(socket); });
+    connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { readRequests(socket); });
+}
+
+void UiProbe::readRequests(QLocalSocket *socket)
+{
+    // One line's limit a pass; what is left is read on a later turn of the event loop.
+    qint64 taken = 0;
+    while (socket->canReadLine() && taken <= maximumLineBytes) {
+        if (socket->bytesToWrite() > maximumUnreadAnswerBytes)
+            return; // again when the client has read its answers
+        // At most one byte less than asked for: the line and its line feed.
+        const QByteArray line = socket->readLine(maximumLineBytes + 2);
+        if (!line.endsWith('\n')) {
+            dropOverlongLine(socket);
+            return;
         }
-    });
+        taken += line.size();
+        const QJsonObject request = QJsonDocument::fromJson(line).object();
+        socket->write(QJsonDocument(answer(request)).toJson(QJsonDocument::Compact) + '\n');
+    }
+    if (socket->canReadLine())
+        QTimer::singleShot(0, socket, [this, socket] { readRequests(socket); });
+    else if (socket->bytesAvailable() > maximumLineBytes)
+        dropOverlongLine(socket);
+}
+
+void UiProbe::dropOverlongLine(QLocalSocket *socket)
+{
+    qCWarning(lcProbe) << "The UI probe dropped a connection: a request line longer than" << maximumLineBytes
+                       << "bytes";
+    socket->abort();
 }
 
 QJsonObject UiProbe::answer(const QJsonObject &request) const

@@ -16,13 +16,16 @@ class QQuickWindow;
 /// ("moving"), the item that has the keyboard focus ("focus"), how many presses, releases, key
 /// presses and wheel turns the window has received ("inputs", so that a test knows its input was
 /// handled before it looks), and the window's place on the screen ("window"). It only reads; it
-/// never acts on the app.
+/// never acts on the app. A request line is at most 64 KB (a longer one drops its connection),
+/// read a line's limit at a time; the probe never listens where something other than a stale
+/// socket is.
 class UiProbe : public QObject
 {
     Q_OBJECT
 
 public:
-    /// Listens on `socketPath` (owner-only) for requests about `window`.
+    /// Listens on `socketPath` (owner-only) for requests about `window`; refuses (console line)
+    /// a path that holds anything but a socket no server answers, and leaves it as it is.
     UiProbe(QQuickWindow *window, const QString &socketPath, QObject *parent = nullptr);
 
     /// Starts a probe for the app's window when BRIVEL_UI_PROBE is set; null otherwise.
@@ -36,6 +39,8 @@ protected:
 
 private:
     void serve(QLocalSocket *socket);
+    void readRequests(QLocalSocket *socket);
+    void dropOverlongLine(QLocalSocket *socket);
 
     QPointer<QQuickWindow> m_window;
     QLocalServer *m_server;

@@ -18,7 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Refusal { none, tooLarge, deadline };
+enum class Refusal {
+    none,
+    tooLarge,
+    deadline
+};
 
 /// What the reply's own handlers gather while the fetch waits.
 struct Transfer
