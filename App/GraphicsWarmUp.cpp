@@ -11,10 +11,18 @@
 
 using namespace Qt::StringLiterals;
 
-GraphicsWarmUp::GraphicsWarmUp(const QStringList &qmlModules)
+bool GraphicsWarmUp::rendersWithOpenGL()
 {
+    // What the user or the app asked for, before anything of OpenGL is touched.
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
-        return;
+        return false;
+    QString backend = QQuickWindow::sceneGraphBackend();
+    if (backend.isEmpty())
+        backend = qEnvironmentVariable("QT_QUICK_BACKEND");
+    if (backend.isEmpty())
+        backend = qEnvironmentVariable("QMLSCENE_DEVICE");
+    if (!backend.isEmpty() && backend != u"rhi")
+        return false;
     // Answers the threaded-rendering question without a context, and sets up the platform's
     // OpenGL integration on this thread, before the worker uses it.
     const bool setHere = !qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK");
@@ -22,6 +30,18 @@ GraphicsWarmUp::GraphicsWarmUp(const QStringList &qmlModules)
     QOpenGLContext::supportsThreadedOpenGL();
     if (setHere)
         qunsetenv("QT_OPENGL_NO_SANITY_CHECK");
+    // A platform without OpenGL (offscreen) makes Qt Quick fall back to its software renderer,
+    // which it decides as its first window is made: a window made and dropped asks it (about
+    // 1 ms, now that the question above is answered).
+    { const QQuickWindow probe; }
+    backend = QQuickWindow::sceneGraphBackend();
+    return backend.isEmpty() || backend == u"rhi";
+}
+
+GraphicsWarmUp::GraphicsWarmUp(const QStringList &qmlModules)
+{
+    if (!rendersWithOpenGL())
+        return;
     // The engine's own loaders of these files share the loaded library instead of opening it.
     for (const QString &module : qmlModules) {
         for (const QString &file : pluginFiles(module)) {
@@ -48,8 +68,10 @@ GraphicsWarmUp::GraphicsWarmUp(const QStringList &qmlModules)
 
 QStringList GraphicsWarmUp::firstScreenModules()
 {
-    return {u"QtQml.WorkerScript"_s, u"QtQuick.Window"_s, u"QtQuick.Controls"_s, u"QtQuick.Controls.Basic"_s,
-            u"QtQuick.Controls.impl"_s, u"QtQuick.Templates"_s, u"QtQuick.Shapes"_s};
+    // The window, the tabs' stacks, Home and its cards draw with Qt Quick and the templates only;
+    // alerts, covers, sheets and the back chevron, which bring the Controls and the shapes, load
+    // when first shown.
+    return {u"QtQml.WorkerScript"_s, u"QtQuick.Templates"_s};
 }
 
 // "plugin NAME" or "optional plugin NAME" lines.

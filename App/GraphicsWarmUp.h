@@ -22,7 +22,8 @@ class GraphicsWarmUp
 {
 public:
     /// Loads the plugins of `qmlModules` (URIs such as "QtQuick.Controls") and starts loading the
-    /// driver, when the scene graph renders with OpenGL. Needs the QGuiApplication.
+    /// driver, when the scene graph renders with OpenGL (rendersWithOpenGL()); else does nothing.
+    /// Needs the QGuiApplication.
     explicit GraphicsWarmUp(const QStringList &qmlModules);
     /// Waits for the worker.
     ~GraphicsWarmUp();
@@ -30,6 +31,10 @@ public:
     GraphicsWarmUp(const GraphicsWarmUp &) = delete;
     GraphicsWarmUp &operator=(const GraphicsWarmUp &) = delete;
 
+    /// Whether Qt Quick will render this application's windows with OpenGL: not when the software
+    /// renderer (or another backend or graphics API) is asked for, nor on a platform without
+    /// OpenGL. Needs the QGuiApplication; the first call may make and drop a hidden window.
+    [[nodiscard]] static bool rendersWithOpenGL();
     /// The Qt modules with plugins that the window and Home import.
     [[nodiscard]] static QStringList firstScreenModules();
     /// The plugin files that `module`'s qmldir names, where the QML engine finds Qt's modules.

@@ -29,27 +29,43 @@ AppWindow {
         requestReview: window.app.storeReview
     }
 
-    NotificationBanner {
-        center: window.app.notificationCenter
-        appName: window.title
-        textColor: Look.textColor
-        fillColor: Look.bannerFillColor
-        titleFont: Look.type.bannerTitle
-        bodyFont: Look.type.caption
+    // Each made, its file loaded, when it first shows.
+    LoadedOnUse {
+        objectName: "notificationBannerLoader"
+        needed: window.app.notificationCenter.bannerVisible
+        file: Qt.resolvedUrl("../UI/NotificationBanner.qml")
+        properties: ({
+            center: window.app.notificationCenter,
+            appName: window.title,
+            textColor: Look.textColor,
+            fillColor: Look.bannerFillColor,
+            titleFont: Look.type.bannerTitle,
+            bodyFont: Look.type.caption
+        })
     }
 
-    NotificationSettingsPage {
-        center: window.app.notificationCenter
-        appName: window.title
-        dark: Look.colorScheme === "dark"
+    LoadedOnUse {
+        objectName: "notificationSettingsPageLoader"
+        needed: window.app.notificationCenter.settingsPageVisible
+        file: Qt.resolvedUrl("../UI/NotificationSettingsPage.qml")
+        properties: ({
+            center: window.app.notificationCenter,
+            appName: window.title,
+            dark: Look.colorScheme === "dark"
+        })
     }
 
-    RatingPrompt {
-        review: window.app.storeReview
-        appName: window.title
-        dark: Look.colorScheme === "dark"
-        titleFont: Look.type.headline
-        bodyFont: Look.type.caption
+    LoadedOnUse {
+        objectName: "ratingPromptLoader"
+        needed: window.app.storeReview.promptVisible
+        file: Qt.resolvedUrl("../UI/RatingPrompt.qml")
+        properties: ({
+            review: window.app.storeReview,
+            appName: window.title,
+            dark: Look.colorScheme === "dark",
+            titleFont: Look.type.headline,
+            bodyFont: Look.type.caption
+        })
     }
 
     Component.onCompleted: window.app.sceneAppeared()

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates
 import Brivel.UI
 import Brivel.Look
 import Brivel.App

@@ -15,7 +15,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 
 #include <atomic>
@@ -95,7 +94,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(bundleName(bundle));
     QGuiApplication::setOrganizationName(u"Orbanix"_s);
     QGuiApplication::setApplicationVersion(shortVersion(bundle));
-    QQuickStyle::setStyle(u"Basic"_s);
+    // What QQuickStyle::setStyle() sets, without linking the Controls library for it: linked, it
+    // and the templates would be loaded and relocated before main(); the first screen draws with
+    // Qt Quick and the templates, which its QML loads beside the set-up below.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
 
     LocalAppPlatform platform(bundle);
     platform.startCrashReporting();

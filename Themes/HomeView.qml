@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Brivel.UI
 import Brivel.Look
 import Brivel.Core
@@ -20,10 +20,12 @@ AppScreen {
     property var requestReview: null
 
     readonly property alias viewModel: vm
-    readonly property alias onboarding: onboardingCover
+    /// The onboarding cover; null until it is first presented.
+    readonly property QtObject onboarding: onboardingCover.item
     readonly property alias themeList: list
     readonly property alias filterBar: filterBar
-    readonly property bool isMenuPresented: menu.isPresented
+    // The loader's item is typed as a plain object.
+    readonly property bool isMenuPresented: menu.item !== null && menu.item.isPresented // qmllint disable type
 
     title: vm.title
     background: AppBackground {}
@@ -89,8 +91,9 @@ AppScreen {
     function openMenu() {
         vm.menuTapped()
         // The list comes back a JavaScript array, which Qt 6.4's type information does not know.
-        menu.buttons = vm.menuActions().map(entry => ({ text: entry.text, action: () => vm.chooseMenuAction(entry.key) })) // qmllint disable type
-        menu.isPresented = true
+        const dialog = menu.load()
+        dialog.buttons = vm.menuActions().map(entry => ({ text: entry.text, action: () => vm.chooseMenuAction(entry.key) })) // qmllint disable type
+        dialog.isPresented = true
     }
 
     function openTheme(theme) {
@@ -202,8 +205,8 @@ AppScreen {
         topMargin: 20
         bottomMargin: 40 + root.safeBottom
         model: vm.themes
-        ScrollBar.vertical: ScrollBar {
-            policy: ScrollBar.AsNeeded
+        T.ScrollBar.vertical: ListScrollBar {
+            policy: T.ScrollBar.AsNeeded
         }
 
         // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
@@ -266,23 +269,27 @@ AppScreen {
         flickable: list
     }
 
+    // The menu and the onboarding cover are made, their files loaded, when first presented.
     // No cancel button: an action or a tap outside closes it.
-    ConfirmationDialog {
+    LoadedOnUse {
         id: menu
-        objectName: "homeMenu"
-        title: qsTr("Menu")
-        showsCancel: false
+        file: Qt.resolvedUrl("../UI/ConfirmationDialog.qml")
+        properties: ({ objectName: "homeMenu", title: qsTr("Menu"), showsCancel: false })
     }
 
-    FullScreenCover {
+    LoadedOnUse {
         id: onboardingCover
-        objectName: "onboardingCover"
-        // By address: its file loads only when it is presented.
-        content: Qt.resolvedUrl("OnboardingView.qml")
-        contentProperties: ({ requestReview: root.requestReview })
+        needed: vm.onboardingPresented
+        file: Qt.resolvedUrl("../UI/FullScreenCover.qml")
+        properties: ({
+            objectName: "onboardingCover",
+            // By address: its file loads only when it is presented.
+            content: Qt.resolvedUrl("OnboardingView.qml"),
+            contentProperties: { requestReview: root.requestReview }
+        })
     }
     PresentationBinding {
-        target: onboardingCover
+        target: onboardingCover.item
         presented: vm.onboardingPresented
         onDismissed: vm.onboardingPresented = false
     }

@@ -4,6 +4,7 @@
 // With --draw the window also draws one rounded rectangle, one line of text and one small image:
 // the least that a first frame showing anything draws, each kind of item once.
 
+#include "FirstFrame.h"
 #include "Platform/Device/LaunchClock.h"
 
 #include <QByteArray>
@@ -15,7 +16,6 @@
 #include <QQuickImageProvider>
 #include <QQuickWindow>
 
-#include <cstdio>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -59,10 +59,6 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
         return 1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&clock] {
-        std::printf("first frame after %.0f ms\n", clock.elapsedMilliseconds());
-        std::fflush(stdout);
-        QCoreApplication::quit();
-    }, Qt::SingleShotConnection);
+    reportFirstFrame(window, clock);
     return QGuiApplication::exec();
 }

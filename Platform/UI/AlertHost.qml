@@ -3,7 +3,7 @@ import Brivel.UI
 import QtQuick.Controls
 
 /// Shows the head of a window's alert queue above every cover and sheet. Made by the window's
-/// presentation context when first needed, or placed by AppWindow.
+/// presentation context when its queue first has an alert, or placed in a window by hand.
 Item {
     id: host
 
@@ -22,7 +22,12 @@ Item {
     readonly property color _tint: dark ? Qt.rgba(10 / 255, 132 / 255, 1, 1) : Qt.rgba(0, 122 / 255, 1, 1)
     readonly property color _destructive: dark ? Qt.rgba(1, 69 / 255, 58 / 255, 1) : Qt.rgba(1, 59 / 255, 48 / 255, 1)
 
-    Component.onCompleted: if (context) context.registerAlertHost(host)
+    Component.onCompleted: {
+        if (context)
+            context.registerAlertHost(host)
+        // Made for an alert that waits already.
+        _sync()
+    }
 
     onRequestChanged: _sync()
 

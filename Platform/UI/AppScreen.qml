@@ -1,7 +1,6 @@
 import QtQuick
 import Brivel.UI
-import QtQuick.Controls
-import QtQuick.Window
+import QtQuick.Templates
 
 /// One screen of the app. On a NavigationStack it draws its bar (leading, principal and
 /// trailing slots, inline or large title); its background fills everything, under the bar and
@@ -200,9 +199,13 @@ Item {
     // qmllint disable unqualified
     Component {
         id: backButton
-        BackButton {
-            objectName: "backButton"
-            onClicked: root.dismiss()
+        // By address: the chevron's file, and the shapes module it draws with, load with the first
+        // screen that shows it.
+        Loader {
+            id: back
+            Component.onCompleted: back.setSource(Qt.resolvedUrl("BackButton.qml"), { objectName: "backButton" })
+            // The loader's item is typed as a plain object.
+            onLoaded: back.item.clicked.connect(root.dismiss) // qmllint disable type
         }
     }
     // qmllint enable unqualified

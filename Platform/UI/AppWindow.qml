@@ -1,10 +1,10 @@
 import QtQuick
 import Brivel.UI
-import QtQuick.Window
 
 /// The app's window: a phone-sized frame (390 by 844, resizable down to the smallest phone the
-/// screens are laid out for, 375 by 667) that shows its alerts above everything and carries the
-/// safe area its screens read.
+/// screens are laid out for, 375 by 667) that shows its alerts above everything (through the
+/// presenter its presentation context makes when the first one comes) and carries the safe area
+/// its screens read.
 Window {
     id: window
 
@@ -47,10 +47,5 @@ Window {
         when: window.safeArea !== null
         property: "bottom"
         value: window.safeAreaBottom
-    }
-
-    AlertHost {
-        context: window.presentationContext
-        anchors.fill: parent
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import Brivel.UI
-import QtQuick.Controls
+import QtQuick.Templates
 
 /// A stack of AppScreens with the app's own bar (each screen draws its bar). Push with
 /// `push(component, properties)`; a screen leaves with its own `dismiss()`.

@@ -99,7 +99,9 @@ Item {
         }
     }
 
-    // Each banner, also one replacing another, gets its full time.
+    // Each banner, also one replacing another or the one this banner is made for, gets its full
+    // time.
+    Component.onCompleted: if (banner.shown) hideTimer.restart()
     Connections {
         target: banner.center
         function onBannerChanged() {

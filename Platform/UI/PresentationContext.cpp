@@ -43,6 +43,7 @@ void PresentationContext::setAlerts(AlertQueue *queue)
     if (alerts() == queue)
         return;
     m_alerts = queue;
+    watchAlerts();
     Q_EMIT alertsChanged();
 }
 
@@ -134,35 +135,57 @@ void PresentationContext::registerAlertHost(QQuickItem *host)
     if (m_alertHost && m_alertHost != host)
         m_alertHost->deleteLater();
     m_alertHost = host;
+    disconnect(m_alertsWatch);
     Q_EMIT alertHostChanged();
 }
 
 void PresentationContext::ensureAlertHost(QQmlEngine *engine)
 {
-    if (m_alertHost || m_hostPending || !engine)
+    if (m_alertHost || !engine || m_engine == engine)
         return;
-    // Made on the next turn of the event loop: this is often reached while QML is still building
-    // the object that asked.
+    m_engine = engine;
+    watchAlerts();
+}
+
+void PresentationContext::watchAlerts()
+{
+    disconnect(m_alertsWatch);
+    if (m_alertHost || !m_engine)
+        return;
+    m_alertsWatch = connect(alerts(), &AlertQueue::currentChanged, this, &PresentationContext::alertWaiting);
+    alertWaiting();
+}
+
+void PresentationContext::alertWaiting()
+{
+    if (m_alertHost || m_hostPending || !m_engine || !alerts()->hasCurrent())
+        return;
+    // Made on the next turn of the event loop: an alert is often asked for while QML is still
+    // building the object that asks.
     m_hostPending = true;
-    QMetaObject::invokeMethod(this, [this, engine = QPointer(engine)] {
+    QMetaObject::invokeMethod(this, [this] {
         m_hostPending = false;
-        if (!m_alertHost && engine)
-            createAlertHost(engine);
+        if (!m_alertHost && m_engine && alerts()->hasCurrent())
+            createAlertHost(m_engine);
     }, Qt::QueuedConnection);
 }
 
 void PresentationContext::createAlertHost(QQmlEngine *engine)
 {
     QQmlComponent component(engine, QUrl(u"qrc:/qt/qml/Brivel/UI/AlertHost.qml"_s));
-    QObject *object = component.createWithInitialProperties({{u"context"_s, QVariant::fromValue(this)}});
+    // In the window before it completes, so it finds the overlay when it shows the waiting alert.
+    QObject *object = component.beginCreate(engine->rootContext());
     auto *host = qobject_cast<QQuickItem *>(object);
     if (!host) {
         qCWarning(lcUi) << "cannot make the alert presenter:" << component.errorString();
         delete object;
         return;
     }
+    component.setInitialProperties(host, {{u"context"_s, QVariant::fromValue(this)}});
     host->setParent(m_window->contentItem());
     host->setParentItem(m_window->contentItem());
+    component.completeCreate();
     m_alertHost = host;
+    disconnect(m_alertsWatch);
     Q_EMIT alertHostChanged();
 }

@@ -60,7 +60,8 @@ public:
     /// Level of an open presentation; 0 when it is not open.
     Q_INVOKABLE int levelOf(QObject *presentation) const;
 
-    /// The alert presenter of this window, made when first needed (from `engine`).
+    /// The alert presenter of this window, made from `engine` (its file loaded) when the queue
+    /// first has an alert to show, not before.
     void ensureAlertHost(QQmlEngine *engine);
     /// Called by an alert presenter built into the window (AppWindow) so none is made.
     Q_INVOKABLE void registerAlertHost(QQuickItem *host);
@@ -74,11 +75,13 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void presentationDestroyed();
+    void alertWaiting();
 
 private:
     explicit PresentationContext(QQuickWindow *window);
     void prune();
     void createAlertHost(QQmlEngine *engine);
+    void watchAlerts();
 
     struct Entry
     {
@@ -93,5 +96,7 @@ private:
     QList<Entry> m_entries;
     QString m_colorScheme = QStringLiteral("light");
     QPointer<QQuickItem> m_alertHost;
+    QPointer<QQmlEngine> m_engine;
+    QMetaObject::Connection m_alertsWatch;
     bool m_hostPending = false;
 };

@@ -41,8 +41,9 @@ RoadTestCase {
         const center = Road.app.notificationCenter
 
         // First launch: onboarding over Home, then the system's tracking prompt and the rating.
+        tryVerify(() => main.homeScreen.onboarding && main.homeScreen.onboarding.showing
+                  && settled(coverScreen(main.homeScreen.onboarding)), 20000, "onboarding")
         const onboarding = main.homeScreen.onboarding
-        tryVerify(() => onboarding.showing && settled(coverScreen(onboarding)), 20000, "onboarding")
         const welcome = coverScreen(onboarding)
         compare(findChild(welcome, "welcomeTitle").text, "Welcome")
         shot(win, "onboarding")

@@ -45,7 +45,7 @@ RoadTestCase {
         tryVerify(() => home.visible && home.isOnScreen, 10000)
         tryVerify(() => findChild(home, "themeList") && findChild(home, "themeList").count > 0, 20000)
         wait(500) // long enough for a cover to start presenting
-        verify(!home.onboarding.isPresented, "no onboarding on a relaunch")
+        verify(!home.onboarding || !home.onboarding.isPresented, "no onboarding on a relaunch")
         compare(Road.savedPhotos().length, 1)
 
         // Themes, collections, generations and albums: one listener each, also once settled.

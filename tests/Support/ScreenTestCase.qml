@@ -45,13 +45,14 @@ TestCase {
         mouseClick(item)
     }
 
+    /// The window's alert presenter; null until its first alert.
     function alertHost(win) { return win.presentationContext.alertHost }
-    function alertPopup(win) { return findChild(alertHost(win), "alertPopup") }
+    function alertPopup(win) { return alertHost(win) ? findChild(alertHost(win), "alertPopup") : null }
     /// The text of the shown alert's part `name` ("alertTitle", "alertMessage", "alertButton0").
     function alertText(win, name) { return findChild(alertPopup(win).contentItem, name).text }
     /// Waits until the alert titled `title` is open in `win`.
     function waitForAlert(win, title, timeout) {
-        tryVerify(() => alertPopup(win).opened && alertHost(win).shown && alertHost(win).shown.title === title,
+        tryVerify(() => alertPopup(win) && alertPopup(win).opened && alertHost(win).shown && alertHost(win).shown.title === title,
                   timeout || settleTimeout, "alert \"" + title + "\"")
     }
     /// Taps the alert's button `buttonName` (the first by default) and waits until it closed.

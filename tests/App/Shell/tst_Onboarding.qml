@@ -51,7 +51,7 @@ ScreenTestCase {
         ShellFixtures.setUserOnboarded(false)
         ShellFixtures.markTime()
         const view = createTemporaryObject(mainView, root)
-        tryVerify(() => cover(view).showing)
+        tryVerify(() => cover(view) && cover(view).showing)
         const screen = cover(view).navigation.currentItem
         tryVerify(() => screen.isOnScreen)
         tryVerify(() => RunningApp.brivelManager.userDefaultsService.isUserOnboarded)
@@ -79,7 +79,7 @@ ScreenTestCase {
         ShellFixtures.setUserOnboarded(false)
         ShellFixtures.markTime()
         const view = createTemporaryObject(mainView, root)
-        tryVerify(() => cover(view).showing)
+        tryVerify(() => cover(view) && cover(view).showing)
         const screen = cover(view).navigation.currentItem
         // Shown and announced: the screen has marked the user onboarded.
         tryVerify(() => RunningApp.brivelManager.userDefaultsService.isUserOnboarded)
@@ -105,7 +105,7 @@ ScreenTestCase {
         ShellFixtures.setVersionInReview(true)
         ShellFixtures.markTime()
         const view = createTemporaryObject(mainView, root)
-        tryVerify(() => cover(view).showing)
+        tryVerify(() => cover(view) && cover(view).showing)
         tryCompare(ShellFixtures, "trackingRequests", 1, 2000)
         wait(800)
         compare(ShellFixtures.reviewRequests, 0)
@@ -117,7 +117,7 @@ ScreenTestCase {
         const view = createTemporaryObject(mainView, root)
         tryVerify(() => view.homeScreen.isOnScreen)
         wait(1200)
-        verify(!cover(view).isPresented)
+        verify(!cover(view) || !cover(view).isPresented)
         compare(ShellFixtures.trackingRequests, 0)
         compare(ShellFixtures.reviewRequests, 0)
     }
@@ -125,7 +125,7 @@ ScreenTestCase {
     function test_signInFailureShowsTheErrorAlertOverTheCover() {
         ShellFixtures.setUserOnboarded(false)
         const view = createTemporaryObject(mainView, root)
-        tryVerify(() => cover(view).showing)
+        tryVerify(() => cover(view) && cover(view).showing)
         ShellFixtures.failSignIn("The network connection was lost.")
         tryVerify(() => RunningApp.alerts.hasCurrent && RunningApp.alerts.current.title === "Error")
         compare(RunningApp.alerts.current.message, "The network connection was lost.")

@@ -213,10 +213,11 @@ TestCase {
     // qmllint enable unqualified
 
     function host(win) { return win.presentationContext.alertHost }
-    function alertPopup(win) { return findChild(host(win), "alertPopup") }
+    // The alert presenter is made with the window's first alert.
+    function alertPopup(win) { return host(win) ? findChild(host(win), "alertPopup") : null }
     function alertItem(win, name) { return findChild(alertPopup(win).contentItem, name) }
     function waitForAlert(win, title) {
-        tryVerify(() => alertPopup(win).opened && host(win).shown && host(win).shown.title === title)
+        tryVerify(() => alertPopup(win) && alertPopup(win).opened && host(win).shown && host(win).shown.title === title)
     }
 
     function test_twoAlertsAtOnceShowInOrderAboveACover() {

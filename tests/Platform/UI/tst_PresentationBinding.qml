@@ -73,7 +73,10 @@ TestCase {
         }
     }
 
-    function alertPopup(win) { return findChild(win.presentationContext.alertHost, "alertPopup") }
+    // The alert presenter is made with the window's first alert.
+    function alertPopup(win) {
+        return win.presentationContext.alertHost ? findChild(win.presentationContext.alertHost, "alertPopup") : null
+    }
 
     function popupOf(win, kind) {
         if (kind === "cover")
@@ -85,7 +88,7 @@ TestCase {
 
     function waitOpen(win, kind) {
         const target = win[kind]
-        tryVerify(() => target.isPresented && popupOf(win, kind).opened)
+        tryVerify(() => target.isPresented && popupOf(win, kind) && popupOf(win, kind).opened)
         if (kind === "alert")
             tryVerify(() => win.presentationContext.alertHost.shown
                             && win.presentationContext.alertHost.shown.title === "Flagged")

@@ -153,7 +153,8 @@ TestCase {
         case "settings": return findChild(win.settings, "notificationSettingsPage")
         case "prompt": return findChild(win.prompt, "ratingPrompt")
         case "banner": return findChild(win.banner, "notificationBanner")
-        default: return findChild(win.presentationContext.alertHost, "alertPopup")
+        // The alert presenter is made with the window's first alert.
+        default: return win.presentationContext.alertHost ? findChild(win.presentationContext.alertHost, "alertPopup") : null
         }
     }
     function present(win, kind) {
@@ -168,13 +169,12 @@ TestCase {
         case "prompt": win.prompt.review.promptVisible = true; break
         case "banner": win.banner.center.bannerVisible = true; break
         }
-        const popup = popupOf(win, kind)
-        tryVerify(() => popup.opened, root.patience)
-        return popup
+        tryVerify(() => popupOf(win, kind) && popupOf(win, kind).opened, root.patience)
+        return popupOf(win, kind)
     }
     function openWindow() {
         const win = createTemporaryObject(pageWindow, root)
-        tryVerify(() => win.presentationContext !== null && win.presentationContext.alertHost !== null, root.patience)
+        tryVerify(() => win.presentationContext !== null, root.patience)
         // The keys go to the active window.
         win.requestActivate()
         tryVerify(() => win.active, root.patience)
@@ -272,8 +272,8 @@ TestCase {
     function test_alertKeys(data) {
         const win = openWindow()
         win[data.alert].isPresented = true
+        tryVerify(() => popupOf(win, "alert") && popupOf(win, "alert").opened, root.patience)
         const popup = popupOf(win, "alert")
-        tryVerify(() => popup.opened, root.patience)
         tryVerify(() => focusedButton(win) === data.focus, root.patience, "the default button has the keys")
         for (const key of data.keys) {
             if (data.ring && key === Qt.Key_Return) {
@@ -315,8 +315,8 @@ TestCase {
         const win = openWindow()
         win.choices.buttons = data.buttons
         win.choices.isPresented = true
+        tryVerify(() => popupOf(win, "alert") && popupOf(win, "alert").opened, root.patience)
         const popup = popupOf(win, "alert")
-        tryVerify(() => popup.opened, root.patience)
         const card = findChild(popup.contentItem, "alertCard")
         compare(card.sideBySide, data.sideBySide)
         const first = findChild(card, "alertButton0")

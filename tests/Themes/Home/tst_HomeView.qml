@@ -340,13 +340,13 @@ ScreenTestCase {
         tryVerify(() => details.isOnScreen)
         details.dismiss()
         tryCompare(stack, "depth", 1)
-        tryVerify(() => home.onboarding.showing)
+        tryVerify(() => home.onboarding && home.onboarding.showing)
     }
 
     function test_onboardingUntilOnboardedAndFromTheMenu() {
         HomeFixtures.setUserOnboarded(false)
         const home = makeHome()
-        tryVerify(() => home.onboarding.showing)
+        tryVerify(() => home.onboarding && home.onboarding.showing)
         const screen = home.onboarding.navigation.currentItem
         tryVerify(() => screen.isOnScreen)
         tryVerify(() => BrivelManager.userDefaultsService.isUserOnboarded)
@@ -356,7 +356,7 @@ ScreenTestCase {
         // "See Onboarding" opens it again; after it closes, the next appearance leaves it closed.
         openMenu(home)
         chooseMenuEntry(home, 1)
-        tryVerify(() => home.onboarding.showing)
+        tryVerify(() => home.onboarding && home.onboarding.showing)
         const again = home.onboarding.navigation.currentItem
         tryVerify(() => again.isOnScreen)
         mouseClick(findChild(again, "continueButton"))
