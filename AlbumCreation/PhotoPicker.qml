@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Qt.labs.folderlistmodel
 import Brivel.AlbumCreation
 import Brivel.UI
 
@@ -38,7 +37,11 @@ Item {
     function open() {
         if (_level > 0 || !_context)
             return
-        folder = String(startFolder) !== "" ? startFolder : PhotoPickerSupport.defaultFolder()
+        const start = String(startFolder) !== "" ? startFolder : PhotoPickerSupport.defaultFolder()
+        // The same folder as last time is listed again: photos may have come or gone meanwhile.
+        if (String(start) === String(folder))
+            folderModel.refresh()
+        folder = start
         // Again on each opening: the folder may have gone or become readable meanwhile.
         _openable = PhotoPickerSupport.canOpen(folder)
         _level = _context.open(root, false)
@@ -136,15 +139,11 @@ Item {
         }
     }
 
-    FolderListModel {
+    // Folders and regular files only: a FIFO or a device named like a photo is not listed.
+    PhotoFolderModel {
         id: folderModel
         folder: root.folder
         nameFilters: PhotoPickerSupport.fileNamePatterns
-        caseSensitive: false
-        showDirsFirst: true
-        showDotAndDotDot: false
-        showHidden: false
-        sortCaseSensitive: false
     }
 
     Popup {
@@ -308,15 +307,17 @@ Item {
 
                         Image {
                             id: thumbnail
+                            objectName: "photoPickerThumbnail"
                             anchors.fill: parent
                             visible: !entry.fileIsDir
-                            source: entry.fileIsDir ? "" : entry.fileUrl
+                            // Our own decoder on a pool: a hostile file costs its own thumbnail
+                            // a bounded read and decode, and holds up no other.
+                            source: entry.fileIsDir ? "" : PhotoPickerSupport.thumbnailSource(entry.fileUrl)
                             // Rounded, as the size's conversion to whole pixels does.
                             sourceSize.width: Math.round(tile.width * Screen.devicePixelRatio)
                             sourceSize.height: Math.round(tile.height * Screen.devicePixelRatio)
                             fillMode: Image.PreserveAspectCrop
                             asynchronous: true
-                            autoTransform: true
                             cache: false
                         }
                         // A folder, or a file that does not show as a picture: its name.
@@ -370,7 +371,7 @@ Item {
                     objectName: "photoPickerEmpty"
                     anchors.centerIn: parent
                     width: parent.width - 64
-                    visible: !root._openable || (folderModel.status === FolderListModel.Ready && folderModel.count === 0)
+                    visible: !root._openable || (folderModel.status === PhotoFolderModel.Ready && folderModel.count === 0)
                     text: root._openable ? qsTr("No photos in this folder") : qsTr("This folder cannot be opened.")
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap

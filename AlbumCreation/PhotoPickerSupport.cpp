@@ -1,5 +1,7 @@
 #include "AlbumCreation/PhotoPickerSupport.h"
 
+#include "AlbumCreation/PhotoThumbnailProvider.h"
+
 #include "Platform/Photos/PhotoDecoder.h"
 
 #include <QDir>
@@ -11,6 +13,12 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+PhotoPickerSupport *PhotoPickerSupport::create(QQmlEngine *engine, QJSEngine *)
+{
+    PhotoThumbnailProvider::install(engine);
+    return new PhotoPickerSupport;
+}
 
 QStringList PhotoPickerSupport::fileNamePatterns() const
 {
@@ -54,6 +62,11 @@ bool PhotoPickerSupport::canOpen(const QUrl &folder) const
     ::close(fd);
     // Listing needs read permission (the open above), reaching the entries needs search permission.
     return ::access(path.constData(), X_OK) == 0;
+}
+
+QUrl PhotoPickerSupport::thumbnailSource(const QUrl &fileUrl) const
+{
+    return PhotoThumbnailProvider::sourceFor(fileUrl);
 }
 
 PhotosPickerItem PhotoPickerSupport::itemForFile(const QUrl &fileUrl) const

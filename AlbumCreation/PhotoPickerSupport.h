@@ -15,8 +15,8 @@ struct PhotosPickerItemForeign
     QML_VALUE_TYPE(photosPickerItem)
 };
 
-/// What the photo picker needs from C++: its filter, its start folder, folder names and the item
-/// of a chosen file.
+/// What the photo picker needs from C++: its filter, its start folder, folder names, thumbnails
+/// and the item of a chosen file.
 class PhotoPickerSupport : public QObject
 {
     Q_OBJECT
@@ -27,7 +27,9 @@ class PhotoPickerSupport : public QObject
     Q_PROPERTY(QStringList fileNamePatterns READ fileNamePatterns CONSTANT)
 
 public:
-    using QObject::QObject;
+    /// The singleton of `engine`, which also gets the thumbnails' image provider. (Qt 6.4 makes
+    /// a default-constructible singleton without calling this, hence the private constructor.)
+    static PhotoPickerSupport *create(QQmlEngine *engine, QJSEngine *);
     [[nodiscard]] QStringList fileNamePatterns() const;
     /// The folder the picker opens on: the user's Pictures folder while it exists, else the home
     /// folder. Read at each opening, so a folder made or removed meanwhile counts.
@@ -39,6 +41,12 @@ public:
     Q_INVOKABLE [[nodiscard]] QString folderName(const QUrl &folder) const;
     /// The folder that holds `folder`; empty for the root.
     Q_INVOKABLE [[nodiscard]] QUrl parentFolder(const QUrl &folder) const;
+    /// The address of the thumbnail of the file at `fileUrl` (PhotoThumbnailProvider); empty for
+    /// anything but a local file.
+    Q_INVOKABLE [[nodiscard]] QUrl thumbnailSource(const QUrl &fileUrl) const;
     /// A new choice of the file at `fileUrl` (a new selection, even of a file chosen before).
     Q_INVOKABLE [[nodiscard]] PhotosPickerItem itemForFile(const QUrl &fileUrl) const;
+
+private:
+    PhotoPickerSupport() = default;
 };

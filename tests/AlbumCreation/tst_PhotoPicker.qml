@@ -1,9 +1,9 @@
 import QtQuick
 import QtTest
 import Brivel.AlbumCreation
+import Brivel.AlbumCreationTests
 import Brivel.Testing
 import Brivel.UI
-import Qt.labs.folderlistmodel
 
 ScreenTestCase {
     id: root
@@ -44,6 +44,7 @@ ScreenTestCase {
         }
     }
     // qmllint enable unqualified
+    Component { id: hostileComponent; HostileFolder {} }
     SignalSpy { id: picks; signalName: "picked" }
     SignalSpy { id: cancels; signalName: "cancelled" }
 
@@ -66,7 +67,7 @@ ScreenTestCase {
         picker.open()
         const sheet = findChild(picker, "photoPickerSheet")
         tryVerify(() => sheet.opened)
-        tryVerify(() => picker.entries.status === FolderListModel.Ready && picker.entries.count === (count || 4))
+        tryVerify(() => picker.entries.status === PhotoFolderModel.Ready && picker.entries.count === (count || 4))
         return cover
     }
     /// Opens the picker on `start` without waiting for entries.
@@ -225,6 +226,23 @@ ScreenTestCase {
         compare(message.text, "This folder cannot be opened.")
         // Nothing is listed in its place (the working directory's files least of all).
         compare(picker.grid.count, 0)
+        picker.cancel()
+    }
+
+    // FIFOs, devices and /proc's files named like photos are not listed; the thumbnails of a
+    // sparse 50 GiB file and of a damaged one end in their names, and hold up no other.
+    function test_aFolderOfHostileEntries() {
+        const hostile = createTemporaryObject(hostileComponent, root)
+        verify(hostile.made)
+        const picker = openPicker(hostile.url, 6).picker
+        compare(names(picker), ["sub", "sub-link", "damaged.jpg", "huge.jpg", "photo-link.jpg", "photo.jpg"])
+        for (const name of ["photo.jpg", "photo-link.jpg"])
+            tryCompare(findChild(entry(picker, "photoPickerFile_" + name), "photoPickerThumbnail"), "status", Image.Ready)
+        for (const name of ["huge.jpg", "damaged.jpg"]) {
+            const tile = entry(picker, "photoPickerFile_" + name)
+            tryCompare(findChild(tile, "photoPickerThumbnail"), "status", Image.Error)
+            verify(findChild(tile, "photoPickerName").visible)
+        }
         picker.cancel()
     }
 

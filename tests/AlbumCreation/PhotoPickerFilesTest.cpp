@@ -1,0 +1,139 @@
+// The photo picker over a folder of hostile entries: what it lists, what its thumbnails cost,
+// and what an import of one of them does.
+#include "AlbumCreation/AlbumBuilderModel.h"
+#include "AlbumCreation/NewPetPicturesViewMV.h"
+#include "AlbumCreation/NewPetViewMV.h"
+#include "AlbumCreation/PhotoFolderModel.h"
+#include "AlbumCreation/PhotoThumbnailProvider.h"
+#include "Platform/Errors/ServiceError.h"
+#include "Platform/Photos/PhotoDecoder.h"
+#include "tests/Support/HostileFolder.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class PhotoPickerFilesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        PhotoDecoder::installAllocationLimit();
+        QVERIFY(m_folder.made());
+    }
+    void listsOnlyFoldersAndRegularFiles();
+    void thumbnails_data();
+    void thumbnails();
+    void importRefusesWhatIsNoPhotoFile_data();
+    void importRefusesWhatIsNoPhotoFile();
+
+private:
+    HostileFolder m_folder;
+};
+
+void PhotoPickerFilesTest::listsOnlyFoldersAndRegularFiles()
+{
+    PhotoFolderModel model;
+    model.setNameFilters({u"*.jpg"_s, u"*.png"_s});
+    QSignalSpy status(&model, &PhotoFolderModel::statusChanged);
+    model.setFolder(m_folder.url());
+    QCOMPARE(model.status(), PhotoFolderModel::Loading);
+    QTRY_COMPARE(model.status(), PhotoFolderModel::Ready);
+    const QStringList expected{u"sub"_s, u"sub-link"_s, u"damaged.jpg"_s, u"huge.jpg"_s, u"photo-link.jpg"_s,
+                               u"photo.jpg"_s};
+    QStringList names;
+    for (int i = 0; i < model.count(); ++i)
+        names.append(model.get(i, u"fileName"_s).toString());
+    QCOMPARE(names, expected);
+    QCOMPARE(model.get(1, u"fileIsDir"_s), QVariant(true));
+    QCOMPARE(model.get(5, u"fileUrl"_s), QVariant(QUrl::fromLocalFile(m_folder.filePath(u"photo.jpg"_s))));
+
+    // Not watched: a photo added meanwhile shows on refresh.
+    QFile::copy(m_folder.filePath(u"photo.jpg"_s), m_folder.filePath(u"Added.PNG"_s));
+    model.refresh();
+    QTRY_COMPARE(model.count(), 7);
+    QCOMPARE(model.get(2, u"fileName"_s), QVariant(u"Added.PNG"_s));
+    QFile::remove(m_folder.filePath(u"Added.PNG"_s));
+}
+
+void PhotoPickerFilesTest::thumbnails_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");    // valid: the thumbnail's
+    QTest::addColumn<QString>("error"); // else its error
+    QTest::addColumn<qint64>("maximumRead");
+    const QString notAFile = u"The photo could not be read: it is not a regular file"_s;
+    QTest::newRow("a photo, not enlarged") << u"photo.jpg"_s << QSize(64, 48) << QString() << qint64(64 << 10);
+    QTest::newRow("a link to a photo") << u"photo-link.jpg"_s << QSize(64, 48) << QString() << qint64(64 << 10);
+    QTest::newRow("a sparse 50 GiB file") << u"huge.jpg"_s << QSize() << u"The photo is too large to load."_s
+                                          << qint64(4096);
+    QTest::newRow("a damaged one") << u"damaged.jpg"_s << QSize() << u"The photo's size cannot be read."_s
+                                   << HostileFolder::DamagedBytes + 4096;
+    QTest::newRow("a link to a FIFO") << u"fifo-link.jpg"_s << QSize() << notAFile << qint64(4096);
+    QTest::newRow("a link to /dev/zero") << u"zero.jpg"_s << QSize() << notAFile << qint64(4096);
+    QTest::newRow("a link to /proc/self/mem") << u"mem.jpg"_s << QSize() << notAFile << qint64(4096);
+}
+
+void PhotoPickerFilesTest::thumbnails()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QString, error);
+    QFETCH(qint64, maximumRead);
+    const qint64 before = HostileFolder::bytesRead();
+    QImage image;
+    QString failure;
+    try {
+        image = PhotoThumbnailProvider::thumbnail(m_folder.filePath(name), {96, 96});
+    } catch (const ServiceError &e) {
+        failure = e.description();
+    }
+    const qint64 read = HostileFolder::bytesRead() - before;
+    QCOMPARE(failure, error);
+    QCOMPARE(image.isNull() ? QSize() : image.size(), size);
+    QVERIFY2(read <= maximumRead, qPrintable(QString::number(read)));
+}
+
+void PhotoPickerFilesTest::importRefusesWhatIsNoPhotoFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    const QString notAFile = u"The photo could not be read: it is not a regular file"_s;
+    QTest::newRow("a link to a FIFO") << u"fifo-link.jpg"_s << notAFile;
+    QTest::newRow("a FIFO") << u"fifo.jpg"_s << notAFile;
+    QTest::newRow("a link to /dev/zero") << u"zero.jpg"_s << notAFile;
+    QTest::newRow("a link to /dev/urandom") << u"urandom.jpg"_s << notAFile;
+    QTest::newRow("a link to /proc/self/mem") << u"mem.jpg"_s << notAFile;
+    QTest::newRow("a sparse 50 GiB file") << u"huge.jpg"_s << u"The photo is too large to load."_s;
+}
+
+void PhotoPickerFilesTest::importRefusesWhatIsNoPhotoFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    // An import that waits for the FIFO's writer fails here, and the release lets it end.
+    const auto release = qScopeGuard([this] { m_folder.releaseFifos(); });
+    NewPetViewMV flow;
+    NewPetPicturesViewMV *pictures = flow.pictures();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^A chosen photo could not be loaded: "_s + QRegularExpression::escape(error) + u'$'));
+    pictures->choose(PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(m_folder.filePath(name))));
+    QTRY_VERIFY(!flow.album()->importing());
+    QVERIFY(pictures->canPick());
+    QVERIFY(!pictures->showCropView());
+    QCOMPARE(flow.album()->count(), 0);
+
+    // The next pick goes on as usual.
+    pictures->choose(PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(m_folder.filePath(u"photo-link.jpg"_s))));
+    QTRY_VERIFY(pictures->showCropView());
+    pictures->setShowCropView(false);
+    QTRY_VERIFY(!flow.album()->importing());
+}
+
+QTEST_MAIN(PhotoPickerFilesTest)
+#include "PhotoPickerFilesTest.moc"
