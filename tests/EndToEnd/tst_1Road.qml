@@ -49,7 +49,7 @@ RoadTestCase {
         shot(win, "onboarding")
         tap(findChild(welcome, "continueButton"))
         tryVerify(() => !onboarding.isPresented, 10000)
-        tryVerify(() => alertPopup(win).opened && alertHost(win).shown.title.startsWith("Allow"), 10000,
+        tryVerify(() => alertPopup(win) && alertPopup(win).opened && alertHost(win).shown.title.startsWith("Allow"), 10000,
                   "the tracking prompt")
         answerAlert(win, "alertButton1")
         // The rating prompt is a popup of the window's overlay.
@@ -96,7 +96,7 @@ RoadTestCase {
         compare(findChild(details, "albumName").text, "Biscuit")
         tryVerify(() => details.viewModel.images.length === 5, 20000, "the five photos")
         tap(findChild(details, "enableNotificationsButton"))
-        tryVerify(() => alertPopup(win).opened && alertHost(win).shown.title.indexOf("Notifications") >= 0, 10000,
+        tryVerify(() => alertPopup(win) && alertPopup(win).opened && alertHost(win).shown.title.indexOf("Notifications") >= 0, 10000,
                   "the notification prompt")
         answerAlert(win, "alertButton1")
         tryVerify(() => !findChild(details, "enableNotificationsButton").visible, 10000)
