@@ -9,6 +9,9 @@
 #include "Platform/Photos/PhotoDecoder.h"
 #include "tests/Support/HostileFolder.h"
 
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -30,6 +33,7 @@ private Q_SLOTS:
     void listsOnlyFoldersAndRegularFiles();
     void thumbnails_data();
     void thumbnails();
+    void theEngineEndsWithThumbnailsOnTheirWay();
     void importRefusesWhatIsNoPhotoFile_data();
     void importRefusesWhatIsNoPhotoFile();
 
@@ -98,6 +102,35 @@ void PhotoPickerFilesTest::thumbnails()
     QCOMPARE(failure, error);
     QCOMPARE(image.isNull() ? QSize() : image.size(), size);
     QVERIFY2(read <= maximumRead, qPrintable(QString::number(read)));
+}
+
+void PhotoPickerFilesTest::theEngineEndsWithThumbnailsOnTheirWay()
+{
+    // Many requests, most of them still queued or decoding as their images and then the engine
+    // go: each is cancelled, and the engine's end waits only for those being decoded.
+    QStringList sources;
+    for (int i = 0; i < 40; ++i) {
+        for (const QString name : {u"photo.jpg"_s, u"damaged.jpg"_s, u"huge.jpg"_s, u"fifo-link.jpg"_s})
+            sources.append(PhotoThumbnailProvider::sourceFor(QUrl::fromLocalFile(m_folder.filePath(name))).toString());
+    }
+    // Each refused thumbnail is a QML warning: not this test's business.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const qint64 before = HostileFolder::bytesRead();
+    auto *engine = new QQmlEngine;
+    PhotoThumbnailProvider::install(engine);
+    engine->rootContext()->setContextProperty(u"sources"_s, sources);
+    QQmlComponent component(engine);
+    component.setData("import QtQuick\n"
+                      "Item { Repeater { model: sources; Image { source: modelData; sourceSize: Qt.size(96, 96) } } }",
+                      QUrl());
+    std::unique_ptr<QObject> images(component.create());
+    QVERIFY2(images, qPrintable(component.errorString()));
+    QTest::qWait(20);
+    images.reset();
+    delete engine;
+    // At most every damaged file read once per request; the others never.
+    QVERIFY(HostileFolder::bytesRead() - before <= 40 * (HostileFolder::DamagedBytes + (64 << 10)));
 }
 
 void PhotoPickerFilesTest::importRefusesWhatIsNoPhotoFile_data()
