@@ -48,7 +48,7 @@ QString albumProblem(const QString &uid, const std::optional<FieldMap> &before, 
     const Value urls = after->value(u"image_urls"_s);
     if (after->contains(u"image_urls"_s) && !(urls.isArray() && urls.toArray().isEmpty()))
         return u"a new album's \"image_urls\" must be empty"_s;
-    for (const QString field : {u"training_started_at"_s, u"training_ended_at"_s}) {
+    for (const QString &field : {u"training_started_at"_s, u"training_ended_at"_s}) {
         if (after->contains(field))
             return u"an album's \"%1\" is written by the back end only"_s.arg(field);
     }

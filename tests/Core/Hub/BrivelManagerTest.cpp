@@ -402,7 +402,7 @@ void BrivelManagerTest::uploadStopsAtFirstFailure()
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::red);
     for (int i = 0; i < 6; ++i) {
-        AlbumPhotoItem item{PhotosPickerItem{u"/p/%1.jpg"_s.arg(i)}, std::nullopt, std::nullopt, std::nullopt};
+        AlbumPhotoItem item{PhotosPickerItem{u"/p/%1.jpg"_s.arg(i), {}, 0}, std::nullopt, std::nullopt, std::nullopt};
         if (i != 1) // the second photo has no image: skipped without a log
             item.uiImage = image;
         builder.inputImageItems.append(item);
@@ -431,7 +431,7 @@ void BrivelManagerTest::uploadReportsAPhotoThatCannotBeEncoded()
     QImage tooWide(70'000, 1, QImage::Format_RGB32);
     tooWide.fill(Qt::blue);
     for (const QImage &photo : {image, tooWide, image})
-        builder.inputImageItems.append(AlbumPhotoItem{PhotosPickerItem{u"/p/%1.jpg"_s.arg(builder.inputImageItems.size())},
+        builder.inputImageItems.append(AlbumPhotoItem{PhotosPickerItem{u"/p/%1.jpg"_s.arg(builder.inputImageItems.size()), {}, 0},
                                                       photo, std::nullopt, std::nullopt});
     QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
     QTest::ignoreMessage(QtCriticalMsg, "A photo could not be encoded as JPEG.");

@@ -78,7 +78,7 @@ struct HomeTestGraph
     void clearCatalogue()
     {
         auto &database = services.database.inner();
-        for (const QString name : {QStringLiteral("themes"), QStringLiteral("collections")}) {
+        for (const QString &name : {QStringLiteral("themes"), QStringLiteral("collections")}) {
             const Cloud::QuerySnapshot all = database.documents(Cloud::Query(Cloud::CollectionPath(name)));
             for (const auto &document : all.documents)
                 database.deleteDocument(document.path);

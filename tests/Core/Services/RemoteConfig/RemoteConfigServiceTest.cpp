@@ -85,7 +85,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(R"({"request_generation_per_week": 12, "model_flavor": "sdxl"})");
         }
-        for (const QString app : {u"Quovix"_s, u"Brivel"_s}) {
+        for (const QString &app : {u"Quovix"_s, u"Brivel"_s}) {
             Cloud::FileRemoteConfigTemplate source(templatePath);
             Cloud::LocalRemoteConfigClient client(dir.filePath(u"state-"_s + app), source);
             const auto identifier = (app == u"Brivel" ? QString::fromUtf16(BuildSettings::brivelBundlePrefix)

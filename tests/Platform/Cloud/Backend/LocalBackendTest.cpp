@@ -317,7 +317,7 @@ private Q_SLOTS:
             db.setDocument(DocumentPath({u"albums"_s, u"t2"_s}), albumFields(u"t2"_s, uid, u"pending"_s));
         }
         if (quota && function == u"GenerateImagesFromAlbum") {
-            for (const QString id : {u"g1"_s, u"g2"_s})
+            for (const QString &id : {u"g1"_s, u"g2"_s})
                 db.setDocument(DocumentPath({u"generations"_s, id}),
                                {{u"user_id"_s, uid}, {u"status"_s, id == u"g1" ? u"success"_s : u"pending"_s},
                                 {u"created_at"_s, Timestamp::now()}});
@@ -583,7 +583,7 @@ private Q_SLOTS:
         const QString uid = install.signIn();
         const auto who = [&](const QString &text) { return text == u"me" ? uid : text == u"other" ? u"someone-else"_s : text; };
         auto &server = install.cloud.database();
-        for (const QString user : {u"me"_s, u"other"_s}) {
+        for (const QString &user : {u"me"_s, u"other"_s}) {
             server.setDocument(DocumentPath({u"albums"_s, u"a-"_s + user}), storedAlbum(u"a-"_s + user, who(user), u"trained"_s));
             server.setDocument(DocumentPath({u"generations"_s, u"g-"_s + user}),
                                {{u"user_id"_s, who(user)}, {u"theme_id"_s, u"t1"_s}, {u"featured"_s, false}});
@@ -694,7 +694,7 @@ private Q_SLOTS:
         const QString uid = install.signIn();
         // Albums the app back-dates by eight days still count once they are trained.
         const Timestamp eightDaysAgo{Timestamp::now().seconds - 8 * 24 * 3600, 0};
-        for (const QString id : {u"a1"_s, u"a2"_s, u"a3"_s}) {
+        for (const QString &id : {u"a1"_s, u"a2"_s, u"a3"_s}) {
             TaskOutcome<void> saved;
             capture(install.cloud.appDatabase().writeDocument(
                         DocumentPath({u"albums"_s, id}), withField(albumFields(id, uid, u"new"_s), u"created_at"_s, eightDaysAgo)),
@@ -703,7 +703,7 @@ private Q_SLOTS:
             QVERIFY2(!saved.error, qPrintable(saved.error.value_or(QString())));
             QVERIFY(install.addPhoto(uid, id, u"P1"_s));
         }
-        for (const QString id : {u"a1"_s, u"a2"_s}) {
+        for (const QString &id : {u"a1"_s, u"a2"_s}) {
             const auto trained = install.call(u"TrainAlbum"_s, {{u"albumId"_s, id}, {u"albumClass"_s, u"human"_s}});
             QVERIFY2(!trained.error, qPrintable(trained.error.value_or(QString())));
         }
