@@ -64,6 +64,9 @@ Rectangle {
         objectName: "cropper"
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: toolbar.top }
         margin: 16
+        // The album keeps 1024 x 1024 (NewPetPicturesViewMV::KeptSide): a larger square is
+        // scaled down as it is cut, so no full-resolution square is ever made.
+        maximumSide: 1024
         Component.onCompleted: {
             if (root.page)
                 cropper.setPhoto(root.page.originalImage, root.page.originalTransformation || 0, root.page.previewImage)

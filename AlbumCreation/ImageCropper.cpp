@@ -20,9 +20,9 @@ QImage previewOf(DecodedPhoto photo)
     return PickedPhoto::uprightPreview(photo);
 }
 
-QImage cropOf(DecodedPhoto photo, QRect rect)
+QImage cropOf(DecodedPhoto photo, QRect rect, int maximumSide)
 {
-    return PickedPhoto::cropUpright(photo, rect);
+    return PickedPhoto::cropUpright(photo, rect, maximumSide);
 }
 
 } // namespace
@@ -107,15 +107,24 @@ void ImageCropper::crop()
     if (!hasImage() || m_busy)
         return;
     setBusy(true);
-    runCrop(m_photo, m_geometry.cropRect());
+    runCrop(m_photo, m_geometry.cropRect(), m_maximumSide);
 }
 
-QCoro::Task<> ImageCropper::runCrop(DecodedPhoto photo, QRect rect)
+void ImageCropper::setMaximumSide(int side)
+{
+    side = std::max(0, side);
+    if (m_maximumSide == side)
+        return;
+    m_maximumSide = side;
+    Q_EMIT maximumSideChanged();
+}
+
+QCoro::Task<> ImageCropper::runCrop(DecodedPhoto photo, QRect rect, int maximumSide)
 {
     QPointer self(this);
     QImage square;
     try {
-        square = co_await QtConcurrent::run(&cropOf, std::move(photo), rect);
+        square = co_await QtConcurrent::run(&cropOf, std::move(photo), rect, maximumSide);
     } catch (const std::exception &error) {
         qCWarning(lcAlbumCreation).noquote() << u"The square could not be cut:"_s << describeError(error);
     }

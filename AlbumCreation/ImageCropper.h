@@ -32,6 +32,9 @@ class ImageCropper : public QQuickItem
     Q_PROPERTY(qreal zoom READ zoom NOTIFY layoutChanged)
     /// The square of the upright photo that the box shows, in its pixels.
     Q_PROPERTY(QRect cropRect READ cropRect NOTIFY layoutChanged)
+    /// The largest side, in pixels, of the square `cropped` hands back: a larger one is scaled
+    /// down to it straight out of the photo; 0 (the default): the square at full resolution.
+    Q_PROPERTY(int maximumSide READ maximumSide WRITE setMaximumSide NOTIFY maximumSideChanged)
 
 public:
     explicit ImageCropper(QQuickItem *parent = nullptr);
@@ -50,6 +53,8 @@ public:
     [[nodiscard]] QRectF imageRect() const { return m_geometry.imageRect(cropBox()); }
     [[nodiscard]] qreal zoom() const { return m_geometry.zoom(); }
     [[nodiscard]] QRect cropRect() const { return m_geometry.cropRect(); }
+    [[nodiscard]] int maximumSide() const { return m_maximumSide; }
+    void setMaximumSide(int side);
 
     /// Moves the photo with a drag of (dx, dy) points.
     Q_INVOKABLE void pan(qreal dx, qreal dy);
@@ -57,8 +62,8 @@ public:
     Q_INVOKABLE void zoomBy(qreal factor, qreal x, qreal y);
     /// Back to the largest centred square.
     Q_INVOKABLE void reset();
-    /// Cuts the chosen square out of the full photo, upright, off the GUI thread, then lets the
-    /// photo go (the preview stays on screen) and announces `cropped`. Does nothing without a
+    /// Cuts the chosen square out of the full photo, upright and within `maximumSide`, off the
+    /// GUI thread, then lets the photo go (the preview stays on screen) and announces `cropped`. Does nothing without a
     /// photo or while a crop runs.
     Q_INVOKABLE void crop();
     /// Lets the full photo go; the preview stays on screen.
@@ -69,6 +74,7 @@ Q_SIGNALS:
     void marginChanged();
     void busyChanged();
     void layoutChanged();
+    void maximumSideChanged();
     /// The chosen square at full resolution; a null image when it could not be made.
     void cropped(const QImage &square);
 
@@ -78,7 +84,7 @@ protected:
 
 private:
     QCoro::Task<> makePreview(DecodedPhoto photo, quint64 generation);
-    QCoro::Task<> runCrop(DecodedPhoto photo, QRect rect);
+    QCoro::Task<> runCrop(DecodedPhoto photo, QRect rect, int maximumSide);
     void setPreview(const QImage &preview);
     void setBusy(bool busy);
     void changed();
@@ -89,5 +95,6 @@ private:
     bool m_busy = false;
     quint64 m_generation = 0; // the photo a preview being made belongs to
     qreal m_margin = 16;
+    int m_maximumSide = 0;
     SquareCropGeometry m_geometry;
 };

@@ -8,6 +8,7 @@
 #include "Core/Flavour/Flavour.h"
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Device/LaunchClock.h"
+#include "Platform/Memory/ProcessHeap.h"
 #include "Platform/Photos/PhotoDecoder.h"
 
 #include <QElapsedTimer>
@@ -88,6 +89,7 @@ int main(int argc, char *argv[])
     QElapsedTimer started;
     started.start();
     const LaunchClock clock(started);
+    ProcessHeap::install();
     QGuiApplication application(argc, argv);
     PhotoDecoder::installAllocationLimit();
     const Bundle bundle = Bundle::main();

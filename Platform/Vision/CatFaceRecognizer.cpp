@@ -34,6 +34,8 @@ std::vector<VisionObservation> CatFaceRecognizer::recognizeAnimals(const QImage 
             found.push_back({normalizedBoundingBox(grey.toOriginal(hit.box), grey.originalSize), u"Cat"_s,
                              HaarCascade::confidence(hit, catSearch), {}});
         }
+        // A photo is analysed once: the buffers of its search would only wait for the next one.
+        cascade->releaseWork();
     }
     return mergeOverlapping(std::move(found));
 }

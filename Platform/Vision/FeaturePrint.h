@@ -16,7 +16,7 @@ public:
     /// @param pixelDigest a digest of the exact pixels (empty when unknown).
     FeaturePrint(QString kind, std::vector<float> values, QByteArray pixelDigest);
 
-    /// The method that made the print, with its version ("pixel-grid-32/1").
+    /// The method that made the print, with its version ("pixel-grid-32/2").
     [[nodiscard]] const QString &kind() const { return m_kind; }
     /// The feature vector: one value a dimension.
     [[nodiscard]] const std::vector<float> &values() const { return m_values; }

@@ -6,6 +6,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/// A view of a grey QImage's rows (they may be padded); whoever keeps it copies it.
+cv::Mat greyView(const QImage &grey)
+{
+    return {grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()), std::size_t(grey.bytesPerLine())};
+}
+
+/// The formats Qt scales smoothly without converting the whole image first.
+bool scalesInPlace(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied
+        || format == QImage::Format_RGBX64 || format == QImage::Format_RGBA64_Premultiplied;
+}
+
+} // namespace
+
 GreyImage GreyImage::fromImage(const QImage &image, int maximumSide)
 {
     if (image.isNull())
@@ -13,21 +30,26 @@ GreyImage GreyImage::fromImage(const QImage &image, int maximumSide)
     try {
         GreyImage result;
         result.originalSize = image.size();
-        const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-        // A view of the QImage's rows (they may be padded), copied by the resize or clone below.
-        const cv::Mat view(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
-                           std::size_t(grey.bytesPerLine()));
-        const int longer = std::max(grey.width(), grey.height());
+        const int longer = std::max(image.width(), image.height());
         cv::Mat small;
         if (longer > maximumSide) {
             const double shrink = double(longer) / maximumSide;
-            const cv::Size size(std::max(1, int(std::lround(grey.width() / shrink))),
-                                std::max(1, int(std::lround(grey.height() / shrink))));
-            cv::resize(view, small, size, 0, 0, cv::INTER_AREA);
-            result.scaleX = double(grey.width()) / size.width;
-            result.scaleY = double(grey.height()) / size.height;
+            const cv::Size size(std::max(1, int(std::lround(image.width() / shrink))),
+                                std::max(1, int(std::lround(image.height() / shrink))));
+            result.scaleX = double(image.width()) / size.width;
+            result.scaleY = double(image.height()) / size.height;
+            if (longer > 2 * maximumSide && scalesInPlace(image.format())) {
+                // A photo much larger than needed is scaled straight to the size wanted, read as
+                // it is: no grey copy of the whole photo is made.
+                const QImage grey = image.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                        .convertToFormat(QImage::Format_Grayscale8);
+                small = greyView(grey).clone();
+            } else {
+                const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+                cv::resize(greyView(grey), small, size, 0, 0, cv::INTER_AREA);
+            }
         } else {
-            small = view.clone();
+            small = greyView(image.convertToFormat(QImage::Format_Grayscale8)).clone();
         }
         cv::equalizeHist(small, result.pixels);
         return result;

@@ -50,6 +50,13 @@ std::vector<HaarCascade::Hit> HaarCascade::detect(const cv::Mat &grey, const Sea
     }
 }
 
+void HaarCascade::releaseWork() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    m_state->classifier = cv::CascadeClassifier();
+    m_state->loaded = false;
+}
+
 float HaarCascade::confidence(const Hit &hit, const Search &search)
 {
     const double n = std::max(0, hit.neighbours);

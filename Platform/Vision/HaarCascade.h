@@ -44,6 +44,10 @@ public:
     /// @throws ServiceError when the file cannot be loaded or OpenCV fails.
     [[nodiscard]] std::vector<Hit> detect(const cv::Mat &grey, const Search &search) const;
 
+    /// Lets go of the work buffers OpenCV keeps in the classifier after a search (tens of MB after
+    /// one over an 800-pixel image); the next search loads the file again (a few milliseconds).
+    void releaseWork() const;
+
     /// A confidence from 0 to 1 for a hit: half at the search's own threshold, nearing 1 as
     /// more detections agree.
     [[nodiscard]] static float confidence(const Hit &hit, const Search &search);

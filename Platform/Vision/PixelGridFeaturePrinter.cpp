@@ -2,8 +2,7 @@
 
 #include "Platform/Errors/ServiceError.h"
 
-#include <QCryptographicHash>
-#include <QtEndian>
+#include <QHash>
 
 #include <array>
 #include <cstdint>
@@ -40,7 +39,7 @@ struct AxisCells
 
 QString PixelGridFeaturePrinter::kind()
 {
-    return u"pixel-grid-32/1"_s;
+    return u"pixel-grid-32/2"_s;
 }
 
 FeaturePrint PixelGridFeaturePrinter::featurePrint(const QImage &image) const
@@ -56,18 +55,24 @@ FeaturePrint PixelGridFeaturePrinter::featurePrint(const QImage &image) const
     std::vector<std::uint64_t> sums(std::size_t(GridSize) * GridSize * Channels, 0);
     std::vector<std::uint64_t> counts(std::size_t(GridSize) * GridSize, 0);
 
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    const std::array<qint32, 2> size{qToBigEndian<qint32>(width), qToBigEndian<qint32>(height)};
-    digest.addData(QByteArrayView(reinterpret_cast<const char *>(size.data()), sizeof(size)));
+    // Two 64-bit hashes chained over the rows from seeds of their own: different pixels that give
+    // the same digest by chance are vanishingly rare, and it runs at memory speed (a cryptographic
+    // hash of a 48-megapixel photo's 384 MB took seconds; the digest need not resist forgery).
+    std::array<std::size_t, 2> digest{std::size_t(width) * 0x9e3779b97f4a7c15ULL ^ std::size_t(height),
+                                      std::size_t(height) * 0xc2b2ae3d27d4eb4fULL ^ std::size_t(width)};
 
     for (int top = 0; top < height; top += StripRows) {
         const int stripHeight = std::min(StripRows, height - top);
-        const QImage strip = image.copy(0, top, width, stripHeight).convertToFormat(QImage::Format_RGBA64);
+        // The strip's rows read in place and converted: the image is never copied whole.
+        QImage rowsView(image.constScanLine(top), width, stripHeight, image.bytesPerLine(), image.format());
+        rowsView.setColorTable(image.colorTable());
+        const QImage strip = rowsView.convertToFormat(QImage::Format_RGBA64);
         if (strip.isNull())
             throw ServiceError(u"The image could not be converted."_s, u"vision"_s, 11);
         for (int y = 0; y < stripHeight; ++y) {
             const auto *line = reinterpret_cast<const quint16 *>(strip.constScanLine(y));
-            digest.addData(QByteArrayView(reinterpret_cast<const char *>(line), qsizetype(width) * Channels * 2));
+            for (std::size_t &part : digest)
+                part = qHashBits(line, std::size_t(width) * Channels * 2, part);
             const int sy = top + y;
             for (int cy = rows.first[sy]; cy <= rows.last[sy]; ++cy) {
                 for (int x = 0; x < width; ++x) {
@@ -90,5 +95,5 @@ FeaturePrint PixelGridFeaturePrinter::featurePrint(const QImage &image) const
         for (int c = 0; c < Channels; ++c)
             values[cell * Channels + c] = float(double(sums[cell * Channels + c]) / denominator);
     }
-    return {kind(), std::move(values), digest.result()};
+    return {kind(), std::move(values), QByteArray(reinterpret_cast<const char *>(digest.data()), sizeof digest)};
 }

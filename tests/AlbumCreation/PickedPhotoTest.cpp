@@ -47,6 +47,8 @@ private Q_SLOTS:
     void cropsTheUprightSquare();
     void previewIsUprightAndSmall();
     void decodesATurnedJpeg();
+    void decodesIntoTheWorkingFormat_data();
+    void decodesIntoTheWorkingFormat();
 };
 
 void PickedPhotoTest::cropsTheUprightSquare_data()
@@ -79,6 +81,18 @@ void PickedPhotoTest::cropsTheUprightSquare()
         QCOMPARE(square.size(), rect.size());
         QCOMPARE(rgb(square), rgb(upright.copy(rect)));
     }
+    // Scaled as it is cut, straight out of the stored bitmap: the same square, smaller.
+    const QRect rect(2, 1, 20, 20);
+    const QImage small = PickedPhoto::cropUpright(photo, rect, 10);
+    QCOMPARE(small.size(), QSize(10, 10));
+    const QImage reference = upright.copy(rect).scaled(10, 10, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (const QPoint &at : {QPoint(0, 0), QPoint(9, 0), QPoint(0, 9), QPoint(9, 9), QPoint(4, 6)}) {
+        const QColor got = small.pixelColor(at);
+        const QColor want = reference.pixelColor(at);
+        QVERIFY2(std::abs(got.red() - want.red()) <= 1 && std::abs(got.green() - want.green()) <= 1,
+                 qPrintable(u"%1 at (%2, %3), not %4"_s.arg(got.name()).arg(at.x()).arg(at.y()).arg(want.name())));
+    }
+    QCOMPARE(PickedPhoto::cropUpright(photo, rect, 40).size(), rect.size()); // never enlarged
     QVERIFY(PickedPhoto::cropUpright(photo, QRect(size.width() - 5, 0, 6, 6)).isNull()); // leaves the photo
     QVERIFY(PickedPhoto::cropUpright(photo, QRect()).isNull());
     QVERIFY(PickedPhoto::cropUpright(DecodedPhoto{}, QRect(0, 0, 1, 1)).isNull());
@@ -110,6 +124,29 @@ void PickedPhotoTest::decodesATurnedJpeg()
     // Upright, the red quadrant (stored top left) is at the top right.
     const QColor topRight = picked.preview.pixelColor(40, 8);
     QVERIFY2(topRight.red() > 200 && topRight.green() < 60 && topRight.blue() < 60, qPrintable(topRight.name()));
+}
+
+void PickedPhotoTest::decodesIntoTheWorkingFormat_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("working");
+    // Formats Qt's smooth scale would first convert whole, and 16 bits a channel.
+    QTest::newRow("1 bit") << int(QImage::Format_Mono) << int(QImage::Format_RGB32);
+    QTest::newRow("palette") << int(QImage::Format_Indexed8) << int(QImage::Format_RGB32);
+    QTest::newRow("grey") << int(QImage::Format_Grayscale8) << int(QImage::Format_RGB32);
+    QTest::newRow("alpha") << int(QImage::Format_ARGB32) << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("16 bits") << int(QImage::Format_RGBX64) << int(QImage::Format_RGB32);
+    QTest::newRow("16 bits, alpha") << int(QImage::Format_RGBA64) << int(QImage::Format_ARGB32_Premultiplied);
+}
+
+void PickedPhotoTest::decodesIntoTheWorkingFormat()
+{
+    QFETCH(int, stored);
+    QFETCH(int, working);
+    QImage picture = quadrants(64, 48).convertToFormat(QImage::Format(stored), Qt::ThresholdDither);
+    const PickedPhoto picked = PickedPhoto::decode(PhotoDecoder(), encoded(picture, "PNG"));
+    QCOMPARE(picked.photo.bitmap.format(), QImage::Format(working));
+    QCOMPARE(rgb(picked.photo.bitmap), rgb(picture));
 }
 
 QTEST_GUILESS_MAIN(PickedPhotoTest)

@@ -1,0 +1,23 @@
+#pragma once
+
+/// How this process's heap hands memory back to the system (glibc's allocator; elsewhere these
+/// do nothing).
+///
+/// By default glibc raises its mmap threshold, up to 32 MB, each time a large mapped block is
+/// freed, so after the first photo every buffer below that (previews, crops, encoded files,
+/// OpenCV's work) comes from the heap's arenas, whose free pages it keeps. install() fixes the
+/// threshold at 128 KB instead: every photo-sized buffer is a mapping of its own, back with the
+/// system as it is freed, and the arenas only hold small blocks.
+namespace ProcessHeap {
+
+/// The fixed mmap threshold, in bytes.
+constexpr int MmapThreshold = 128 * 1024;
+
+/// Fixes the mmap threshold at MmapThreshold. Call once at start-up, before any thread starts.
+void install();
+
+/// Hands the free pages of every arena back to the system (malloc_trim); takes a few
+/// milliseconds, so call it off the GUI thread, after a burst of work such as an import.
+void releaseFreePages();
+
+} // namespace ProcessHeap
