@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Brivel.AlbumCreation
@@ -40,53 +41,36 @@ AppScreen {
         pager.show(false)
     }
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    leading: Component {
+    leading: BackBarButton {
+        enabled: !vm.isUploading
+        onClicked: vm.back()
+    }
+    trailing: Item {
+        implicitWidth: Math.max(done.implicitWidth, busy.implicitWidth)
+        implicitHeight: 44
+        visible: vm.currentPage === NewPetPage.Pictures
+        BusyIndicator {
+            id: busy
+            objectName: "uploadIndicator"
+            anchors.centerIn: parent
+            implicitWidth: 28
+            implicitHeight: 28
+            visible: vm.isUploading
+            running: vm.isUploading
+            palette.dark: Look.textColor
+        }
         BarButton {
-            objectName: "backButton"
-            enabled: !vm.isUploading
-            onClicked: vm.back()
-            contentItem: AppIcon {
-                name: "arrowLeft"
-                renderingMode: "template"
-                color: Look.textColor
-                opacity: parent.enabled ? 1 : 0.4
-            }
+            id: done
+            objectName: "doneButton"
+            anchors.centerIn: parent
+            visible: !vm.isUploading
+            enabled: vm.canFinish
+            onClicked: vm.done()
+            text: qsTr("Done")
+            color: Look.textColor
+            font: Look.type.headline
         }
     }
-    // qmllint enable unqualified
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    trailing: Component {
-        Item {
-            implicitWidth: Math.max(done.implicitWidth, busy.implicitWidth)
-            implicitHeight: 44
-            visible: vm.currentPage === NewPetPage.Pictures
-            BusyIndicator {
-                id: busy
-                objectName: "uploadIndicator"
-                anchors.centerIn: parent
-                implicitWidth: 28
-                implicitHeight: 28
-                visible: vm.isUploading
-                running: vm.isUploading
-                palette.dark: Look.textColor
-            }
-            BarButton {
-                id: done
-                objectName: "doneButton"
-                anchors.centerIn: parent
-                visible: !vm.isUploading
-                enabled: vm.canFinish
-                onClicked: vm.done()
-                text: qsTr("Done")
-                color: Look.textColor
-                font: Look.type.headline
-            }
-        }
-    }
-    // qmllint enable unqualified
 
     // The page on screen, sliding in from the trailing edge after a step forward and from the
     // leading edge after a step back.
@@ -116,20 +100,14 @@ AppScreen {
         }
     }
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: namePage
         NewPetNameView { album: vm.album }
     }
-    // qmllint enable unqualified
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: picturesPage
         NewPetPicturesView { viewModel: vm.pictures }
     }
-    // qmllint enable unqualified
 
     PrimaryButton {
         id: nextButton

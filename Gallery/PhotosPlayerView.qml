@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Brivel.Look
@@ -23,20 +24,10 @@ AppScreen {
     background: Rectangle { color: "black" }
     onAppeared: vm.appeared()
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    leading: Component {
-        BarButton {
-            objectName: "backButton"
-            onClicked: root.dismiss()
-            contentItem: AppIcon {
-                name: "arrowLeft"
-                renderingMode: "template"
-                color: "white"
-            }
-        }
+    leading: BackBarButton {
+        color: "white"
+        onClicked: root.dismiss()
     }
-    // qmllint enable unqualified
 
     PhotosPlayerViewMV {
         id: vm
@@ -93,8 +84,6 @@ AppScreen {
             x: Math.max(0, (strip.width - width) / 2)
             spacing: 0
 
-            // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-            // qmllint disable unqualified
             Repeater {
                 model: vm.images
 
@@ -124,7 +113,6 @@ AppScreen {
                     }
                 }
             }
-            // qmllint enable unqualified
         }
     }
 

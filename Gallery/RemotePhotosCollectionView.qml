@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Brivel.UI
@@ -110,8 +111,6 @@ Item {
         color: Look.cardColor
     }
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Repeater {
         model: root.count
 
@@ -141,7 +140,6 @@ Item {
             }
         }
     }
-    // qmllint enable unqualified
 
     Component {
         id: viewer

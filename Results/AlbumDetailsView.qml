@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Brivel.Core
@@ -35,20 +36,9 @@ AppScreen {
     onAppeared: vm.appeared()
     onDisappeared: vm.disappeared()
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    trailing: Component {
-        BarButton {
-            objectName: "closeButton"
-            onClicked: root.dismiss()
-            contentItem: AppIcon {
-                name: "close"
-                renderingMode: "template"
-                color: Look.textColor
-            }
-        }
+    trailing: CloseBarButton {
+        onClicked: root.dismiss()
     }
-    // qmllint enable unqualified
 
     BusyIndicator {
         objectName: "albumLoadingIndicator"

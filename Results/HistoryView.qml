@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Brivel.Core
@@ -75,8 +76,6 @@ AppScreen {
             policy: ScrollBar.AsNeeded
         }
 
-        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-        // qmllint disable unqualified
         delegate: MouseArea {
             id: entry
             required property int index
@@ -102,7 +101,6 @@ AppScreen {
                 }
             }
         }
-        // qmllint enable unqualified
     }
 
     ScrollToTopAnimation {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.Core
 import Brivel.Look
@@ -43,34 +44,22 @@ AppScreen {
     onAppeared: vm.appeared()
     onDisappeared: vm.disappeared()
 
-    leading: root.showCloseButton ? null : backButton
-    trailing: root.showCloseButton ? closeButton : null
-
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    Component {
-        id: backButton
-        BarButton {
-            objectName: "backButton"
+    // Each button is made only where it applies: back on a push, close in a cover.
+    leading: Repeater {
+        model: root.showCloseButton ? 0 : 1
+        BackBarButton {
             onClicked: root.dismiss()
-            contentItem: AppIcon { name: "arrowLeft"; renderingMode: "template"; color: Look.textColor }
         }
     }
-    // qmllint enable unqualified
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    Component {
-        id: closeButton
-        BarButton {
-            objectName: "closeButton"
+    trailing: Repeater {
+        model: root.showCloseButton ? 1 : 0
+        CloseBarButton {
             onClicked: {
                 root.dismiss()
                 root.dismissSelectPetToggled()
             }
-            contentItem: AppIcon { name: "close"; renderingMode: "template"; color: Look.textColor }
         }
     }
-    // qmllint enable unqualified
 
     Flickable {
         id: scroll

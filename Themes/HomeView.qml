@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Brivel.UI
@@ -31,34 +32,24 @@ AppScreen {
     background: AppBackground {}
     contentIgnoresBottomInset: true
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    principal: Component {
-        Text {
-            objectName: "homeTitle"
-            text: vm.appName
-            font: Look.type.button
+    principal: Text {
+        objectName: "homeTitle"
+        text: vm.appName
+        font: Look.type.button
+        color: Look.textColor
+    }
+    trailing: BarButton {
+        objectName: "menuButton"
+        implicitWidth: 50
+        implicitHeight: 50
+        contentItem: AppIcon {
+            name: "options"
+            renderingMode: "template"
             color: Look.textColor
+            fillMode: Image.Pad
         }
+        onClicked: root.openMenu()
     }
-    // qmllint enable unqualified
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    trailing: Component {
-        BarButton {
-            objectName: "menuButton"
-            implicitWidth: 50
-            implicitHeight: 50
-            contentItem: AppIcon {
-                name: "options"
-                renderingMode: "template"
-                color: Look.textColor
-                fillMode: Image.Pad
-            }
-            onClicked: root.openMenu()
-        }
-    }
-    // qmllint enable unqualified
 
     HomeViewMV {
         id: vm
@@ -129,8 +120,6 @@ AppScreen {
                 id: chipRepeater
                 model: vm.filters
 
-                // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-                // qmllint disable unqualified
                 delegate: Item {
                     id: slot
                     required property string collectionId
@@ -164,7 +153,6 @@ AppScreen {
                         onTapped: vm.selectFilter(slot.collectionId)
                     }
                 }
-                // qmllint enable unqualified
             }
 
             add: Transition {
@@ -209,8 +197,6 @@ AppScreen {
             policy: T.ScrollBar.AsNeeded
         }
 
-        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-        // qmllint disable unqualified
         delegate: Item {
             id: cell
             required property int index
@@ -240,7 +226,6 @@ AppScreen {
                 onTapped: root.openTheme(cell.theme)
             }
         }
-        // qmllint enable unqualified
     }
 
     // A live update reorders the cards in place; the list keeps how far it is scrolled from its

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Brivel.Core
@@ -44,20 +45,9 @@ AppScreen {
         root.dismiss()
     }
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    leading: Component {
-        BarButton {
-            objectName: "backButton"
-            onClicked: root.dismiss()
-            contentItem: AppIcon {
-                name: "arrowLeft"
-                renderingMode: "template"
-                color: Look.textColor
-            }
-        }
+    leading: BackBarButton {
+        onClicked: root.dismiss()
     }
-    // qmllint enable unqualified
 
     Text {
         id: heading
@@ -117,8 +107,6 @@ AppScreen {
         model: vm.albums
         ScrollBar.vertical: ScrollBar {}
 
-        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-        // qmllint disable unqualified
         delegate: Item {
             id: row
             required property int index
@@ -149,7 +137,6 @@ AppScreen {
                 onClicked: vm.requestGeneration(row.albumId)
             }
         }
-        // qmllint enable unqualified
     }
 
     BrivelAlertView {
@@ -161,14 +148,11 @@ AppScreen {
         id: generationCover
         objectName: "generationCover"
         contentProperties: ({ generation: vm.generation, generationRequested: false, showCloseButton: true })
-        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-        // qmllint disable unqualified
         content: Component {
             GenerationView {
                 onDismissSelectPetToggled: root.closeChain()
             }
         }
-        // qmllint enable unqualified
     }
     PresentationBinding {
         target: generationCover

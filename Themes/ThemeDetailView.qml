@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.Core
 import Brivel.Look
@@ -40,30 +41,16 @@ AppScreen {
         root.push(selectPetPage, { theme: root.theme })
     }
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: selectPetPage
         SelectPetView {
             onDismissThemeToggled: root.dismissTheme = !root.dismissTheme
         }
     }
-    // qmllint enable unqualified
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    leading: Component {
-        BarButton {
-            objectName: "backButton"
-            onClicked: root.dismiss()
-            contentItem: AppIcon {
-                name: "arrowLeft"
-                renderingMode: "template"
-                color: Look.textColor
-            }
-        }
+    leading: BackBarButton {
+        onClicked: root.dismiss()
     }
-    // qmllint enable unqualified
 
     Flickable {
         id: scroll

@@ -16,6 +16,7 @@
 #include "Core/Managers/LinkOpener.h"
 #include "Core/Managers/NotificationManager.h"
 #include "Core/Presentation/BrivelAlert.h"
+#include "Core/Presentation/ViewContext.h"
 #include "Core/Services/UserDefaultsService.h"
 
 #include <QtQml/qqml.h>
@@ -159,4 +160,11 @@ struct BrivelAlertForeign
     QML_FOREIGN(BrivelAlert)
     QML_VALUE_TYPE(brivelAlert)
     QML_UNCREATABLE("An alert of a view model")
+};
+struct ViewContextForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ViewContext)
+    QML_VALUE_TYPE(viewContext)
+    QML_UNCREATABLE("Where an album card is shown, from its screen's view model")
 };

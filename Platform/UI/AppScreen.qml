@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.UI
 import QtQuick.Templates
@@ -19,10 +20,11 @@ Item {
     property string title
     /// Automatic: large on the root screen of a stack, inline above it.
     property int titleDisplayMode: AppScreen.Automatic
-    /// Bar slots; each Component is made in the bar. `principal` replaces the inline title.
-    property Component leading: null
-    property Component principal: null
-    property Component trailing: null
+    /// Bar slots: the screen's items for them, placed in the bar side by side (a hidden one takes
+    /// no room). Items in `principal` replace the inline title.
+    property alias leading: leadingItems.data
+    property alias principal: principalSlot.data
+    property alias trailing: trailingSlot.data
     /// Shows the kit's back chevron in the leading slot (when that slot is empty and the screen is
     /// not the root); off by default, screens bring their own buttons.
     property bool backButtonVisible: false
@@ -167,55 +169,42 @@ Item {
             color: root.Presentation.navigationBar.backgroundColor
         }
 
-        Loader {
+        Row {
             id: leadingSlot
             objectName: "leadingSlot"
             anchors.left: parent.left
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: root.leading ? root.leading
-                : (root.backButtonVisible && root.StackView.index > 0 ? backButton : null)
+
+            Row {
+                id: leadingItems
+            }
+
+            // By address: the chevron's file, and the shapes module it draws with, load with the
+            // first screen that shows it.
+            Loader {
+                id: backButton
+                active: leadingItems.children.length === 0 && root.backButtonVisible && root.StackView.index > 0
+                source: active ? Qt.resolvedUrl("BackButton.qml") : ""
+                onLoaded: {
+                    backButton.item.objectName = "backButton"
+                    // The loader's item is typed as a plain object.
+                    backButton.item.clicked.connect(root.dismiss) // qmllint disable type
+                }
+            }
         }
 
-        Loader {
+        Row {
             id: principalSlot
             objectName: "principalSlot"
             anchors.centerIn: parent
-            sourceComponent: root.principal ? root.principal
-                : (!root.showsLargeTitle && root.title !== "" ? inlineTitle : null)
         }
 
-        Loader {
-            id: trailingSlot
-            objectName: "trailingSlot"
-            anchors.right: parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: root.trailing
-        }
-    }
-
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    Component {
-        id: backButton
-        // By address: the chevron's file, and the shapes module it draws with, load with the first
-        // screen that shows it.
-        Loader {
-            id: back
-            Component.onCompleted: back.setSource(Qt.resolvedUrl("BackButton.qml"), { objectName: "backButton" })
-            // The loader's item is typed as a plain object.
-            onLoaded: back.item.clicked.connect(root.dismiss) // qmllint disable type
-        }
-    }
-    // qmllint enable unqualified
-
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
-    Component {
-        id: inlineTitle
         Text {
+            id: inlineTitle
             objectName: "inlineTitle"
+            anchors.centerIn: parent
+            visible: principalSlot.children.length === 0 && !root.showsLargeTitle && root.title !== ""
             width: Math.min(implicitWidth, bar.width - 2 * Math.max(leadingSlot.width, trailingSlot.width) - 16)
             text: root.title
             textFormat: Text.PlainText
@@ -224,6 +213,14 @@ Item {
             color: root.Presentation.navigationBar.titleColor
             font: root.Presentation.navigationBar.titleFont
         }
+
+        Row {
+            id: trailingSlot
+            objectName: "trailingSlot"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+        }
     }
-    // qmllint enable unqualified
+
 }

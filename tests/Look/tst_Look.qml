@@ -28,8 +28,8 @@ ScreenTestCase {
                     AppScreen {
                         title: "Button styles"
                         background: AppBackground {}
-                        leading: Component { AppIcon { name: "arrowLeft"; color: Presentation.navigationBar.tintColor } }
-                        trailing: Component { AppIcon { name: "options"; color: Presentation.navigationBar.tintColor } }
+                        leading: AppIcon { name: "arrowLeft"; color: Presentation.navigationBar.tintColor }
+                        trailing: AppIcon { name: "options"; color: Presentation.navigationBar.tintColor }
                         Flow {
                             x: 16
                             width: parent.width - 32

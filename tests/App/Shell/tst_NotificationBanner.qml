@@ -47,12 +47,8 @@ ScreenTestCase {
                         title: "Noir"
                         titleDisplayMode: AppScreen.Inline
                         background: Rectangle { color: Look.backgroundTop }
-                        leading: Component {
-                            BarButton { objectName: "cancelButton"; text: "Cancel"; onClicked: coverScreen.dismiss() }
-                        }
-                        trailing: Component {
-                            BarButton { objectName: "closeButton"; text: "\u2715"; onClicked: coverScreen.dismiss() }
-                        }
+                        leading: BarButton { objectName: "cancelButton"; text: "Cancel"; onClicked: coverScreen.dismiss() }
+                        trailing: BarButton { objectName: "closeButton"; text: "\u2715"; onClicked: coverScreen.dismiss() }
                     }
                 }
             }

@@ -109,7 +109,7 @@ TestCase {
         AppScreen {
             title: "Details"
             backButtonVisible: true
-            trailing: Component { BarButton { objectName: "doneButton"; text: "Done" } }
+            trailing: BarButton { objectName: "doneButton"; text: "Done" }
         }
     }
 
@@ -138,7 +138,7 @@ TestCase {
             title: "Details"
             backButtonVisible: true
             background: Rectangle { objectName: "screenBackground"; color: "teal" }
-            trailing: Component { BarButton { objectName: "doneButton"; text: "Done" } }
+            trailing: BarButton { objectName: "doneButton"; text: "Done" }
         }
     }
 
