@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 /// The ring that shows which control has the keys once Tab has moved them (a control's

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 /// Takes every press, click and wheel step within its bounds so that nothing below it reacts.
