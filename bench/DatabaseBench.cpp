@@ -1,9 +1,10 @@
 // The database under the app's heaviest feed: a generations collection of 100,000 documents
-// owned by 1,000 users. Measures the newest-300 query of one user with decoding, and the time
-// from a write to the writer's live snapshot while other users' listeners are live. Beside them,
-// in the same run, bare SQLite over the same rows kept as a plain table with an index on
-// (user_id, created_at): one prepared statement reading the newest 300 into plain structs, and
-// one committed insert of a row.
+// owned by 1,000 users. Measures the newest-300 query of one user with decoding, the time from a
+// write to the writer's live snapshot while other users' listeners are live, and opening the
+// database (its index checked against the documents). Beside them, in the same run, bare SQLite
+// over the same rows kept as a plain table with an index on (user_id, created_at): one prepared
+// statement reading the newest 300 into plain structs, one committed insert of a row; and a bare
+// connection reading every row of the database's two tables.
 
 #include "Core/Models/Generation.h"
 #include "Core/Services/FirestoreService.h"
@@ -286,6 +287,51 @@ void bareInsert(benchmark::State &state)
 }
 BENCHMARK(bareInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Opening the filled database, which checks its index against the documents: both tables read
+// once and every row hashed, so damage that keeps the row count is found too.
+void openWithIndexCheck(benchmark::State &state)
+{
+    auto &f = Fixture::get();
+    for (auto _ : state) {
+        const LocalDatabase opened(f.folder.path());
+        benchmark::DoNotOptimize(&opened);
+    }
+}
+BENCHMARK(openWithIndexCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of any such check: a connection opened and every row of both tables read.
+void bareReadOfBothTables(benchmark::State &state)
+{
+    auto &f = Fixture::get();
+    const QByteArray file = QFile::encodeName(f.db->filePath());
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(file.constData(), &db) != SQLITE_OK)
+            qFatal("the database could not be opened");
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        rows = 0;
+        qint64 bytes = 0;
+        for (const char *sql : {"SELECT collection, id, data FROM documents",
+                                "SELECT collection, id, field, rank, kind, value FROM field_index"}) {
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
+                    benchmark::DoNotOptimize(sqlite3_column_blob(stmt, column));
+                    bytes += sqlite3_column_bytes(stmt, column);
+                }
+                ++rows;
+            }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(bareReadOfBothTables)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -305,6 +351,9 @@ int main(int argc, char **argv)
     if (time("writeToSnapshot") > 0)
         Bench::printFigure("database: a write until the writer's live snapshot", time("writeToSnapshot"),
                            "bare sqlite3 insert", time("bareInsert"), "under 5 ms");
+    if (time("openWithIndexCheck") > 0)
+        Bench::printFigure("database: opening, index checked against 100,000 documents", time("openWithIndexCheck"),
+                           "bare sqlite3 reading both tables", time("bareReadOfBothTables"), "under 100 ms");
     benchmark::Shutdown();
     return 0;
 }

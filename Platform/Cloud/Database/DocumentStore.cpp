@@ -5,7 +5,13 @@
 #include "Platform/Cloud/Database/StoredFields.h"
 #include "Platform/Errors/ServiceError.h"
 
-#include <limits>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
 
 namespace Cloud::detail {
 
@@ -60,76 +66,215 @@ void indexFields(SqliteConnection &c, const QString &collection, const QString &
     }
 }
 
-/// The number of top-level fields that the head of a document's stored form announces; absent
-/// for the older JSON form or a head that cannot be read.
-std::optional<qint64> announcedFieldCount(const QByteArray &head)
+/// An order-free digest of index rows: each row's hash added up, and the rows counted. Two sets
+/// of rows with equal digests are equal but for a chance of about 2^-64.
+class RowDigest
 {
-    if (head.size() < 2 || head.at(0) != '\x01')
-        return std::nullopt;
-    quint64 count = 0;
-    for (qsizetype i = 1, shift = 0; i < head.size() && shift < 63; ++i, shift += 7) {
-        const auto byte = quint8(head.at(i));
-        count |= quint64(byte & 0x7f) << shift;
-        if (!(byte & 0x80))
-            return count <= quint64(std::numeric_limits<qint64>::max()) ? std::optional(qint64(count)) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
-qint64 indexRowCount(SqliteConnection &c)
-{
-    auto all = c.prepare("SELECT count(*) FROM field_index");
-    return all.step() ? all.integer(0) : 0;
-}
-
-/// True when some document's rows in the index are not one per top-level field (a damaged
-/// document has none, as after a rebuild), or rows stand for documents that are gone. A document
-/// whose head announces another count than its rows is read in full.
-bool documentsDisagreeWithIndex(SqliteConnection &c)
-{
-    qint64 documentRows = 0;
+public:
+    /// Adds the row (collection, id, field, rank, value, kind); `type` is SQLite's type of the
+    /// value, whose bytes are `value` (an integer's or a double's eight bytes as they lie in memory).
+    void add(QByteArrayView collection, QByteArrayView id, QByteArrayView field, qint64 rank, qint64 kind, int type,
+             QByteArrayView value)
     {
-        auto stmt = c.prepare("SELECT d.collection, d.id, substr(d.data, 1, 11),"
-                              " (SELECT count(*) FROM field_index AS i WHERE i.collection = d.collection AND i.id = d.id)"
-                              " FROM documents AS d");
-        while (stmt.step()) {
-            const qint64 rows = stmt.integer(3);
-            documentRows += rows;
-            if (announcedFieldCount(stmt.blob(2)) == rows)
-                continue;
-            qint64 fields = 0;
-            try {
-                fields = readStored(c, stmt.text(0), stmt.text(1)).value_or(FieldMap{}).size();
-            } catch (const ServiceError &) {
-                fields = 0;
+        m_row.clear(); // keeps its capacity
+        for (const QByteArrayView part : {collection, id, field}) {
+            appendNumber(part.size());
+            m_row.append(part.data(), size_t(part.size()));
+        }
+        appendNumber(rank);
+        appendNumber(kind);
+        appendNumber(type);
+        m_row.append(value.data(), size_t(value.size()));
+        m_sum += qHashBits(m_row.data(), m_row.size(), 0x5bd1e995);
+        ++m_rows;
+    }
+    /// Adds a document's field as its index row.
+    void add(QByteArrayView collection, QByteArrayView id, const IndexedField &f)
+    {
+        const IndexValue &v = f.value;
+        if (const auto *n = std::get_if<qint64>(&v.key))
+            add(collection, id, f.field, v.rank, v.kind, SQLITE_INTEGER, bytesOf(*n));
+        else if (const auto *x = std::get_if<double>(&v.key))
+            add(collection, id, f.field, v.rank, v.kind, SQLITE_FLOAT, bytesOf(*x));
+        else if (const auto *t = std::get_if<IndexValue::Text>(&v.key))
+            add(collection, id, f.field, v.rank, v.kind, SQLITE_TEXT, t->utf8);
+        else
+            add(collection, id, f.field, v.rank, v.kind, SQLITE_BLOB, std::get<IndexValue::Blob>(v.key).bytes);
+    }
+    /// Adds the rows of another digest (of rows this one does not hold).
+    void add(const RowDigest &other)
+    {
+        m_sum += other.m_sum;
+        m_rows += other.m_rows;
+    }
+    friend bool operator==(const RowDigest &a, const RowDigest &b) { return a.m_sum == b.m_sum && a.m_rows == b.m_rows; }
+
+private:
+    template<typename T>
+    static QByteArrayView bytesOf(const T &n)
+    {
+        return {reinterpret_cast<const char *>(&n), qsizetype(sizeof n)};
+    }
+    void appendNumber(qint64 n) { m_row.append(reinterpret_cast<const char *>(&n), sizeof n); }
+
+    std::string m_row;
+    quint64 m_sum = 0;
+    qint64 m_rows = 0;
+};
+
+QByteArrayView columnBytes(sqlite3_stmt *stmt, int column)
+{
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+    return {bytes, sqlite3_column_bytes(stmt, column)};
+}
+
+/// One part of the index: the rows of one field of one collection, or (`rest`) every row after
+/// those.
+struct IndexPart
+{
+    QByteArray collection;
+    QByteArray field;
+    bool rest = false;
+};
+
+void addIndexRows(SqliteStatement &rows, RowDigest &digest)
+{
+    sqlite3_stmt *stmt = rows.handle();
+    while (rows.step()) {
+        const int type = sqlite3_column_type(stmt, 5);
+        qint64 n = 0;
+        double x = 0;
+        QByteArrayView value;
+        if (type == SQLITE_INTEGER) {
+            n = sqlite3_column_int64(stmt, 5);
+            value = {reinterpret_cast<const char *>(&n), qsizetype(sizeof n)};
+        } else if (type == SQLITE_FLOAT) {
+            x = sqlite3_column_double(stmt, 5);
+            value = {reinterpret_cast<const char *>(&x), qsizetype(sizeof x)};
+        } else {
+            value = columnBytes(stmt, 5);
+        }
+        digest.add(columnBytes(stmt, 0), columnBytes(stmt, 1), columnBytes(stmt, 2), sqlite3_column_int64(stmt, 3),
+                   sqlite3_column_int64(stmt, 4), type, value);
+    }
+}
+
+/// The digest of the index's rows as they are: all of them, or one part's. Each statement seeks
+/// by the key's leading columns, equal or past one value.
+RowDigest indexDigest(SqliteConnection &c, const std::optional<IndexPart> &part)
+{
+    RowDigest digest;
+    const QByteArray columns = "SELECT collection, id, field, rank, kind, value FROM field_index";
+    if (!part) {
+        auto rows = c.prepare(columns);
+        addIndexRows(rows, digest);
+        return digest;
+    }
+    {
+        auto rows = c.prepare(columns + (part->rest ? " WHERE collection = ? AND field > ?" : " WHERE collection = ? AND field = ?"));
+        rows.bindUtf8(part->collection);
+        rows.bindUtf8(part->field);
+        addIndexRows(rows, digest);
+    }
+    if (part->rest) {
+        auto rows = c.prepare(columns + " WHERE collection > ?");
+        rows.bindUtf8(part->collection);
+        addIndexRows(rows, digest);
+    }
+    return digest;
+}
+
+/// The digest of the rows the index would hold for the documents: one per top-level field of
+/// each, none for a damaged document (as a rebuild leaves it).
+RowDigest documentsDigest(SqliteConnection &c)
+{
+    RowDigest digest;
+    std::vector<IndexedField> fields;
+    auto documents = c.prepare("SELECT collection, id, data FROM documents");
+    sqlite3_stmt *stmt = documents.handle();
+    while (documents.step()) {
+        const QByteArrayView data = columnBytes(stmt, 2);
+        try {
+            indexedFields(data.data(), data.size(), fields);
+        } catch (const ServiceError &) {
+            continue;
+        }
+        const QByteArrayView collection = columnBytes(stmt, 0);
+        const QByteArrayView id = columnBytes(stmt, 1);
+        for (const IndexedField &field : fields)
+            digest.add(collection, id, field);
+    }
+    return digest;
+}
+
+/// The index's parts, one a field of a collection, found by a seek each; past `most` of them the
+/// last part holds the rest.
+QList<IndexPart> indexParts(SqliteConnection &c, int most)
+{
+    QList<IndexPart> parts;
+    while (parts.size() < most) {
+        std::optional<IndexPart> next;
+        if (parts.isEmpty()) {
+            auto first = c.prepare("SELECT collection, field FROM field_index ORDER BY collection, field LIMIT 1");
+            if (first.step())
+                next = IndexPart{columnBytes(first.handle(), 0).toByteArray(), columnBytes(first.handle(), 1).toByteArray()};
+        } else {
+            auto field = c.prepare("SELECT field FROM field_index WHERE collection = ? AND field > ? ORDER BY field LIMIT 1");
+            field.bindUtf8(parts.last().collection);
+            field.bindUtf8(parts.last().field);
+            if (field.step()) {
+                next = IndexPart{parts.last().collection, columnBytes(field.handle(), 0).toByteArray()};
+            } else {
+                auto collection = c.prepare("SELECT collection, field FROM field_index WHERE collection > ?"
+                                            " ORDER BY collection, field LIMIT 1");
+                collection.bindUtf8(parts.last().collection);
+                if (collection.step())
+                    next = IndexPart{columnBytes(collection.handle(), 0).toByteArray(),
+                                     columnBytes(collection.handle(), 1).toByteArray()};
             }
-            if (fields != rows)
-                return true;
         }
+        if (!next)
+            return parts;
+        parts.append(std::move(*next));
     }
-    return indexRowCount(c) != documentRows;
+    parts.append(IndexPart{parts.last().collection, parts.last().field, true});
+    return parts;
 }
 
-/// True when the index does not hold one row per top-level field of every document: rows were
-/// lost or left behind by a writer that bypassed the database, or the index was dropped (a
-/// rebuilt schema recreates it empty). Cheap when they agree: the field counts that the heads of
-/// the stored documents announce, added up, against the index's rows; only when those differ (or
-/// a head does not say) is each document compared with its rows.
-bool indexMismatch(SqliteConnection &c)
+RowDigest indexPartDigest(QString file, IndexPart part)
 {
-    qint64 announced = 0;
-    bool known = true;
-    {
-        auto heads = c.prepare("SELECT substr(data, 1, 11) FROM documents");
-        while (known && heads.step()) {
-            const auto count = announcedFieldCount(heads.blob(0));
-            known = count.has_value();
-            announced += count.value_or(0);
-        }
-    }
-    if (known && announced == indexRowCount(c))
-        return false;
-    return documentsDisagreeWithIndex(c);
+    SqliteConnection reader(file, true);
+    return indexDigest(reader, part);
+}
+
+RowDigest documentsDigestOf(QString file)
+{
+    SqliteConnection reader(file, true);
+    return documentsDigest(reader);
+}
+
+/// True when the index does not hold exactly the rows the documents give: rows lost, left behind,
+/// changed or moved to another document by a writer that bypassed the database, or the index
+/// dropped (a rebuilt schema recreates it empty). Every row of both tables is read once and
+/// hashed. Where the tables were there already (so `c`'s transaction has not changed them yet),
+/// the documents and each field's part of the index are read side by side on connections of
+/// their own, which see what `c` sees.
+bool indexMismatch(SqliteConnection &c, bool tablesWereThere)
+{
+    if (!tablesWereThere)
+        return !(indexDigest(c, std::nullopt) == documentsDigest(c));
+    const QString file = QString::fromUtf8(sqlite3_db_filename(c.handle(), "main"));
+    const QList<IndexPart> parts = indexParts(c, 64);
+    QThreadPool pool; // its own: the caller may be a task of the global pool
+    pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    QFuture<RowDigest> documents = QtConcurrent::run(&pool, &documentsDigestOf, file);
+    QList<QFuture<RowDigest>> index;
+    for (const IndexPart &part : parts)
+        index.append(QtConcurrent::run(&pool, &indexPartDigest, file, part));
+    RowDigest indexed;
+    for (auto &part : index)
+        indexed.add(part.result());
+    return !(indexed == documents.result());
 }
 
 /// Writes the index again from the documents; damaged documents get no rows, as in queries.
@@ -215,9 +360,15 @@ void store(SqliteConnection &c, const QString &collection, const QString &id, co
 
 void openStore(SqliteConnection &c)
 {
+    bool tablesWereThere = false;
+    {
+        auto tables = c.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                                " AND name IN ('documents', 'field_index')");
+        tablesWereThere = tables.step() && tables.integer(0) == 2;
+    }
     for (const char *sql : schema)
         c.exec(sql);
-    if (indexMismatch(c))
+    if (indexMismatch(c, tablesWereThere))
         rebuildIndex(c);
 }
 

@@ -14,8 +14,8 @@ namespace Cloud::detail {
 // the connection it is given, inside the caller's transaction.
 
 /// Creates the tables if they are missing, and writes the index again from the documents when
-/// it does not hold one row per top-level field of each (see indexMismatch). Run inside a write
-/// transaction. @throws ServiceError
+/// it does not hold exactly one row per top-level field of each, with that field's value (see
+/// indexMismatch). Run inside a write transaction. @throws ServiceError
 void openStore(SqliteConnection &c);
 
 /// `fields` with every server timestamp, at any depth, replaced by `replacement`.

@@ -48,6 +48,8 @@ public:
     [[nodiscard]] QByteArray blob(int column) const;
     /// Column `column` of the current row as stored fields. @throws ServiceError for damaged bytes.
     [[nodiscard]] FieldMap fields(int column) const;
+    /// The raw statement, for reading many rows without copies.
+    [[nodiscard]] sqlite3_stmt *handle() const { return m_stmt; }
 
 private:
     void check(int rc);

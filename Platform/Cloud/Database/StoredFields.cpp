@@ -112,12 +112,23 @@ public:
     }
     QString string()
     {
+        const QByteArray bytes = rawString();
+        return QString::fromUtf8(bytes.constData(), bytes.size());
+    }
+    /// A string's UTF-8 bytes as stored, pointing into the data read.
+    QByteArray rawString()
+    {
         const quint64 size = varint();
         need(size);
-        QString s = QString::fromUtf8(m_p, qsizetype(size));
+        const char *start = m_p;
         m_p += size;
-        return s;
+        return QByteArray::fromRawData(start, qsizetype(size));
     }
+    /// Steps back over the byte just read.
+    void unread() { --m_p; }
+    /// Where the reader is, for reading from there again.
+    [[nodiscard]] const char *position() const { return m_p; }
+    void seek(const char *position) { m_p = position; }
     /// A map's entries; `level` counts the arrays and maps that hold them.
     FieldMap map(int level)
     {
@@ -193,6 +204,157 @@ bool holdsServerTimestamp(const Value &value)
 }
 
 } // namespace
+
+namespace {
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return quint8(c) < 0x80; });
+}
+
+/// Plain printable ASCII, none of it escaped in JSON.
+bool isPlainJsonText(const QByteArray &bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return quint8(c) >= 0x20 && quint8(c) < 0x80 && c != '"' && c != '\\'; });
+}
+
+/// Appends the value at the reader as Value::toTaggedJson in compact JSON text would give it,
+/// with QJsonObject's order of names; false (the output then unusable) where that needs more
+/// than plain text: a name or text that JSON escapes or that is not ASCII, names out of order,
+/// a value that cannot be read as it stands.
+bool appendTaggedJson(Reader &r, int level, QByteArray &out)
+{
+    const auto tagged = [&out](const char *tag) {
+        out.append("{\"t\":\"").append(tag).append("\",\"v\":");
+    };
+    switch (r.byte()) {
+    case Null: tagged("n"); out.append("null"); break;
+    case False: tagged("b"); out.append("false"); break;
+    case True: tagged("b"); out.append("true"); break;
+    case Integer: tagged("i"); out.append('"').append(QByteArray::number(qint64(r.fixed(8)))).append('"'); break;
+    case Double: tagged("d"); out.append('"').append(QByteArray::number(r.fixed(8), 16)).append('"'); break;
+    case String: {
+        const QByteArray text = r.rawString();
+        if (!isPlainJsonText(text))
+            return false;
+        tagged("s");
+        out.append('"').append(text).append('"');
+        break;
+    }
+    case Timestamp_: {
+        const auto seconds = qint64(r.fixed(8));
+        const auto nanoseconds = qint32(r.fixed(4));
+        if (nanoseconds < 0 || nanoseconds > 999'999'999)
+            return false;
+        tagged("ts");
+        out.append("[\"").append(QByteArray::number(seconds)).append("\",").append(QByteArray::number(nanoseconds)).append(']');
+        break;
+    }
+    case Array: {
+        if (level >= maxValueDepth)
+            return false;
+        tagged("a");
+        out.append('[');
+        const quint64 count = r.varint();
+        for (quint64 i = 0; i < count; ++i) {
+            if (i > 0)
+                out.append(',');
+            if (!appendTaggedJson(r, level + 1, out))
+                return false;
+        }
+        out.append(']');
+        break;
+    }
+    case Map: {
+        if (level >= maxValueDepth)
+            return false;
+        tagged("m");
+        out.append('{');
+        const quint64 count = r.varint();
+        QByteArray previous;
+        for (quint64 i = 0; i < count; ++i) {
+            QByteArray key = r.rawString();
+            if (!isPlainJsonText(key) || (i > 0 && !(previous < key)))
+                return false;
+            if (i > 0)
+                out.append(',');
+            out.append('"').append(key).append("\":");
+            if (!appendTaggedJson(r, level + 1, out))
+                return false;
+            previous = key;
+        }
+        out.append('}');
+        break;
+    }
+    default: return false;
+    }
+    out.append('}');
+    return true;
+}
+
+/// The index value of the array or map at the reader, as IndexValue::of gives it.
+IndexValue containerIndexValue(Reader &r, int tag)
+{
+    const char *start = r.position();
+    QByteArray json("{\"v\":");
+    json.reserve(256);
+    if (appendTaggedJson(r, 0, json)) {
+        json.append('}');
+        IndexValue value;
+        value.rank = tag == Array ? IndexValue::ArrayRank : IndexValue::MapRank;
+        value.kind = int(tag == Array ? Value::Kind::Array : Value::Kind::Map);
+        value.key = IndexValue::Blob{std::move(json)};
+        return value;
+    }
+    r.seek(start);
+    return IndexValue::of(r.value(0));
+}
+
+/// The fields of a stored form read in one pass; false where the slow path must decide: a name
+/// that is not plain ASCII, or names out of the writer's strictly ascending order (a repeated
+/// name keeps its last value when decoded).
+bool readIndexedFields(const char *bytes, qsizetype size, std::vector<IndexedField> &out)
+{
+    Reader r(bytes, size);
+    if (r.atEnd() || r.byte() != formatVersion)
+        throw ServiceError(u"A stored document is damaged."_s, u"database"_s, 5);
+    const quint64 count = r.varint();
+    for (quint64 i = 0; i < count; ++i) {
+        QByteArray field = r.rawString();
+        if (!isAscii(field) || (!out.empty() && !(out.back().field < field)))
+            return false;
+        IndexValue value;
+        const char tag = r.byte();
+        if (tag == String) {
+            // Plain ASCII reads back as the same bytes; other text goes through QString as decoded.
+            QByteArray text = r.rawString();
+            value.rank = IndexValue::StringRank;
+            value.kind = int(Value::Kind::String);
+            value.key = IndexValue::Text{isAscii(text) ? text : QString::fromUtf8(text).toUtf8()};
+        } else {
+            r.unread();
+            value = tag == Array || tag == Map ? containerIndexValue(r, tag) : IndexValue::of(r.value(0));
+        }
+        out.push_back({std::move(field), std::move(value)});
+    }
+    if (!r.atEnd())
+        throw ServiceError(u"A stored document is damaged."_s, u"database"_s, 5);
+    return true;
+}
+
+} // namespace
+
+void indexedFields(const char *bytes, qsizetype size, std::vector<IndexedField> &out)
+{
+    out.clear();
+    if (size > 0 && bytes[0] == formatVersion && readIndexedFields(bytes, size, out))
+        return;
+    out.clear();
+    const FieldMap fields = decodeStoredFields(bytes, size);
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        out.push_back({it.key().toUtf8(), IndexValue::of(it.value())});
+}
 
 QByteArray encodeStoredFields(const FieldMap &fields)
 {

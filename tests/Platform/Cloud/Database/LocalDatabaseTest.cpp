@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -166,6 +167,7 @@ private Q_SLOTS:
     void skipsStoredDocumentsItCannotRead();
     void rebuildsALostIndexAtOpen_data();
     void rebuildsALostIndexAtOpen();
+    void checksEveryPartOfAWideIndex();
     void transactionSeesItsWritesAndWritesAllOrNothing();
     void clientHandleWritesOnlyWhatItsRuleAllows();
     void subCollectionsAreSeparate();
@@ -205,10 +207,14 @@ void LocalDatabaseTest::keepsTypedValuesExactly()
         {u"nothing"_s, nullptr},
         {u"list"_s, ValueArray{u"a"_s, qint64(2), false}},
         {u"map"_s, FieldMap{{u"inner"_s, Timestamp{-5, 1}}}},
+        {u"clé 🐈"_s, u"ünïcode"_s},
     };
     const auto path = CollectionPath(u"things"_s).document(u"t1"_s);
     m_db->setDocument(path, fields);
+    storeRawDocument(m_db->filePath(), u"early"_s, R"({"kind":{"t":"s","v":"x"}})");
 
+    // An index that matches its documents, of every kind and either stored form, is kept.
+    QTest::failOnWarning(QRegularExpression(u"rebuilt"_s));
     LocalDatabase reopened(m_dir.path());
     const auto stored = reopened.document(path);
     QVERIFY(stored.exists());
@@ -221,7 +227,7 @@ void LocalDatabaseTest::keepsTypedValuesExactly()
     QVERIFY(std::isnan(data.value(u"nan"_s).toDouble()));
     QCOMPARE(data.value(u"big"_s).toInteger(), std::numeric_limits<qint64>::max());
     QCOMPARE(data.value(u"when"_s).toTimestamp(), (Timestamp{1'700'000'000, 123'456'789}));
-    for (const auto &key : {u"text"_s, u"nothing"_s, u"list"_s, u"map"_s})
+    for (const auto &key : {u"text"_s, u"nothing"_s, u"list"_s, u"map"_s, u"clé 🐈"_s})
         QCOMPARE(data.value(key), fields.value(key));
 }
 
@@ -390,6 +396,18 @@ void LocalDatabaseTest::rebuildsALostIndexAtOpen_data()
                                                                 " SELECT collection, field, rank, value, 'gone', kind"
                                                                 " FROM field_index WHERE id = 'a'")
                                                   << QByteArray("\x01\x2a");
+    // As many rows as there should be, but not the right ones (and no damaged document, whose
+    // row alone would be a mismatch).
+    QTest::newRow("a row lost, a stray one added") << QByteArray("DELETE FROM field_index WHERE id = 'c' AND field = 'n';"
+                                                                 " INSERT INTO field_index (collection, field, rank, value, id, kind)"
+                                                                 " VALUES ('things', 'extra', 5, 'x', 'b', 4)")
+                                                   << QByteArray();
+    QTest::newRow("a value changed") << QByteArray("UPDATE field_index SET value = 'x' WHERE id = 'b' AND field = 'kind'")
+                                     << QByteArray();
+    QTest::newRow("a value's kind changed") << QByteArray("UPDATE field_index SET kind = 3 WHERE id = 'a' AND field = 'n'")
+                                            << QByteArray();
+    QTest::newRow("a row moved to a gone document") << QByteArray("UPDATE field_index SET id = 'gone' WHERE id = 'a' AND field = 'kind'")
+                                                    << QByteArray();
     QTest::newRow("emptied, early JSON with a server timestamp")
         << QByteArray("DELETE FROM field_index") << QByteArray(R"({"at":{"t":"st","v":null}})");
 }
@@ -404,7 +422,8 @@ void LocalDatabaseTest::rebuildsALostIndexAtOpen()
     m_db->setDocument(things.document(u"c"_s), {{u"kind"_s, u"x"_s}, {u"n"_s, qint64(1)}});
     m_db->setDocument(things.document(u"empty"_s), {});
     m_db.reset();
-    storeRawDocument(m_dir.filePath(u"database.sqlite"_s), u"damaged"_s, damaged);
+    if (!damaged.isEmpty())
+        storeRawDocument(m_dir.filePath(u"database.sqlite"_s), u"damaged"_s, damaged);
     runRawSql(m_dir.filePath(u"database.sqlite"_s), sql);
 
     m_db = std::make_unique<LocalDatabase>(m_dir.path());
@@ -413,6 +432,30 @@ void LocalDatabaseTest::rebuildsALostIndexAtOpen()
     QCOMPARE(ids(m_db->documents(Query(things).orderBy(u"n"_s, Query::Direction::Descending).limit(1))),
              QStringList{u"a"_s});
     QCOMPARE(ids(m_db->documents(Query(things))), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"empty"_s}));
+    QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"n"_s, qint64(2)))), QStringList{u"a"_s});
+}
+
+void LocalDatabaseTest::checksEveryPartOfAWideIndex()
+{
+    // Far more fields than the check reads side by side, one part each: the rest is read as one.
+    const CollectionPath things(u"things"_s);
+    FieldMap wide;
+    for (int i = 0; i < 100; ++i)
+        wide.insert(u"f%1"_s.arg(i, 2, 10, QChar(u'0')), qint64(i));
+    m_db->setDocument(things.document(u"a"_s), wide);
+    m_db->setDocument(CollectionPath(u"others"_s).document(u"b"_s), {{u"f99"_s, qint64(99)}});
+    m_db.reset();
+    {
+        QTest::failOnWarning(QRegularExpression(u"rebuilt"_s));
+        const LocalDatabase sound(m_dir.path());
+    }
+    runRawSql(m_dir.filePath(u"database.sqlite"_s),
+              "UPDATE field_index SET value = 7 WHERE collection = 'things' AND field = 'f99'");
+    if (QTest::currentTestFailed())
+        return;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"rebuilt"_s));
+    m_db = std::make_unique<LocalDatabase>(m_dir.path());
+    QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"f99"_s, qint64(99)))), QStringList{u"a"_s});
 }
 
 void LocalDatabaseTest::transactionSeesItsWritesAndWritesAllOrNothing()
