@@ -190,11 +190,6 @@ QString BrivelApp::appName() const
     return bundleName(m_bundle);
 }
 
-bool BrivelApp::quovix() const
-{
-    return isQuovixFlavour(m_bundle);
-}
-
 void BrivelApp::showNotificationPrompt()
 {
     if (!m_platform.notificationCenter().authorizationPromptVisible() || m_notificationPromptId != 0)

@@ -31,10 +31,6 @@ class StoreReview;
 class TikTokService;
 class TrackingAuthorization;
 class UserDefaultsService;
-Q_MOC_INCLUDE("Core/Hub/BrivelManager.h")
-Q_MOC_INCLUDE("Core/Managers/AdjustManager.h")
-Q_MOC_INCLUDE("Core/Managers/AnalyticsManager.h")
-Q_MOC_INCLUDE("Core/Managers/NotificationManager.h")
 Q_MOC_INCLUDE("Platform/Notifications/NotificationCenter.h")
 Q_MOC_INCLUDE("Platform/Settings/SettingsStore.h")
 Q_MOC_INCLUDE("Platform/Store/StoreReview.h")
@@ -59,11 +55,6 @@ class BrivelApp : public QObject
     Q_PROPERTY(NotificationCenter *notificationCenter READ notificationCenter CONSTANT)
     /// The store's rating prompt.
     Q_PROPERTY(StoreReview *storeReview READ storeReview CONSTANT)
-    Q_PROPERTY(BrivelManager *brivelManager READ brivelManager CONSTANT)
-    Q_PROPERTY(AdjustManager *adjustManager READ adjustManager CONSTANT)
-    Q_PROPERTY(AnalyticsManager *analyticsManager READ analyticsManager CONSTANT)
-    Q_PROPERTY(NotificationManager *notificationManager READ notificationManager CONSTANT)
-    Q_PROPERTY(bool quovix READ quovix CONSTANT)
     /// The bundle's name ("Quovix", "Brivel").
     Q_PROPERTY(QString appName READ appName CONSTANT)
 
@@ -91,7 +82,6 @@ public:
     [[nodiscard]] NotificationManager *notificationManager() const { return m_notificationManager.get(); }
     [[nodiscard]] Logger &logger() const { return *m_logger; }
     [[nodiscard]] AppDelegate *appDelegate() const { return m_appDelegate.get(); }
-    [[nodiscard]] bool quovix() const;
     [[nodiscard]] QString appName() const;
 
 private:

@@ -1,6 +1,6 @@
-// The album-creation screens' Quick tests: the shared set-up, plus `PhotoGates`, which holds a
-// chosen photo back at the two slow steps of its import (reading its file, analysing it) so that
-// a test can act while it is on its way.
+// The album-creation screens' Quick tests: the shared set-up, plus `AlbumCreationFixtures`, the
+// photo gates, which hold a chosen photo back at the two slow steps of its import (reading its
+// file, analysing it) so that a test can act while it is on its way.
 #include "tests/AlbumCreation/AlbumCreationSingletons.h"
 #include "AlbumCreation/ImageAnalyzerService.h"
 #include "AlbumCreation/NewPetPicturesViewMV.h"
@@ -79,15 +79,11 @@ void PhotoGates::install(QObject *flowViewModel)
 class Setup : public QuickTestSetup
 {
 protected:
-    void prepareEngine(QQmlEngine *) override { madeBySetup<PhotoGates>() = &m_gates; }
-    void tearDown() override
+    void registerServices() override
     {
-        madeBySetup<PhotoGates>() = nullptr;
-        m_gates.reset();
+        QuickTestSetup::registerServices();
+        make<PhotoGates>();
     }
-
-private:
-    PhotoGates m_gates;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(AlbumCreationQuickTest, Setup)

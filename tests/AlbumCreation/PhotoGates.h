@@ -40,6 +40,8 @@ public:
         m_released.notify_all();
         Q_EMIT released();
     }
+    ~PhotoGates() override { reset(); }
+
     /// Nothing held, nothing waiting.
     Q_INVOKABLE void reset()
     {

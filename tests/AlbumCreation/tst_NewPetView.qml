@@ -43,10 +43,8 @@ ScreenTestCase {
 
     function init() {
         RecordingHub.reset()
-        PhotoGates.reset()
-        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
-        while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
+        AlbumCreationFixtures.reset()
+        clearAlerts()
     }
 
     // --- the window and its presentations ---
@@ -335,20 +333,20 @@ ScreenTestCase {
 
     function test_picksDuringOneImportWaitInOrder() {
         const win = openFlow()
-        PhotoGates.install(win.flow.viewModel)
+        AlbumCreationFixtures.install(win.flow.viewModel)
         const pictures = toPictures(win)
-        PhotoGates.holdLoads = true
+        AlbumCreationFixtures.holdLoads = true
         const urls = [photoFile(), photoFile(), photoFile()]
         findChild(pictures, "photoPicker").choose(urls[0])
-        tryCompare(PhotoGates, "heldLoads", 1)
+        tryCompare(AlbumCreationFixtures, "heldLoads", 1)
         // The add button is off while a photo is on its way; picks still arriving wait their turn.
         verify(!findChild(pictures, "addButton").enabled)
         findChild(pictures, "photoPicker").choose(urls[1])
         findChild(pictures, "photoPicker").choose(urls[2])
         wait(100)
-        compare(PhotoGates.heldLoads, 1)
-        PhotoGates.holdLoads = false
-        PhotoGates.release()
+        compare(AlbumCreationFixtures.heldLoads, 1)
+        AlbumCreationFixtures.holdLoads = false
+        AlbumCreationFixtures.release()
         for (let i = 0; i < 3; ++i) {
             answerCrop(pictures)
             tryCompare(album(win), "count", i + 1, 10000)
@@ -361,19 +359,19 @@ ScreenTestCase {
 
     function test_aPickThatNoLongerFitsIsRefusedWithASign() {
         const win = openFlow()
-        PhotoGates.install(win.flow.viewModel)
+        AlbumCreationFixtures.install(win.flow.viewModel)
         const pictures = toPictures(win)
         for (let i = 0; i < 7; ++i)
             addPhoto(win)
         // The eighth photo is cropped; a ninth is chosen before the eighth is in.
-        PhotoGates.setHoldAnalyses(true)
+        AlbumCreationFixtures.setHoldAnalyses(true)
         pick(pictures, photoFile())
-        tryVerify(() => PhotoGates.heldAnalyses() === 1)
+        tryVerify(() => AlbumCreationFixtures.heldAnalyses() === 1)
         verify(album(win).importing)
         verify(!findChild(win.flow, "doneButton").enabled)
         findChild(pictures, "photoPicker").choose(photoFile())
-        PhotoGates.setHoldAnalyses(false)
-        PhotoGates.release()
+        AlbumCreationFixtures.setHoldAnalyses(false)
+        AlbumCreationFixtures.release()
         tryCompare(album(win), "count", 8, 10000)
         waitForAlert(win, "Photo not added")
         compare(alertText(win, "alertMessage"), "An album holds at most 8 photos.")
@@ -391,24 +389,24 @@ ScreenTestCase {
     }
     function test_backDuringAnImportKeepsThePhoto(data) {
         const win = openFlow()
-        PhotoGates.install(win.flow.viewModel)
+        AlbumCreationFixtures.install(win.flow.viewModel)
         let pictures = toPictures(win)
         const url = photoFile()
         if (data.step === "load") {
-            PhotoGates.holdLoads = true
+            AlbumCreationFixtures.holdLoads = true
             findChild(pictures, "photoPicker").choose(url)
-            tryCompare(PhotoGates, "heldLoads", 1)
+            tryCompare(AlbumCreationFixtures, "heldLoads", 1)
         } else {
-            PhotoGates.setHoldAnalyses(true)
+            AlbumCreationFixtures.setHoldAnalyses(true)
             pick(pictures, url)
-            tryVerify(() => PhotoGates.heldAnalyses() === 1)
+            tryVerify(() => AlbumCreationFixtures.heldAnalyses() === 1)
         }
         verify(album(win).importing)
         tap(findChild(win.flow, "backButton"))
         tryVerify(() => win.flow.title === "Give a name" && !findChild(win.flow, "pager").busy)
-        PhotoGates.holdLoads = false
-        PhotoGates.setHoldAnalyses(false)
-        PhotoGates.release()
+        AlbumCreationFixtures.holdLoads = false
+        AlbumCreationFixtures.setHoldAnalyses(false)
+        AlbumCreationFixtures.release()
         if (data.step === "add")
             tryCompare(album(win), "count", 1, 10000) // while the name page is on screen
 
@@ -439,16 +437,16 @@ ScreenTestCase {
     // the crop shows none.
     function test_aSlowPickShowsTheIndicatorUntilItsCropOpens() {
         const win = openFlow()
-        PhotoGates.install(win.flow.viewModel)
+        AlbumCreationFixtures.install(win.flow.viewModel)
         const pictures = toPictures(win)
         addPhoto(win)
         const indicator = preparingIndicator(pictures)
         verify(!indicator.visible)
 
-        PhotoGates.holdLoads = true
+        AlbumCreationFixtures.holdLoads = true
         const picked = Date.now()
         findChild(pictures, "photoPicker").choose(photoFile())
-        compare(PhotoGates.heldLoads, 1)
+        compare(AlbumCreationFixtures.heldLoads, 1)
         verify(!indicator.visible, "not at once")
         tryVerify(() => indicator.visible, 3000)
         // A coarse timer may fire up to 5% early.
@@ -470,19 +468,19 @@ ScreenTestCase {
         tryVerify(() => !sheet.isPresented && !findChild(sheet, "sheetPopup").visible)
         verify(indicator.visible)
 
-        PhotoGates.setHoldAnalyses(true)
-        PhotoGates.holdLoads = false
-        PhotoGates.release()
+        AlbumCreationFixtures.setHoldAnalyses(true)
+        AlbumCreationFixtures.holdLoads = false
+        AlbumCreationFixtures.release()
         waitForCrop(pictures)
         verify(!indicator.visible, "gone as the crop opens")
         answerCrop(pictures)
         waitForCropClosed(pictures)
-        tryVerify(() => PhotoGates.heldAnalyses() === 1)
+        tryVerify(() => AlbumCreationFixtures.heldAnalyses() === 1)
         wait(400)
         verify(album(win).importing)
         verify(!indicator.visible, "none while the cropped photo is added")
-        PhotoGates.setHoldAnalyses(false)
-        PhotoGates.release()
+        AlbumCreationFixtures.setHoldAnalyses(false)
+        AlbumCreationFixtures.release()
         tryCompare(album(win), "count", 2, 10000)
     }
 
@@ -495,19 +493,19 @@ ScreenTestCase {
     }
     function test_aDroppedPickHidesTheIndicator(data) {
         const win = openFlow()
-        PhotoGates.install(win.flow.viewModel)
+        AlbumCreationFixtures.install(win.flow.viewModel)
         const pictures = toPictures(win)
         let url = photoFile()
         if (data.kind === "again")
             addPhoto(win, url)
         else
             url = Fixtures.makeFolder("not-a-picture-" + (++photoNumber), ["empty.png"]) + "/empty.png"
-        PhotoGates.holdLoads = true
+        AlbumCreationFixtures.holdLoads = true
         findChild(pictures, "photoPicker").choose(url)
         const indicator = preparingIndicator(pictures)
         tryVerify(() => indicator.visible, 3000)
-        PhotoGates.holdLoads = false
-        PhotoGates.release()
+        AlbumCreationFixtures.holdLoads = false
+        AlbumCreationFixtures.release()
         tryVerify(() => !album(win).importing, 10000)
         verify(!indicator.visible)
         verify(!pictures.viewModel.showCropView)
@@ -540,18 +538,18 @@ ScreenTestCase {
 
     function test_doneIsOffWhileAPhotoLoads() {
         const win = openFlow()
-        PhotoGates.install(win.flow.viewModel)
+        AlbumCreationFixtures.install(win.flow.viewModel)
         const pictures = toPictures(win)
         addPhoto(win)
-        PhotoGates.holdLoads = true
+        AlbumCreationFixtures.holdLoads = true
         findChild(pictures, "photoPicker").choose(photoFile())
-        tryCompare(PhotoGates, "heldLoads", 1)
+        tryCompare(AlbumCreationFixtures, "heldLoads", 1)
         const done = findChild(win.flow, "doneButton")
         verify(!done.enabled)
         mouseClick(done)
         compare(RecordingHub.writtenAlbumIds.length, 0)
-        PhotoGates.holdLoads = false
-        PhotoGates.release()
+        AlbumCreationFixtures.holdLoads = false
+        AlbumCreationFixtures.release()
         answerCrop(pictures)
         waitForCropClosed(pictures)
         tryCompare(album(win), "count", 2, 10000)

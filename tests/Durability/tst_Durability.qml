@@ -41,12 +41,12 @@ ScreenTestCase {
     }
 
     function test_jobsPendingAtTheKillEndAfterTheRestart() {
-        compare(Durability.failure, "")
-        compare(Durability.childEnd, "SIGKILL")
-        const report = Durability.report
+        compare(DurabilityFixtures.failure, "")
+        compare(DurabilityFixtures.childEnd, "SIGKILL")
+        const report = DurabilityFixtures.report
 
         // What the killed app had written is all there, the database sound, both jobs pending.
-        const disk = Durability.disk
+        const disk = DurabilityFixtures.disk
         compare(disk.integrity, "ok")
         compare(disk.trainedAlbum.status, "trained")
         compare(disk.trainedAlbum.name, "Biscuit")
@@ -63,10 +63,10 @@ ScreenTestCase {
         compare(disk.generation.userId, report.userId)
 
         // The restarted app, signed in as the same user, lists both as they were left.
-        tryVerify(() => Durability.album(report.albumId) !== undefined
-                  && Durability.generation(report.generationId) !== undefined, 30000)
-        const album = Durability.album(report.albumId)
-        const generation = Durability.generation(report.generationId)
+        tryVerify(() => DurabilityFixtures.album(report.albumId) !== undefined
+                  && DurabilityFixtures.generation(report.generationId) !== undefined, 30000)
+        const album = DurabilityFixtures.album(report.albumId)
+        const generation = DurabilityFixtures.generation(report.generationId)
         compare(album.status, "pending")
         compare(generation.status, "pending")
 
@@ -97,7 +97,7 @@ ScreenTestCase {
         windowShot(view, "durability-generation-completed")
 
         // The trained album came through the restart untouched.
-        const trained = Durability.album(report.trainedAlbumId)
+        const trained = DurabilityFixtures.album(report.trainedAlbumId)
         compare(trained.status, "trained")
         compare(trained.imageURLs.length, report.photos)
     }

@@ -36,31 +36,21 @@ protected:
     void prepareEngine(QQmlEngine *engine) override
     {
         // A new engine is a new launch: the last one's window went with its engine.
-        m_fixture.reset();
-        m_launch.reset();
-        m_launch = std::make_unique<Launch>(m_folder.path());
-        current = m_launch.get();
-        m_fixture = std::make_unique<RoadFixture>(*m_launch, ++m_launches, photoFolder());
+        release<RoadFixture>();
+        release<Launch>();
+        current = &make<Launch>(m_folder.path());
+        make<RoadFixture>(*current, ++m_launches, photoFolder());
         const auto pasteboard = std::make_shared<SystemPasteboard>();
         ShareSheetViewMV::setServices(engine, {std::make_shared<LocalPhotoLibrary>(photoFolder()), pasteboard,
                                                std::make_shared<RecordingUrlOpener>(), m_folder.filePath(u"export"_s)});
-        madeBySetup<RoadFixture>() = m_fixture.get();
     }
 
-    void tearDown() override
-    {
-        m_fixture.reset();
-        madeBySetup<RoadFixture>() = nullptr;
-        current = nullptr;
-        m_launch.reset();
-    }
+    void tearDown() override { current = nullptr; }
 
 private:
     [[nodiscard]] QString photoFolder() const { return m_folder.filePath(u"photos"_s); }
 
     QTemporaryDir m_folder;
-    std::unique_ptr<Launch> m_launch;
-    std::unique_ptr<RoadFixture> m_fixture;
     int m_launches = 0;
 };
 

@@ -5,13 +5,5 @@
 #include "tests/Support/TestingSingletons.h"
 #include "tests/EndToEnd/RoadFixture.h"
 
-/// `Road` in QML: the set-up's RoadFixture.
-struct RoadSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(RoadFixture)
-    QML_NAMED_ELEMENT(Road)
-    QML_SINGLETON
-public:
-    static RoadFixture *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<RoadFixture>(); }
-};
+/// `RoadFixtures` in QML: the set-up's RoadFixture of the running launch.
+BRIVEL_TEST_SINGLETON(RoadFixture, RoadFixtures)

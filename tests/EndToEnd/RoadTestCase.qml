@@ -10,7 +10,7 @@ ScreenTestCase {
 
     Component {
         id: mainWindow
-        Main { app: Road.app }
+        Main { app: RoadFixtures.app }
     }
 
     /// The app's window, shown, with its main view and the selected tab's screen (the only one

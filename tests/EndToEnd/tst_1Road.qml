@@ -35,10 +35,10 @@ RoadTestCase {
     }
 
     function test_theRoadOfOneAlbum() {
-        compare(Road.launchNumber, 1)
+        compare(RoadFixtures.launchNumber, 1)
         const win = launch()
         const main = mainView(win)
-        const center = Road.app.notificationCenter
+        const center = RoadFixtures.app.notificationCenter
 
         // First launch: onboarding over Home, then the system's tracking prompt and the rating.
         tryVerify(() => main.homeScreen.onboarding && main.homeScreen.onboarding.showing
@@ -53,10 +53,10 @@ RoadTestCase {
                   "the tracking prompt")
         answerAlert(win, "alertButton1")
         // The rating prompt is a popup of the window's overlay.
-        tryVerify(() => Road.app.storeReview.promptVisible && findChild(win.contentItem, "notNowButton"), 10000,
+        tryVerify(() => RoadFixtures.app.storeReview.promptVisible && findChild(win.contentItem, "notNowButton"), 10000,
                   "the rating prompt")
         tap(findChild(win.contentItem, "notNowButton"))
-        tryVerify(() => !Road.app.storeReview.promptVisible)
+        tryVerify(() => !RoadFixtures.app.storeReview.promptVisible)
 
         // Albums: the empty tab, then a new album of five photos, the last a copy of the first.
         tap(findChild(main, "tabButton2"))
@@ -167,10 +167,10 @@ RoadTestCase {
         const save = findChild(sheet.contentObject, "shareActivity_saveToPhotos")
         compare(save.text, "Save Image")
         shot(win, "share-sheet")
-        compare(Road.savedPhotos().length, 0)
+        compare(RoadFixtures.savedPhotos().length, 0)
         tap(save)
         tryVerify(() => !sheet.isPresented && !findChild(sheet, "sheetPopup").visible, 20000, "the sheet closes once saved")
-        const saved = Road.savedPhotos()
+        const saved = RoadFixtures.savedPhotos()
         compare(saved.length, 1)
         verify(saved[0].name.endsWith(".png"), saved[0].name)
         verify(saved[0].size.width >= 1024 && saved[0].size.width === saved[0].size.height, String(saved[0].size))
@@ -196,6 +196,6 @@ RoadTestCase {
         shot(win, "history")
 
         // One listener per feed: themes, collections, generations and albums.
-        tryVerify(() => Road.listenerCount() === 4, 10000, "listeners: " + Road.listenerCount())
+        tryVerify(() => RoadFixtures.listenerCount() === 4, 10000, "listeners: " + RoadFixtures.listenerCount())
     }
 }

@@ -1,5 +1,5 @@
 // The rate-the-app flow's Quick tests: the shared set-up plus a host that makes configurations
-// with a counted reward, and a recording URL opener (module Brivel.KudomatTests).
+// with a counted reward (`KudomatFixtures`), and the recording URL opener (module Brivel.KudomatTests).
 #include "tests/Kudomat/KudomatSingletons.h"
 #include "tests/Support/QuickTestSetup.h"
 
@@ -8,18 +8,12 @@
 
 class KudomatQuickTestSetup : public QuickTestSetup
 {
-    Q_OBJECT
-
-public Q_SLOTS:
-    void applicationAvailable()
+protected:
+    void registerServices() override
     {
-        QuickTestSetup::applicationAvailable();
-        madeBySetup<KudomatTestHost>() = &m_host;
+        QuickTestSetup::registerServices();
+        make<KudomatTestHost>();
     }
-
-private:
-    KudomatTestHost m_host;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(KudomatQuickTest, KudomatQuickTestSetup)
-#include "KudomatQuickTest.moc"

@@ -1,26 +1,12 @@
 #pragma once
 
-// The types of Brivel.KudomatTests: the `KudomatHost` singleton and the `RecordingURLOpener`.
+// The types of Brivel.KudomatTests: the `KudomatFixtures` singleton and the `RecordingUrlOpener`.
 
 #include "tests/Kudomat/KudomatTestHost.h"
-#include "tests/Kudomat/RecordingURLOpener.h"
+#include "tests/Support/RecordingUrlOpener.h"
 #include "tests/Support/TestingSingletons.h"
 
-/// `KudomatHost` in QML: the set-up's host of the flow.
-struct KudomatHostSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(KudomatTestHost)
-    QML_NAMED_ELEMENT(KudomatHost)
-    QML_SINGLETON
-public:
-    static KudomatTestHost *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<KudomatTestHost>(); }
-};
-
-/// `RecordingURLOpener` in QML: an opener the tests make and hand to the flow.
-struct RecordingURLOpenerForeign
-{
-    Q_GADGET
-    QML_FOREIGN(RecordingURLOpener)
-    QML_NAMED_ELEMENT(RecordingURLOpener)
-};
+/// `KudomatFixtures` in QML: the set-up's host of the flow.
+BRIVEL_TEST_SINGLETON(KudomatTestHost, KudomatFixtures)
+/// `RecordingUrlOpener` in QML: an opener the tests make and hand to the flow.
+BRIVEL_TEST_ELEMENT(RecordingUrlOpener)

@@ -1,5 +1,5 @@
 #include "Kudomat/KudomatViewMV.h"
-#include "tests/Kudomat/RecordingURLOpener.h"
+#include "tests/Support/RecordingUrlOpener.h"
 
 #include "BuildSettings.h"
 
@@ -161,7 +161,7 @@ void KudomatViewMVTest::stepsLeadWhereTheyShould()
     KudomatConfiguration settings = configuration();
     settings.appIdentifier = appIdentifier;
     flow.setConfiguration(settings);
-    RecordingURLOpener opener;
+    RecordingUrlOpener opener;
     opener.holds = true;
     flow.setUrlOpener(&opener);
     QSignalSpy pushed(&flow, &KudomatViewMV::pushRequested);
@@ -176,9 +176,9 @@ void KudomatViewMVTest::stepsLeadWhereTheyShould()
         pushedSteps.append(arguments.at(0).toInt());
     QCOMPARE(pushedSteps, pushes);
     QCOMPARE(flow.step(), pushes.isEmpty() ? int(KudomatViewMV::Question) : pushes.last());
-    QCOMPARE(opener.opened().size(), opened);
+    QCOMPARE(opener.openedUrls().size(), opened);
     if (!addresses.isEmpty())
-        QCOMPARE(opener.opened(), addresses);
+        QCOMPARE(opener.openedUrls(), addresses);
     QCOMPARE(flow.closed(), closed);
     QCOMPARE(dismissed.size(), closed ? 1 : 0);
     QCOMPARE(flow.isGoodbyePresented(), goodbyeFlag);
@@ -374,7 +374,7 @@ void KudomatViewMVTest::answerAfterTheFlowIsGone()
 {
     // Two flows on one opener: the first is closed by its host while its mail is being opened,
     // the second asks after it. Each answer reaches its own flow only.
-    RecordingURLOpener opener;
+    RecordingUrlOpener opener;
     opener.holds = true;
     auto gone = std::make_unique<KudomatViewMV>();
     gone->setConfiguration(configuration());
@@ -390,14 +390,14 @@ void KudomatViewMVTest::answerAfterTheFlowIsGone()
     QVERIFY(!watch);
 
     opener.completePending(true);
-    QCOMPARE(opener.opened().size(), 1);
+    QCOMPARE(opener.openedUrls().size(), 1);
     QCOMPARE(dismissed.size(), 0);
     QVERIFY(!open.closed());
 
     open.answerNo();
     open.contact();
     opener.completePending(true);
-    QCOMPARE(opener.opened().size(), 2);
+    QCOMPARE(opener.openedUrls().size(), 2);
     QCOMPARE(dismissed.size(), 1);
     QVERIFY(open.closed());
 }

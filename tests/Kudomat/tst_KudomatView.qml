@@ -19,7 +19,7 @@ ScreenTestCase {
             readonly property var flow: cover.flow
             readonly property var top: flow ? flow.steps.currentItem : null
 
-            RecordingURLOpener { id: opener }
+            RecordingUrlOpener { id: opener }
             KudomatCover {
                 id: cover
                 urlOpener: opener
@@ -28,13 +28,13 @@ ScreenTestCase {
     }
 
     function init() {
-        KudomatHost.reset()
+        KudomatFixtures.reset()
     }
 
     function present(fields, systemOpens) {
         const win = createTemporaryObject(hostWindow, root)
-        win.opener.answer = systemOpens === undefined ? true : systemOpens
-        win.cover.configuration = KudomatHost.configuration(fields || {})
+        win.opener.installed = systemOpens === undefined ? true : systemOpens
+        win.cover.configuration = KudomatFixtures.configuration(fields || {})
         win.cover.isPresented = true
         tryVerify(() => win.top !== null && win.top.objectName === "questionStep")
         settle(win)
@@ -117,7 +117,7 @@ ScreenTestCase {
                 verify(!closed(win))
             }
         }
-        compare(win.opener.opened, data.opened)
+        compare(win.opener.openedUrls, data.opened)
     }
 
     function test_alertsInOrderAndRoles_data() {
@@ -189,7 +189,7 @@ ScreenTestCase {
     // --- the reward ---
 
     function test_rewardOnceUnderQuickTaps() {
-        KudomatHost.holdsRewards = true
+        KudomatFixtures.holdsRewards = true
         const win = present()
         const yes = button(win, "yesButton")
         tap(yes)
@@ -200,12 +200,12 @@ ScreenTestCase {
         go(win, "skipButton", "goodbyeStep")
         tap(button(win, "goodbyeButton"))
         tryVerify(() => closed(win))
-        compare(KudomatHost.rewardsStarted, 1)
-        compare(KudomatHost.rewardsGranted, 0)
+        compare(KudomatFixtures.rewardsStarted, 1)
+        compare(KudomatFixtures.rewardsGranted, 0)
         // The flow is gone; the reward still finishes.
-        KudomatHost.releaseRewards()
-        tryCompare(KudomatHost, "rewardsGranted", 1)
-        compare(KudomatHost.rewardsStarted, 1)
+        KudomatFixtures.releaseRewards()
+        tryCompare(KudomatFixtures, "rewardsGranted", 1)
+        compare(KudomatFixtures.rewardsStarted, 1)
     }
 
     function test_noRewardWithoutAYes() {
@@ -214,7 +214,7 @@ ScreenTestCase {
         waitForAlert(win, "Contact support")
         answerAlert(win, "alertButton0")
         tryVerify(() => closed(win))
-        compare(KudomatHost.rewardsStarted, 0)
+        compare(KudomatFixtures.rewardsStarted, 0)
     }
 
     // --- screenshots of every step ---

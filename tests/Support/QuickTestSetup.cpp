@@ -9,46 +9,27 @@
 #include "tests/Support/FakeServiceGraph.h"
 #include "tests/Support/RecordingBrivelManager.h"
 #include "tests/Support/TestFixtures.h"
-#include "tests/Support/TestingSingletons.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(Brivel_TestingPlugin)
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The engine asks the singletons' create() with no way to reach the set-up; one runs per process.
-QuickTestSetup *runningSetup = nullptr;
-
-} // namespace
-
-TestFixtures *FixturesSingleton::create(QQmlEngine *, QJSEngine *)
-{
-    return keptByTest(runningSetup ? runningSetup->fixtures() : nullptr);
-}
-
-RecordingBrivelManager *RecordingHubSingleton::create(QQmlEngine *, QJSEngine *)
-{
-    return keptByTest(runningSetup ? runningSetup->hub() : nullptr);
-}
-
-AlertQueue *ErrorQueueSingleton::create(QQmlEngine *, QJSEngine *)
-{
-    return keptByTest(runningSetup ? &runningSetup->errorQueue() : nullptr);
-}
-
 QuickTestSetup::QuickTestSetup()
 {
-    runningSetup = this;
+    madeBySetup<AlertQueue>() = &m_errors;
 }
 
 QuickTestSetup::~QuickTestSetup()
 {
-    runningSetup = nullptr;
+    releaseAllMade();
+    madeBySetup<TestFixtures>() = nullptr;
+    madeBySetup<AlertQueue>() = nullptr;
 }
 
 QString QuickTestSetup::flavourName()
@@ -73,6 +54,7 @@ void QuickTestSetup::applicationAvailable()
     NavigationBarTheme::applyAppearance();
     TabBarTheme::applyAppearance();
     m_fixtures = std::make_unique<TestFixtures>(flavourName());
+    madeBySetup<TestFixtures>() = m_fixtures.get();
     registerServices();
 }
 
@@ -80,8 +62,32 @@ void QuickTestSetup::registerServices()
 {
     m_services = std::make_unique<FakeServiceGraph>();
     m_hub = std::make_unique<RecordingBrivelManager>(*m_services);
+    madeBySetup<RecordingBrivelManager>() = m_hub.get();
     registerCoreSingletons(m_services->coreSingletons(*m_hub));
-    QObject::connect(&m_services->logger, &Logger::alertErrorAssigned, &m_errors, &AlertQueue::showError);
+    sendAlertsToErrorQueue(m_services->logger);
+}
+
+void QuickTestSetup::sendAlertsToErrorQueue(const Logger &logger)
+{
+    QObject::connect(&logger, &Logger::alertErrorAssigned, &m_errors, &AlertQueue::showError);
+}
+
+void QuickTestSetup::releaseMade(const void *slot)
+{
+    const auto made = std::find_if(m_made.begin(), m_made.end(), [slot](const Made &m) { return m.slot == slot; });
+    if (made == m_made.end())
+        return;
+    made->forget();
+    // Moved out first: the object's destructor may reach the set-up.
+    std::shared_ptr<void> object = std::move(made->object);
+    m_made.erase(made);
+    object.reset();
+}
+
+void QuickTestSetup::releaseAllMade()
+{
+    while (!m_made.empty())
+        releaseMade(m_made.back().slot);
 }
 
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)
@@ -96,6 +102,8 @@ void QuickTestSetup::prepareEngine(QQmlEngine *) {}
 void QuickTestSetup::cleanupTestCase()
 {
     tearDown();
+    releaseAllMade();
+    madeBySetup<RecordingBrivelManager>() = nullptr;
     m_hub.reset();
     m_services.reset();
 }

@@ -45,6 +45,14 @@ TestCase {
         mouseClick(item)
     }
 
+    /// Answers every alert that `ErrorQueue` holds with its first button, so that a test starts
+    /// with none waiting.
+    function clearAlerts() {
+        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
+        while (ErrorQueue.hasCurrent)
+            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
+    }
+
     /// The window's alert presenter; null until its first alert.
     function alertHost(win) { return win.presentationContext.alertHost }
     function alertPopup(win) { return alertHost(win) ? findChild(alertHost(win), "alertPopup") : null }

@@ -36,36 +36,33 @@ T *singletonFromSetup()
     return keptByTest(madeBySetup<T>());
 }
 
+/// Declares the QML singleton `Name` (struct NameSingleton) for the engine and for qmllint: the
+/// object of type Type that the running set-up made or showed (QuickTestSetup::make, show).
+/// Headers that use it are listed in the test module's SOURCES; brivel_add_quick_test has moc read it.
+#define BRIVEL_TEST_SINGLETON(Type, Name)                                                               \
+    struct Name##Singleton                                                                               \
+    {                                                                                                    \
+        Q_GADGET                                                                                         \
+        QML_FOREIGN(Type)                                                                                \
+        QML_NAMED_ELEMENT(Name)                                                                          \
+        QML_SINGLETON                                                                                    \
+    public:                                                                                              \
+        static Type *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<Type>(); }            \
+    };
+
+/// Declares Type as a QML type of the test module, under its own name, for tests that make one.
+#define BRIVEL_TEST_ELEMENT(Type)                                                                        \
+    struct Type##Element                                                                                 \
+    {                                                                                                    \
+        Q_GADGET                                                                                         \
+        QML_FOREIGN(Type)                                                                                \
+        QML_NAMED_ELEMENT(Type)                                                                          \
+    };
+
 /// `Fixtures` in QML: the set-up's TestFixtures.
-struct FixturesSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(TestFixtures)
-    QML_NAMED_ELEMENT(Fixtures)
-    QML_SINGLETON
-public:
-    static TestFixtures *create(QQmlEngine *, QJSEngine *);
-};
-
+BRIVEL_TEST_SINGLETON(TestFixtures, Fixtures)
 /// `ErrorQueue` in QML: the alerts the logger's alert channel sends, as the app's scene shows them.
-struct ErrorQueueSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(AlertQueue)
-    QML_NAMED_ELEMENT(ErrorQueue)
-    QML_SINGLETON
-public:
-    static AlertQueue *create(QQmlEngine *, QJSEngine *);
-};
-
+BRIVEL_TEST_SINGLETON(AlertQueue, ErrorQueue)
 /// `RecordingHub` in QML: the set-up's recording hub, the same object as `BrivelManager`, with the
 /// members that record and steer it (`reset()`, `writtenAlbumIds`, `setSignedIn`, ...).
-struct RecordingHubSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(RecordingBrivelManager)
-    QML_NAMED_ELEMENT(RecordingHub)
-    QML_SINGLETON
-public:
-    static RecordingBrivelManager *create(QQmlEngine *, QJSEngine *);
-};
+BRIVEL_TEST_SINGLETON(RecordingBrivelManager, RecordingHub)

@@ -9,27 +9,12 @@ class Setup : public QuickTestSetup
 protected:
     void registerServices() override
     {
-        m_platform = std::make_unique<RecordingAppPlatform>();
-        m_app = std::make_unique<BrivelApp>(*m_platform);
-        m_app->registerQmlSingletons();
-        m_app->sceneAppeared();
-        m_fixtures = std::make_unique<ShellFixtures>(*m_platform, *m_app);
-        madeBySetup<BrivelApp>() = m_app.get();
-        madeBySetup<ShellFixtures>() = m_fixtures.get();
+        auto &platform = make<RecordingAppPlatform>();
+        auto &app = make<BrivelApp>(platform);
+        app.registerQmlSingletons();
+        app.sceneAppeared();
+        make<ShellFixtures>(platform, app);
     }
-    void tearDown() override
-    {
-        madeBySetup<ShellFixtures>() = nullptr;
-        madeBySetup<BrivelApp>() = nullptr;
-        m_fixtures.reset();
-        m_app.reset();
-        m_platform.reset();
-    }
-
-private:
-    std::unique_ptr<RecordingAppPlatform> m_platform;
-    std::unique_ptr<BrivelApp> m_app;
-    std::unique_ptr<ShellFixtures> m_fixtures;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(ShellQuickTest, Setup)

@@ -3,6 +3,7 @@ import QtTest
 import Brivel.Testing
 import Brivel.ShellTests
 import Brivel.App
+import Brivel.Core
 import Brivel.UI
 
 ScreenTestCase {
@@ -54,7 +55,7 @@ ScreenTestCase {
         tryVerify(() => cover(view) && cover(view).showing)
         const screen = cover(view).navigation.currentItem
         tryVerify(() => screen.isOnScreen)
-        tryVerify(() => RunningApp.brivelManager.userDefaultsService.isUserOnboarded)
+        tryVerify(() => BrivelManager.userDefaultsService.isUserOnboarded)
         compare(findChild(screen, "welcomeTitle").text, "Welcome")
         compare(findChild(findChild(screen, "step2"), "stepText").text, "Create an album with your best pictures")
         wait(300)
@@ -82,7 +83,7 @@ ScreenTestCase {
         tryVerify(() => cover(view) && cover(view).showing)
         const screen = cover(view).navigation.currentItem
         // Shown and announced: the screen has marked the user onboarded.
-        tryVerify(() => RunningApp.brivelManager.userDefaultsService.isUserOnboarded)
+        tryVerify(() => BrivelManager.userDefaultsService.isUserOnboarded)
         const win = root.Window.window
         data.leave(win)
         tryVerify(() => !screen.isOnScreen)

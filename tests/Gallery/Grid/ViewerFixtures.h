@@ -262,8 +262,8 @@ public:
             return {};
         return QImage::fromData(items.first().value(QStringLiteral("public.png")).toByteArray(), "PNG").size();
     }
-    /// What the opener was asked, as "open <url>".
-    Q_INVOKABLE QStringList openerLog() const { return *m_opener->log; }
+    /// The addresses handed to the opener, in order.
+    Q_INVOKABLE QStringList openedUrls() const { return m_opener->openedUrls(); }
     /// The pixel size of the image file at `url`; empty when it is not one.
     Q_INVOKABLE QSize fileImageSize(const QUrl &url) const { return QImageReader(url.toLocalFile()).size(); }
 

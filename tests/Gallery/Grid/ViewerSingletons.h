@@ -6,23 +6,6 @@
 #include "tests/Support/TestingSingletons.h"
 
 /// `Images` in QML: the set-up's image pipeline with held fetches.
-struct ImagesSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(ViewerImages)
-    QML_NAMED_ELEMENT(Images)
-    QML_SINGLETON
-public:
-    static ViewerImages *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<ViewerImages>(); }
-};
-
+BRIVEL_TEST_SINGLETON(ViewerImages, Images)
 /// `Sharing` in QML: the set-up's recording share services.
-struct SharingSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(SharingRecorder)
-    QML_NAMED_ELEMENT(Sharing)
-    QML_SINGLETON
-public:
-    static SharingRecorder *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<SharingRecorder>(); }
-};
+BRIVEL_TEST_SINGLETON(SharingRecorder, Sharing)

@@ -336,10 +336,10 @@ ScreenTestCase {
             compare(Sharing.pasteboardImageSize(), Qt.size(side, side))
             compare(Sharing.libraryPhotos().length, 0)
         } else {
-            const log = Sharing.openerLog()
-            compare(log.length, 1)
-            verify(log[0].startsWith("open file:"), log[0])
-            compare(Sharing.fileImageSize(log[0].slice("open ".length)), Qt.size(side, side))
+            const opened = Sharing.openedUrls()
+            compare(opened.length, 1)
+            verify(opened[0].startsWith("file:"), opened[0])
+            compare(Sharing.fileImageSize(opened[0]), Qt.size(side, side))
         }
     }
 

@@ -5,13 +5,5 @@
 #include "tests/Platform/Images/RemoteImageFixtures.h"
 #include "tests/Support/TestingSingletons.h"
 
-/// `ImageFiles` in QML: the set-up's image files and the addresses they are served at.
-struct ImageFilesSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(RemoteImageFixtures)
-    QML_NAMED_ELEMENT(ImageFiles)
-    QML_SINGLETON
-public:
-    static RemoteImageFixtures *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<RemoteImageFixtures>(); }
-};
+/// `RemoteImageFixtures` in QML: the set-up's image files and the addresses they are served at.
+BRIVEL_TEST_SINGLETON(RemoteImageFixtures, RemoteImageFixtures)

@@ -67,15 +67,15 @@ ScreenTestCase {
     }
 
     function test_placeholderWhileLoading() {
-        const image = make(ImageFiles.slowAddress())
+        const image = make(RemoteImageFixtures.slowAddress())
         compare(image.status, RemoteImageView.Loading)
         verify(placeholder(image).visible)
     }
 
     function test_refusedImagesShowThePlaceholder_data() {
         return [
-            { tag: "corrupt", source: ImageFiles.corruptPhoto() },
-            { tag: "oversized", source: ImageFiles.oversizedPhoto() },
+            { tag: "corrupt", source: RemoteImageFixtures.corruptPhoto() },
+            { tag: "oversized", source: RemoteImageFixtures.oversizedPhoto() },
             { tag: "scheme not allowed", source: "ftp://127.0.0.1/a.png" },
             { tag: "http elsewhere", source: "http://example.com/a.png" },
         ]
@@ -89,7 +89,7 @@ ScreenTestCase {
     }
 
     function test_changingTheAddressShowsTheNewImage() {
-        const image = make(ImageFiles.corruptPhoto())
+        const image = make(RemoteImageFixtures.corruptPhoto())
         tryCompare(image, "status", RemoteImageView.Error)
         image.source = bands()
         tryCompare(image, "status", RemoteImageView.Ready)
@@ -100,12 +100,12 @@ ScreenTestCase {
     }
 
     function test_providerServesImagesScaledToCover() {
-        const image = createTemporaryObject(plain, root, { source: ImageFiles.providerSource(bands()) })
+        const image = createTemporaryObject(plain, root, { source: RemoteImageFixtures.providerSource(bands()) })
         tryCompare(image, "status", Image.Ready)
         // 300 x 100 scaled down until it covers 60 x 60.
         compare(image.implicitWidth, 180)
         compare(image.implicitHeight, 60)
-        const broken = createTemporaryObject(plain, root, { source: ImageFiles.providerSource(ImageFiles.corruptPhoto()) })
+        const broken = createTemporaryObject(plain, root, { source: RemoteImageFixtures.providerSource(RemoteImageFixtures.corruptPhoto()) })
         tryCompare(broken, "status", Image.Error)
     }
 
@@ -123,8 +123,8 @@ ScreenTestCase {
                 padding: 10
                 // Loaded, loading, failed and without an address.
                 RemoteImage { id: ready; width: 80; height: 120; radius: 20; source: Fixtures.writePhoto(Fixtures.quadrants(200), "quadrants.png") }
-                RemoteImage { width: 80; height: 120; radius: 20; source: ImageFiles.slowAddress() }
-                RemoteImage { id: failed; width: 80; height: 120; radius: 20; source: ImageFiles.corruptPhoto() }
+                RemoteImage { width: 80; height: 120; radius: 20; source: RemoteImageFixtures.slowAddress() }
+                RemoteImage { id: failed; width: 80; height: 120; radius: 20; source: RemoteImageFixtures.corruptPhoto() }
                 RemoteImage { width: 80; height: 120; radius: 4 }
             }
         }

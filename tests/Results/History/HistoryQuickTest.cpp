@@ -1,6 +1,6 @@
 // The History tab over the fake service graph, its documents written as the generation screen's
 // tests write them.
-#include "tests/Themes/Generation/GenerationFixtures.h"
+#include "tests/Themes/Generation/GenerationSingletons.h"
 
 #include <QtQuickTest>
 

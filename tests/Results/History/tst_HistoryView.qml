@@ -43,7 +43,7 @@ ScreenTestCase {
     // qmllint enable unqualified
 
     function init() {
-        Generations.reset()
+        GenerationFixtures.reset()
     }
 
     function openTab() {
@@ -82,12 +82,12 @@ ScreenTestCase {
     function test_cardStates() {
         const photo = Fixtures.writePhoto(Fixtures.filled(120, 120, "orange"), "thumb.png")
         const now = Date.now()
-        Generations.write({ id: "done", status: "success", themeName: "Golden hour", createdAt: new Date(now),
+        GenerationFixtures.write({ id: "done", status: "success", themeName: "Golden hour", createdAt: new Date(now),
                             outputImageUrls: [photo] })
-        Generations.write({ id: "running", status: "pending", themeName: "Space cowboy", createdAt: new Date(now - 1000) })
-        Generations.write({ id: "broken", status: "failed", themeName: "Noir", createdAt: new Date(now - 2000) })
-        Generations.write({ id: "fresh", status: "new", themeName: "Watercolour", createdAt: new Date(now - 3000) })
-        Generations.write({ id: "bare", status: "success", themeName: "No outputs", createdAt: new Date(now - 4000) })
+        GenerationFixtures.write({ id: "running", status: "pending", themeName: "Space cowboy", createdAt: new Date(now - 1000) })
+        GenerationFixtures.write({ id: "broken", status: "failed", themeName: "Noir", createdAt: new Date(now - 2000) })
+        GenerationFixtures.write({ id: "fresh", status: "new", themeName: "Watercolour", createdAt: new Date(now - 3000) })
+        GenerationFixtures.write({ id: "bare", status: "success", themeName: "No outputs", createdAt: new Date(now - 4000) })
         const win = openTab()
         tryVerify(() => card(win, "bare") !== null)
 
@@ -124,8 +124,8 @@ ScreenTestCase {
 
     function test_aLongThemeNameShrinksBeforeItIsCut() {
         const name = "A theme whose name is much too long for two lines of this card at its full size"
-        Generations.write({ id: "long", status: "pending", themeName: name, createdAt: new Date() })
-        Generations.write({ id: "short", status: "pending", themeName: "Short", createdAt: new Date(Date.now() - 1000) })
+        GenerationFixtures.write({ id: "long", status: "pending", themeName: name, createdAt: new Date() })
+        GenerationFixtures.write({ id: "short", status: "pending", themeName: "Short", createdAt: new Date(Date.now() - 1000) })
         const win = openTab()
         tryVerify(() => card(win, "short") !== null)
         const longName = cardPart(win, "long", "themeName")
@@ -139,7 +139,7 @@ ScreenTestCase {
     function test_themeNameShownAsWritten(data) {
         // An id of its own: the feed may still hold the previous row's record.
         const id = data.tag.replace(/ /g, "-")
-        Generations.write({ id: id, status: "pending", themeName: data.text, createdAt: new Date() })
+        GenerationFixtures.write({ id: id, status: "pending", themeName: data.text, createdAt: new Date() })
         const win = openTab()
         tryVerify(() => card(win, id) !== null)
         verifyDrawnAsWritten(cardPart(win, id, "themeName"), data.text)
@@ -148,11 +148,11 @@ ScreenTestCase {
     function test_aCardFollowsItsGenerationsChanges() {
         const photo = Fixtures.writePhoto(Fixtures.filled(80, 80, "teal"), "late.png")
         const created = new Date(2024, 2, 3, 12)
-        Generations.write({ id: "live", status: "pending", themeName: "Live", createdAt: created })
+        GenerationFixtures.write({ id: "live", status: "pending", themeName: "Live", createdAt: created })
         const win = openTab()
         tryVerify(() => card(win, "live") !== null)
         verify(shown(cardPart(win, "live", "spinner")))
-        Generations.write({ id: "live", status: "success", themeName: "Live", createdAt: created, outputImageUrls: [photo] })
+        GenerationFixtures.write({ id: "live", status: "success", themeName: "Live", createdAt: created, outputImageUrls: [photo] })
         tryVerify(() => shown(cardPart(win, "live", "thumbnail")))
         verify(!shown(cardPart(win, "live", "spinner")))
         compare(cardPart(win, "live", "thumbnail").source, photo)
@@ -160,7 +160,7 @@ ScreenTestCase {
     }
 
     function test_aCardPushesItsGenerationScreenWithABackButton() {
-        Generations.write({ id: "g3", status: "failed", themeName: "Noir", createdAt: new Date() })
+        GenerationFixtures.write({ id: "g3", status: "failed", themeName: "Noir", createdAt: new Date() })
         const win = openTab()
         tryVerify(() => card(win, "g3") !== null)
         tap(card(win, "g3"))
@@ -178,7 +178,7 @@ ScreenTestCase {
 
     function test_reTapScrollsToTheTopOnlyWhileTheListIsOnDisplay() {
         const photo = Fixtures.writePhoto(Fixtures.filled(60, 60, "plum"), "many.png")
-        Generations.writeMany(30, photo)
+        GenerationFixtures.writeMany(30, photo)
         const win = openTab()
         tryCompare(win.history.list, "count", 30)
         const list = win.history.list

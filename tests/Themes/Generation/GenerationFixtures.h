@@ -3,20 +3,17 @@
 // What the generation and History screen tests drive beyond the screens: generation documents
 // in the fake database, the notification permission, the quota, the generation callable's
 // answer, and what reached analytics and the URL opener. Reached in QML as the singleton
-// `Generations`, which GenerationQuickTestSetup makes for every engine.
+// `GenerationFixtures`, which GenerationQuickTestSetup makes for every engine.
 
 #include "Platform/Cloud/Database/Query.h"
 #include "Platform/Cloud/DocumentCoder.h"
 #include "Platform/Errors/ServiceError.h"
 #include "tests/Support/FakeServiceGraph.h"
-#include "tests/Support/QuickTestSetup.h"
 #include "tests/Support/RecordingBrivelManager.h"
-#include "tests/Support/TestingSingletons.h"
 
 #include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
-#include <QQmlEngine>
 #include <QVariantMap>
 
 class GenerationFixtures : public QObject
@@ -109,8 +106,8 @@ public:
         return calls;
     }
     Q_INVOKABLE QStringList events() const { return m_services.analytics.events; }
-    /// "open <address>" for every address handed to other apps.
-    Q_INVOKABLE QStringList openerLog() const { return *m_services.urlOpener->log; }
+    /// The addresses handed to other apps, in order.
+    Q_INVOKABLE QStringList openedUrls() const { return m_services.urlOpener->openedUrls(); }
 
     /// Signed in as "u1", no documents, nothing recorded, limit 5, permission not read yet.
     Q_INVOKABLE void reset()
@@ -156,34 +153,4 @@ private:
 
     FakeServiceGraph &m_services;
     RecordingBrivelManager &m_hub;
-};
-
-/// `Generations` in QML: the set-up's generation fixtures of the running engine.
-struct GenerationsSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(GenerationFixtures)
-    QML_NAMED_ELEMENT(Generations)
-    QML_SINGLETON
-public:
-    static GenerationFixtures *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<GenerationFixtures>(); }
-};
-
-/// The shared Quick-test set-up with fresh `Generations` for every engine.
-class GenerationQuickTestSetup : public QuickTestSetup
-{
-protected:
-    void prepareEngine(QQmlEngine *) override
-    {
-        m_fixtures = std::make_unique<GenerationFixtures>(*services(), *hub());
-        madeBySetup<GenerationFixtures>() = m_fixtures.get();
-    }
-    void tearDown() override
-    {
-        madeBySetup<GenerationFixtures>() = nullptr;
-        m_fixtures.reset();
-    }
-
-private:
-    std::unique_ptr<GenerationFixtures> m_fixtures;
 };

@@ -1,5 +1,5 @@
 // The generation screen over the fake service graph.
-#include "tests/Themes/Generation/GenerationFixtures.h"
+#include "tests/Themes/Generation/GenerationSingletons.h"
 
 #include <QtQuickTest>
 

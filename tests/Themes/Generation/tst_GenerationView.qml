@@ -44,7 +44,7 @@ ScreenTestCase {
             }
             NotificationSettingsPage {
                 id: settingsPage
-                center: Generations.notificationCenter
+                center: GenerationFixtures.notificationCenter
                 appName: Look.quovix ? "Quovix" : "Brivel"
                 dark: Look.colorScheme === "dark"
             }
@@ -56,10 +56,8 @@ ScreenTestCase {
         GenerationView {}
     }
     function init() {
-        Generations.reset()
-        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
-        while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
+        GenerationFixtures.reset()
+        clearAlerts()
     }
 
     function openWindow() {
@@ -70,13 +68,13 @@ ScreenTestCase {
     /// The screen pushed on the window's stack for `fields`; waits until it follows its document.
     function push(win, fields, properties) {
         const props = properties || {}
-        props.generation = Generations.make(fields)
+        props.generation = GenerationFixtures.make(fields)
         const view = win.stack.currentItem.push(screen, props)
         tryVerify(() => view.isOnScreen && view.viewModel.following && !win.stack.busy)
         return view
     }
     function presentInCover(win, fields) {
-        win.cover.present({ generation: Generations.make(fields) })
+        win.cover.present({ generation: GenerationFixtures.make(fields) })
         tryVerify(() => win.covered && win.covered.viewModel.following)
         return win.covered
     }
@@ -109,7 +107,7 @@ ScreenTestCase {
         ]
     }
     function test_status(data) {
-        Generations.setNotificationStatus("denied")
+        GenerationFixtures.setNotificationStatus("denied")
         const win = openWindow()
         const view = push(win, { status: data.status, themeName: "Golden hour", createdAt: new Date(2024, 0, 5, 12),
                                  outputImageUrls: data.status === "success" ? [] : null })
@@ -169,11 +167,11 @@ ScreenTestCase {
         compare(part(view, "statusBadgeLabel").text, "In progress")
 
         const created = new Date(2023, 10, 20, 9)
-        Generations.write({ id: "g7", status: "pending", themeName: "Space cowboy", createdAt: created })
+        GenerationFixtures.write({ id: "g7", status: "pending", themeName: "Space cowboy", createdAt: created })
         tryCompare(part(view, "themeName"), "text", "Space cowboy")
         compare(part(view, "dateText").text, GenerationText.abbreviatedDate(created))
 
-        Generations.write({ id: "g7", status: "success", themeName: "Space cowboy", createdAt: created,
+        GenerationFixtures.write({ id: "g7", status: "success", themeName: "Space cowboy", createdAt: created,
                             outputImageUrls: [photo, photo] })
         tryCompare(part(view, "statusBadgeLabel"), "text", "Completed")
         verify(!shown(view, "statusPanel"))
@@ -182,7 +180,7 @@ ScreenTestCase {
         shot(view, "generation-followed-success")
 
         // A status that goes back shows the panel again.
-        Generations.write({ id: "g7", status: "failed", themeName: "Space cowboy", createdAt: created })
+        GenerationFixtures.write({ id: "g7", status: "failed", themeName: "Space cowboy", createdAt: created })
         tryCompare(part(view, "statusBadgeLabel"), "text", "Failed")
         verify(shown(view, "statusPanel") && shown(view, "retryButton") && shown(view, "supportLink"))
         verify(!shown(view, "outputImages"))
@@ -191,18 +189,18 @@ ScreenTestCase {
     function test_aSnapshotThatDoesNotDecodeOrABrokenListenerKeepsWhatIsShown() {
         const win = openWindow()
         const view = push(win, { id: "g8", status: "pending", themeName: "Kept" })
-        Generations.write({ id: "g8", rawStatus: "exploded", themeName: "Broken" })
-        Generations.write({ id: "g8", status: "pending", themeName: "Decoded", createdAt: new Date() })
+        GenerationFixtures.write({ id: "g8", rawStatus: "exploded", themeName: "Broken" })
+        GenerationFixtures.write({ id: "g8", status: "pending", themeName: "Decoded", createdAt: new Date() })
         tryCompare(part(view, "themeName"), "text", "Decoded")
-        Generations.write({ id: "g8", rawStatus: "exploded", themeName: "Broken" })
+        GenerationFixtures.write({ id: "g8", rawStatus: "exploded", themeName: "Broken" })
         wait(50)
         compare(part(view, "themeName").text, "Decoded")
-        Generations.remove("g8")
+        GenerationFixtures.remove("g8")
         wait(50)
         compare(part(view, "themeName").text, "Decoded")
 
-        Generations.failListeners()
-        Generations.write({ id: "g8", status: "success", themeName: "Unseen", createdAt: new Date() })
+        GenerationFixtures.failListeners()
+        GenerationFixtures.write({ id: "g8", status: "success", themeName: "Unseen", createdAt: new Date() })
         wait(50)
         compare(part(view, "themeName").text, "Decoded")
         compare(part(view, "statusBadgeLabel").text, "In progress")
@@ -212,17 +210,17 @@ ScreenTestCase {
         const photo = Fixtures.writePhoto(Fixtures.filled(64, 64, "gold"), "viewer.png")
         const win = openWindow()
         const view = push(win, { id: "g9", status: "pending", outputImageUrls: [photo] })
-        const listens = Generations.listenCalls()
+        const listens = GenerationFixtures.listenCalls()
         tap(findChild(part(view, "outputGrid"), "photoCell0"))
         tryVerify(() => win.stack.depth === 3 && !win.stack.busy)
         const viewer = win.stack.currentItem
         tryVerify(() => viewer.isOnScreen && !view.viewModel.following)
-        compare(Generations.listenCalls(), listens)
+        compare(GenerationFixtures.listenCalls(), listens)
         // Changes while away are not followed, and are read on return.
-        Generations.write({ id: "g9", status: "success", themeName: "Back again", createdAt: new Date() })
+        GenerationFixtures.write({ id: "g9", status: "success", themeName: "Back again", createdAt: new Date() })
         viewer.dismiss()
         tryVerify(() => view.isOnScreen && view.viewModel.following && !win.stack.busy)
-        compare(Generations.listenCalls(), listens + 1)
+        compare(GenerationFixtures.listenCalls(), listens + 1)
         tryCompare(part(view, "statusBadgeLabel"), "text", "Completed")
         compare(part(view, "themeName").text, "Back again")
     }
@@ -238,7 +236,7 @@ ScreenTestCase {
         ]
     }
     function test_notificationPrompt(data) {
-        Generations.setNotificationStatus(data.status)
+        GenerationFixtures.setNotificationStatus(data.status)
         const win = openWindow()
         const view = push(win, { status: "pending" })
         compare(shown(view, "enableNotificationsButton"), data.shown)
@@ -249,18 +247,18 @@ ScreenTestCase {
         return [
             { tag: "granted", allow: true, settings: "", opened: [], promptAfter: false },
             { tag: "refused, then allowed on the settings page", allow: false, settings: "on",
-              opened: ["open app-settings:notifications"], promptAfter: false },
+              opened: ["app-settings:notifications"], promptAfter: false },
             { tag: "refused, the settings page left as it was", allow: false, settings: "left",
-              opened: ["open app-settings:notifications"], promptAfter: true },
+              opened: ["app-settings:notifications"], promptAfter: true },
         ]
     }
     function test_enableNotifications(data) {
-        Generations.setNotificationStatus("notDetermined")
+        GenerationFixtures.setNotificationStatus("notDetermined")
         const win = openWindow()
         const view = push(win, { status: "new" })
         tap(part(view, "enableNotificationsButton"))
-        tryVerify(() => Generations.permissionPromptShown())
-        Generations.answerPermissionPrompt(data.allow)
+        tryVerify(() => GenerationFixtures.permissionPromptShown())
+        GenerationFixtures.answerPermissionPrompt(data.allow)
         const page = findChild(win.settingsPage, "notificationSettingsPage")
         if (data.settings !== "") {
             tryVerify(() => page.opened)
@@ -278,7 +276,7 @@ ScreenTestCase {
         wait(50)
         compare(part(view, "enableNotificationsButton").visible, data.promptAfter)
         verify(!page.visible)
-        compare(Generations.openerLog(), data.opened)
+        compare(GenerationFixtures.openedUrls(), data.opened)
     }
 
     // --- retry ---
@@ -293,7 +291,7 @@ ScreenTestCase {
         ]
     }
     function test_retryAllowed(data) {
-        Generations.answerGenerationWith(data.answer)
+        GenerationFixtures.answerGenerationWith(data.answer)
         const win = openWindow()
         const view = push(win, { id: "g1", albumId: "a5", themeId: "t9", status: "failed", themeName: "Noir" })
         tap(part(view, "retryButton"))
@@ -304,8 +302,8 @@ ScreenTestCase {
         waitForAlert(win, data.title)
         compare(alertText(win, "alertMessage"), data.message)
         compare(alertText(win, "alertButton0"), data.button)
-        compare(Generations.generationCalls(), ["a5/t9"])
-        compare(Generations.events(), ["generationRequest"])
+        compare(GenerationFixtures.generationCalls(), ["a5/t9"])
+        compare(GenerationFixtures.events(), ["generationRequest"])
         verify(!part(view, "retryButton").enabled)
         answerAlert(win)
         // The screen still shows the generation it was opened with, and the retry stays off.
@@ -314,13 +312,13 @@ ScreenTestCase {
         verify(!part(view, "retryButton").enabled)
         mouseClick(part(view, "retryButton"))
         wait(50)
-        compare(Generations.generationCalls().length, 1)
+        compare(GenerationFixtures.generationCalls().length, 1)
     }
 
     function test_retryAtTheWeeklyQuota() {
-        Generations.setWeeklyGenerationLimit(3)
+        GenerationFixtures.setWeeklyGenerationLimit(3)
         for (let i = 0; i < 3; ++i)
-            Generations.write({ id: "w" + i, status: i === 1 ? "pending" : "success", createdAt: new Date() })
+            GenerationFixtures.write({ id: "w" + i, status: i === 1 ? "pending" : "success", createdAt: new Date() })
         tryVerify(() => BrivelManager.userGenerationsLoaded)
         const win = openWindow()
         const view = push(win, { id: "w9", status: "failed" })
@@ -328,15 +326,15 @@ ScreenTestCase {
         waitForAlert(win, "Max weekly generations reached")
         compare(alertText(win, "alertMessage"), "Sorry, limit of generation reached this week (max: 3)")
         compare(alertText(win, "alertButton0"), "I understand")
-        compare(Generations.events(), ["generationLimit"])
-        compare(Generations.generationCalls(), [])
+        compare(GenerationFixtures.events(), ["generationLimit"])
+        compare(GenerationFixtures.generationCalls(), [])
         shot(view, "generation-quota")
         answerAlert(win)
         verify(part(view, "retryButton").enabled)
     }
 
     function test_aFailedRetryCallShowsTheErrorThenOops() {
-        Generations.answerGenerationWith("fail")
+        GenerationFixtures.answerGenerationWith("fail")
         const win = openWindow()
         const view = push(win, { status: "failed" })
         tap(part(view, "retryButton"))
@@ -360,9 +358,9 @@ ScreenTestCase {
         const win = openWindow()
         const view = push(win, { id: "g42", status: "failed" })
         tap(part(view, "supportLink"))
-        tryVerify(() => Generations.openerLog().length === 1)
-        const opened = Generations.openerLog()[0]
-        verify(opened.startsWith("open mailto:"), opened)
+        tryVerify(() => GenerationFixtures.openedUrls().length === 1)
+        const opened = GenerationFixtures.openedUrls()[0]
+        verify(opened.startsWith("mailto:"), opened)
         verify(decodeURIComponent(opened).indexOf(data.user + " for generation g42") >= 0, opened)
     }
 

@@ -15,26 +15,17 @@ class Setup : public QuickTestSetup
 protected:
     void registerServices() override
     {
-        m_core = std::make_unique<Core>(m_folder.filePath(u"cloud"_s), m_folder.path());
-        m_fixture = std::make_unique<CloudFixture>(*m_core);
-        registerCoreSingletons({.brivelManager = &m_core->hub,
-                                .notificationManager = &m_core->notificationManager,
-                                .analyticsManager = &m_core->analyticsManager,
-                                .linkOpener = &m_core->linkOpener});
-        QObject::connect(&m_core->logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);
-    }
-    void prepareEngine(QQmlEngine *) override { madeBySetup<CloudFixture>() = m_fixture.get(); }
-    void tearDown() override
-    {
-        madeBySetup<CloudFixture>() = nullptr;
-        m_fixture.reset();
-        m_core.reset();
+        Core &core = make<Core>(m_folder.filePath(u"cloud"_s), m_folder.path());
+        make<CloudFixture>(core);
+        registerCoreSingletons({.brivelManager = &core.hub,
+                                .notificationManager = &core.notificationManager,
+                                .analyticsManager = &core.analyticsManager,
+                                .linkOpener = &core.linkOpener});
+        sendAlertsToErrorQueue(core.logger);
     }
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<Core> m_core;
-    std::unique_ptr<CloudFixture> m_fixture;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(GenerationEndToEndQuickTest, Setup)

@@ -5,13 +5,5 @@
 #include "tests/Support/TestingSingletons.h"
 #include "tests/Themes/GenerationEndToEnd/CloudFixture.h"
 
-/// `Cloud` in QML: the set-up's cloud fixture.
-struct CloudSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(CloudFixture)
-    QML_NAMED_ELEMENT(Cloud)
-    QML_SINGLETON
-public:
-    static CloudFixture *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<CloudFixture>(); }
-};
+/// `GenerationEndToEndFixtures` in QML: the set-up's cloud fixture.
+BRIVEL_TEST_SINGLETON(CloudFixture, GenerationEndToEndFixtures)

@@ -34,16 +34,16 @@ ScreenTestCase {
     }
 
     function test_aRequestedGenerationReachesItsImagesAndHistory() {
-        Cloud.prepare()
-        tryVerify(() => Cloud.ready || Cloud.failure !== "", 60000)
-        compare(Cloud.failure, "")
-        Cloud.request()
-        tryVerify(() => !!Cloud.requested || Cloud.failure !== "", 30000)
-        compare(Cloud.failure, "")
+        GenerationEndToEndFixtures.prepare()
+        tryVerify(() => GenerationEndToEndFixtures.ready || GenerationEndToEndFixtures.failure !== "", 60000)
+        compare(GenerationEndToEndFixtures.failure, "")
+        GenerationEndToEndFixtures.request()
+        tryVerify(() => !!GenerationEndToEndFixtures.requested || GenerationEndToEndFixtures.failure !== "", 30000)
+        compare(GenerationEndToEndFixtures.failure, "")
 
         // The generation screen in a cover, from the hub's local pending record.
         const win = createTemporaryObject(appWindow, root)
-        win.cover.present({ generation: Cloud.requested })
+        win.cover.present({ generation: GenerationEndToEndFixtures.requested })
         tryVerify(() => win.generationScreen && win.generationScreen.isOnScreen)
         const view = win.generationScreen
         // The first snapshot brings the theme's name and the date.
@@ -66,7 +66,7 @@ ScreenTestCase {
         // History lists it, with its first image as the thumbnail.
         const list = win.history.currentItem.list
         tryVerify(() => list.count === 1, 10000)
-        const card = findChild(list, "generationCard_" + Cloud.requested.id)
+        const card = findChild(list, "generationCard_" + GenerationEndToEndFixtures.requested.id)
         verify(card)
         const thumbnail = findChild(card, "thumbnail")
         verify(thumbnail.visible)

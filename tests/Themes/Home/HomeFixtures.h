@@ -14,7 +14,8 @@ class HomeFixtures : public QObject
     Q_PROPERTY(bool holdReads READ holdReads WRITE setHoldReads NOTIFY changed)
     /// Analytics events and "open <url>" lines since reset().
     Q_PROPERTY(QStringList events READ events NOTIFY changed)
-    Q_PROPERTY(QStringList opened READ opened NOTIFY changed)
+    /// The addresses handed to other apps, in order.
+    Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY changed)
 
 public:
     explicit HomeFixtures(HomeTestGraph &graph) : m_graph(graph) {}
@@ -26,7 +27,7 @@ public:
         Q_EMIT changed();
     }
     [[nodiscard]] QStringList events() const { return m_graph.services.analytics.events; }
-    [[nodiscard]] QStringList opened() const { return *m_graph.services.urlOpener->log; }
+    [[nodiscard]] QStringList openedUrls() const { return m_graph.services.urlOpener->openedUrls(); }
 
     /// An empty catalogue, signed in as "u1", onboarded, never asked to rate, nothing recorded.
     Q_INVOKABLE void reset()

@@ -10,31 +10,17 @@
 
 class HomeQuickTestSetup : public QuickTestSetup
 {
-    Q_OBJECT
-
 protected:
     void registerServices() override
     {
-        m_graph = std::make_unique<HomeTestGraph>();
-        m_fixtures = std::make_unique<HomeFixtures>(*m_graph);
-        FakeServiceGraph &s = m_graph->services;
+        HomeTestGraph &graph = make<HomeTestGraph>();
+        HomeFixtures &fixtures = make<HomeFixtures>(graph);
+        FakeServiceGraph &s = graph.services;
         // Every call of the opener and the analytics shows in the fixture's lists.
-        QObject::connect(&s.linkOpener, &LinkOpener::opened, m_fixtures.get(), &HomeFixtures::changed);
-        registerCoreSingletons(s.coreSingletons(m_graph->hub));
-        madeBySetup<HomeFixtures>() = m_fixtures.get();
-        QObject::connect(&s.logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);
+        QObject::connect(&s.linkOpener, &LinkOpener::opened, &fixtures, &HomeFixtures::changed);
+        registerCoreSingletons(s.coreSingletons(graph.hub));
+        sendAlertsToErrorQueue(s.logger);
     }
-    void tearDown() override
-    {
-        madeBySetup<HomeFixtures>() = nullptr;
-        m_fixtures.reset();
-        m_graph.reset();
-    }
-
-private:
-    std::unique_ptr<HomeTestGraph> m_graph;
-    std::unique_ptr<HomeFixtures> m_fixtures;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(HomeQuickTest, HomeQuickTestSetup)
-#include "HomeQuickTest.moc"

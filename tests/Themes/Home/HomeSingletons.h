@@ -6,12 +6,4 @@
 #include "tests/Support/TestingSingletons.h"
 
 /// `HomeFixtures` in QML: the set-up's HomeFixtures of the running engine.
-struct HomeFixturesSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(HomeFixtures)
-    QML_NAMED_ELEMENT(HomeFixtures)
-    QML_SINGLETON
-public:
-    static HomeFixtures *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<HomeFixtures>(); }
-};
+BRIVEL_TEST_SINGLETON(HomeFixtures, HomeFixtures)

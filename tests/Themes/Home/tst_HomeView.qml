@@ -54,9 +54,7 @@ ScreenTestCase {
     function init() {
         HomeFixtures.reset()
         tryVerify(() => HomeFixtures.settled())
-        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
-        while (ErrorQueue.hasCurrent)
-            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
+        clearAlerts()
     }
 
     function addFeatured(count, prefix) {
@@ -395,15 +393,15 @@ ScreenTestCase {
         compare(menuTexts(home), ["See Onboarding", "Privacy Policy", "Terms of use", "Contact us"])
         mouseClick(home, 20, 300)
         tryVerify(() => !home.isMenuPresented && !findChild(menuHost(home), "alertPopup").visible)
-        compare(HomeFixtures.opened, [])
+        compare(HomeFixtures.openedUrls, [])
     }
 
     function test_menuAction_data() {
         return [
-            { tag: "rate", text: "\u2B50\uFE0F Rate the app", events: ["menu", "rateUs"], opened: "open https://" },
-            { tag: "privacy", text: "Privacy Policy", events: ["menu"], opened: "open https://" },
-            { tag: "terms", text: "Terms of use", events: ["menu"], opened: "open https://" },
-            { tag: "contact", text: "Contact us", events: ["menu", "contactUs"], opened: "open mailto:" }
+            { tag: "rate", text: "\u2B50\uFE0F Rate the app", events: ["menu", "rateUs"], opened: "https://" },
+            { tag: "privacy", text: "Privacy Policy", events: ["menu"], opened: "https://" },
+            { tag: "terms", text: "Terms of use", events: ["menu"], opened: "https://" },
+            { tag: "contact", text: "Contact us", events: ["menu", "contactUs"], opened: "mailto:" }
         ]
     }
     function test_menuAction(data) {
@@ -413,12 +411,12 @@ ScreenTestCase {
         verify(index >= 0, data.text)
         chooseMenuEntry(home, index)
         compare(HomeFixtures.events, data.events)
-        tryCompare(HomeFixtures.opened, "length", 1)
-        verify(HomeFixtures.opened[0].startsWith(data.opened), HomeFixtures.opened[0])
+        tryCompare(HomeFixtures.openedUrls, "length", 1)
+        verify(HomeFixtures.openedUrls[0].startsWith(data.opened), HomeFixtures.openedUrls[0])
         if (data.tag === "rate")
-            verify(HomeFixtures.opened[0].endsWith("?action=write-review"), HomeFixtures.opened[0])
+            verify(HomeFixtures.openedUrls[0].endsWith("?action=write-review"), HomeFixtures.openedUrls[0])
         if (data.tag === "privacy" || data.tag === "terms")
-            verify(HomeFixtures.opened[0].endsWith("/" + data.tag), HomeFixtures.opened[0])
+            verify(HomeFixtures.openedUrls[0].endsWith("/" + data.tag), HomeFixtures.openedUrls[0])
     }
 
     function test_contactUsWithoutAUserNamesNone() {
@@ -426,8 +424,8 @@ ScreenTestCase {
         const home = makeHome()
         openMenu(home)
         chooseMenuEntry(home, menuTexts(home).length - 1)
-        tryCompare(HomeFixtures.opened, "length", 1)
+        tryCompare(HomeFixtures.openedUrls, "length", 1)
         // Qt 6.4's qmllint types a string list's item as a primitive value without string methods.
-        verify(HomeFixtures.opened[0].endsWith("%20%7C%20-"), HomeFixtures.opened[0]) // qmllint disable type
+        verify(HomeFixtures.openedUrls[0].endsWith("%20%7C%20-"), HomeFixtures.openedUrls[0]) // qmllint disable type
     }
 }

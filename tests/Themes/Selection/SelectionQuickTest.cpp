@@ -1,5 +1,5 @@
 // The theme details and the album selection over a hub whose feeds, examples and generation
-// requests the QML tests drive (the `SelectionHub` singleton of Brivel.SelectionTests).
+// requests the QML tests drive (the `SelectionFixtures` singleton of Brivel.SelectionTests).
 
 #include "tests/Support/QuickTestSetup.h"
 #include "tests/Themes/Selection/SelectionSingletons.h"
@@ -12,20 +12,12 @@ class Setup : public QuickTestSetup
 protected:
     void registerServices() override
     {
-        m_rig = std::make_unique<SelectionRig>();
-        FakeServiceGraph &s = m_rig->services;
-        registerCoreSingletons(s.coreSingletons(m_rig->hub));
-        QObject::connect(&s.logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);
-        madeBySetup<SelectionHub>() = &m_rig->hub;
+        SelectionRig &rig = make<SelectionRig>();
+        FakeServiceGraph &s = rig.services;
+        registerCoreSingletons(s.coreSingletons(rig.hub));
+        sendAlertsToErrorQueue(s.logger);
+        show(rig.hub);
     }
-    void tearDown() override
-    {
-        madeBySetup<SelectionHub>() = nullptr;
-        m_rig.reset();
-    }
-
-private:
-    std::unique_ptr<SelectionRig> m_rig;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(SelectionQuickTest, Setup)

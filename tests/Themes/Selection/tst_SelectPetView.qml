@@ -36,10 +36,8 @@ ScreenTestCase {
     }
 
     function init() {
-        SelectionHub.reset()
-        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
-        while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
+        SelectionFixtures.reset()
+        clearAlerts()
     }
 
     function album(id, status) { return { id: id, status: status, name: "Album " + id } }
@@ -48,7 +46,7 @@ ScreenTestCase {
     function openSelection() {
         const win = createTemporaryObject(homeWindow, root)
         tryVerify(() => win.stack.currentItem && win.stack.currentItem.objectName === "homeList")
-        const details = win.stack.currentItem.push(detailPage, { theme: SelectionHub.theme("t1", "Oil", "oil"), dismissTheme: false, themeImages: [] })
+        const details = win.stack.currentItem.push(detailPage, { theme: SelectionFixtures.theme("t1", "Oil", "oil"), dismissTheme: false, themeImages: [] })
         tryVerify(() => !win.stack.busy && details.isOnScreen)
         tap(findChild(details, "useThemeButton"))
         tryVerify(() => win.stack.currentItem.objectName === "selectPetView" && !win.stack.busy)
@@ -87,7 +85,7 @@ ScreenTestCase {
     }
     function test_listsOnlyTrainedAlbums(data) {
         const selection = openSelection()
-        SelectionHub.sendAlbums(data.albums)
+        SelectionFixtures.sendAlbums(data.albums)
         tryVerify(() => selection.viewModel.albums.loaded)
         compare(listedIds(selection), data.listed)
         compare(findChild(selection, "albumList").visible, data.listed.length > 0)
@@ -97,9 +95,9 @@ ScreenTestCase {
 
     function test_anAlbumThatFinishesTrainingJoinsLive() {
         const selection = openSelection()
-        SelectionHub.sendAlbums([album("t1", "trained"), album("p1", "pending")])
+        SelectionFixtures.sendAlbums([album("t1", "trained"), album("p1", "pending")])
         tryVerify(() => listedIds(selection).length === 1)
-        SelectionHub.sendAlbums([album("n2", "new"), album("t1", "trained"), album("p1", "trained")])
+        SelectionFixtures.sendAlbums([album("n2", "new"), album("t1", "trained"), album("p1", "trained")])
         tryVerify(() => listedIds(selection).length === 2)
         compare(listedIds(selection), ["t1", "p1"])
         tryVerify(() => row(selection, 1) !== null && row(selection, 1).visible)
@@ -107,10 +105,10 @@ ScreenTestCase {
 
     function test_emptyPanelGivesWayToTheFirstTrainedAlbum() {
         const selection = openSelection()
-        SelectionHub.sendAlbums([album("p1", "pending")])
+        SelectionFixtures.sendAlbums([album("p1", "pending")])
         tryVerify(() => findChild(selection, "emptyState").visible)
         screenshot(selection, "album-selection-empty")
-        SelectionHub.sendAlbums([album("p1", "trained")])
+        SelectionFixtures.sendAlbums([album("p1", "trained")])
         tryVerify(() => findChild(selection, "albumList").visible)
         verify(!findChild(selection, "emptyState").visible)
     }
@@ -126,10 +124,10 @@ ScreenTestCase {
     function test_goToAlbumsOnlySwitchesTheTab() {
         const selection = openSelection()
         const win = windowOf(selection)
-        SelectionHub.sendAlbums([])
+        SelectionFixtures.sendAlbums([])
         tryVerify(() => findChild(selection, "emptyState").visible)
         tap(findChild(selection, "goToAlbumsButton"))
-        compare(SelectionHub.selectedTab(), 2)
+        compare(SelectionFixtures.selectedTab(), 2)
         compare(win.stack.depth, 3)
         compare(win.stack.currentItem, selection)
     }
@@ -138,13 +136,13 @@ ScreenTestCase {
 
     function test_aTapRequestsAndPresentsTheGeneration() {
         const selection = openSelection()
-        SelectionHub.sendGenerations(1)
-        SelectionHub.sendAlbums([album("t1", "trained"), album("t2", "trained")])
+        SelectionFixtures.sendGenerations(1)
+        SelectionFixtures.sendAlbums([album("t1", "trained"), album("t2", "trained")])
         tryVerify(() => row(selection, 1) !== null)
         tap(row(selection, 1))
         tryVerify(() => cover(selection).isPresented && generationScreen(selection) !== null)
-        compare(SelectionHub.requests, ["t2/t1"])
-        compare(SelectionHub.events(), ["generationRequest"])
+        compare(SelectionFixtures.requests, ["t2/t1"])
+        compare(SelectionFixtures.events(), ["generationRequest"])
         const screen = generationScreen(selection)
         compare(screen.generation.id, "g1")
         compare(screen.generation.status, "pending")
@@ -155,9 +153,9 @@ ScreenTestCase {
 
     function test_tapsWhileRequestingAreIgnored() {
         const selection = openSelection()
-        SelectionHub.sendGenerations(0)
-        SelectionHub.holdRequests = true
-        SelectionHub.sendAlbums([album("t1", "trained"), album("t2", "trained")])
+        SelectionFixtures.sendGenerations(0)
+        SelectionFixtures.holdRequests = true
+        SelectionFixtures.sendAlbums([album("t1", "trained"), album("t2", "trained")])
         tapFirstAlbum(selection)
         tryVerify(() => findChild(selection, "requestIndicator").visible)
         verify(!row(selection, 0).enabled)
@@ -165,18 +163,18 @@ ScreenTestCase {
         mouseClick(row(selection, 1))
         wait(300) // the indicator fades in
         screenshot(selection, "album-selection-requesting")
-        SelectionHub.holdRequests = false
-        SelectionHub.releaseAll()
+        SelectionFixtures.holdRequests = false
+        SelectionFixtures.releaseAll()
         tryVerify(() => cover(selection).isPresented)
-        compare(SelectionHub.requests, ["t1/t1"])
-        compare(SelectionHub.events(), ["generationRequest"])
+        compare(SelectionFixtures.requests, ["t1/t1"])
+        compare(SelectionFixtures.events(), ["generationRequest"])
     }
 
     function test_closingTheGenerationLandsOnTheHomeListInOneStep() {
         const selection = openSelection()
         const win = windowOf(selection)
-        SelectionHub.sendGenerations(0)
-        SelectionHub.sendAlbums([album("t1", "trained")])
+        SelectionFixtures.sendGenerations(0)
+        SelectionFixtures.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)
         tryVerify(() => generationScreen(selection) !== null && generationScreen(selection).isOnScreen
                   && !cover(selection).navigation.busy)
@@ -192,15 +190,15 @@ ScreenTestCase {
     function test_aGenerationThatReturnsOffScreenWaitsForTheScreen() {
         const selection = openSelection()
         const win = windowOf(selection)
-        SelectionHub.sendGenerations(0)
-        SelectionHub.holdRequests = true
-        SelectionHub.sendAlbums([album("t1", "trained")])
+        SelectionFixtures.sendGenerations(0)
+        SelectionFixtures.holdRequests = true
+        SelectionFixtures.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)
         tryVerify(() => findChild(selection, "requestIndicator").visible)
         win.stack.visible = false // another tab is shown
         tryVerify(() => !selection.isOnScreen)
-        SelectionHub.holdRequests = false
-        SelectionHub.releaseAll()
+        SelectionFixtures.holdRequests = false
+        SelectionFixtures.releaseAll()
         tryVerify(() => selection.viewModel.hasGeneration)
         wait(50)
         verify(!cover(selection).isPresented)
@@ -209,21 +207,21 @@ ScreenTestCase {
         tryVerify(() => cover(selection).isPresented && generationScreen(selection) !== null
                   && generationScreen(selection).isOnScreen)
         compare(generationScreen(selection).generation.id, "g1")
-        compare(SelectionHub.requests, ["t1/t1"])
+        compare(SelectionFixtures.requests, ["t1/t1"])
     }
 
     function test_overTheQuotaAlertsAndClosesBackToTheDetails() {
         const selection = openSelection()
         const win = windowOf(selection)
-        SelectionHub.setWeeklyGenerationLimit(2)
-        SelectionHub.sendGenerations(2)
-        SelectionHub.sendAlbums([album("t1", "trained")])
+        SelectionFixtures.setWeeklyGenerationLimit(2)
+        SelectionFixtures.sendGenerations(2)
+        SelectionFixtures.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)
         waitForAlert(win, "Max weekly generations reached")
         compare(alertText(win, "alertMessage"), "Sorry, limit of generation reached this week (max: 2)")
         compare(alertText(win, "alertButton0"), "I understand")
-        compare(SelectionHub.requests, [])
-        compare(SelectionHub.events(), ["generationLimit"])
+        compare(SelectionFixtures.requests, [])
+        compare(SelectionFixtures.events(), ["generationLimit"])
         verify(!findChild(selection, "requestIndicator").visible)
         windowShot(selection, "album-selection-limit")
         answerAlert(win)
@@ -232,15 +230,15 @@ ScreenTestCase {
 
     function test_theQuotaWaitsForTheGenerationsToLoad() {
         const selection = openSelection()
-        SelectionHub.sendAlbums([album("t1", "trained")])
+        SelectionFixtures.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)
         wait(100)
         verify(findChild(selection, "requestIndicator").visible)
-        compare(SelectionHub.requests, [])
-        SelectionHub.sendGenerations(0)
+        compare(SelectionFixtures.requests, [])
+        SelectionFixtures.sendGenerations(0)
         tryVerify(() => cover(selection).isPresented)
-        compare(SelectionHub.requests, ["t1/t1"])
-        compare(SelectionHub.events(), ["generationRequest"])
+        compare(SelectionFixtures.requests, ["t1/t1"])
+        compare(SelectionFixtures.events(), ["generationRequest"])
     }
 
     function test_noGenerationBackToChoosing_data() {
@@ -253,14 +251,14 @@ ScreenTestCase {
     function test_noGenerationBackToChoosing(data) {
         const selection = openSelection()
         const win = windowOf(selection)
-        SelectionHub.answer = data.answer
-        SelectionHub.sendGenerations(0)
-        SelectionHub.sendAlbums([album("t1", "trained")])
+        SelectionFixtures.answer = data.answer
+        SelectionFixtures.sendGenerations(0)
+        SelectionFixtures.sendAlbums([album("t1", "trained")])
         tapFirstAlbum(selection)
         waitForAlert(win, data.alert)
         if (data.message !== "")
             compare(alertText(win, "alertMessage"), data.message)
-        compare(SelectionHub.requests, ["t1/t1"])
+        compare(SelectionFixtures.requests, ["t1/t1"])
         answerAlert(win)
         // One alert only, and the list takes taps again.
         wait(100)
@@ -268,7 +266,7 @@ ScreenTestCase {
         verify(!cover(selection).isPresented)
         verify(!findChild(selection, "requestIndicator").visible)
         compare(win.stack.currentItem, selection)
-        SelectionHub.answer = "generation"
+        SelectionFixtures.answer = "generation"
         tap(row(selection, 0))
         tryVerify(() => cover(selection).isPresented)
     }
@@ -278,7 +276,7 @@ ScreenTestCase {
         const albums = [album("t1", "trained"), album("t2", "trained"), album("t3", "trained")]
         albums.forEach((entry, i) => entry.imageUrls = [0, 1, 2].map((n) => Fixtures.writePhoto(
             Fixtures.filled(200, 200, Qt.hsla((i * 3 + n) / 9, 0.6, 0.55, 1)), entry.id + "-" + n + ".png").toString()))
-        SelectionHub.sendAlbums(albums)
+        SelectionFixtures.sendAlbums(albums)
         tryVerify(() => row(selection, 2) !== null)
         screenshot(selection, "album-selection")
     }
@@ -286,7 +284,7 @@ ScreenTestCase {
     function test_albumNamesShownAsWritten_data() { return markupTexts }
     function test_albumNamesShownAsWritten(data) {
         const selection = openSelection()
-        SelectionHub.sendAlbums([{ id: "t1", status: "trained", name: data.text }])
+        SelectionFixtures.sendAlbums([{ id: "t1", status: "trained", name: data.text }])
         tryVerify(() => row(selection, 0) !== null)
         verifyDrawnAsWritten(findChild(row(selection, 0), "nameLabel"), data.text)
     }
@@ -302,7 +300,7 @@ ScreenTestCase {
     }
     function test_emptyTitleShrinksToSevenTenthsAtMost(data) {
         const selection = openSelection()
-        SelectionHub.sendAlbums([])
+        SelectionFixtures.sendAlbums([])
         tryVerify(() => findChild(selection, "emptyState").visible)
         findChild(selection, "emptyPanel").width = data.width
         const title = findChild(selection, "emptyTitle")

@@ -33,7 +33,7 @@ ScreenTestCase {
     }
 
     function init() {
-        SelectionHub.reset()
+        SelectionFixtures.reset()
     }
 
     function photo(name, hue) {
@@ -55,12 +55,12 @@ ScreenTestCase {
 
     function test_showsTheNameTheDescriptionAndEachExampleOnce() {
         const a = photo("a", 0.05), b = photo("b", 0.35), c = photo("c", 0.65)
-        SelectionHub.setExamples("t1", [a, b, a, c, b])
-        const details = openDetails(SelectionHub.theme("t1", "film Noir", "shadows and rain, in BLACK and white"))
+        SelectionFixtures.setExamples("t1", [a, b, a, c, b])
+        const details = openDetails(SelectionFixtures.theme("t1", "film Noir", "shadows and rain, in BLACK and white"))
         const grid = findChild(details, "examples")
         tryVerify(() => shownExamples(details).length === 3)
         compare(shownExamples(details), texts([a, b, c]))
-        compare(SelectionHub.featuredCalls, 1)
+        compare(SelectionFixtures.featuredCalls, 1)
         compare(grid.shareActivated, false)
         compare(grid.screen, details)
         compare(findChild(details, "inlineTitle").text, "film Noir")
@@ -70,14 +70,14 @@ ScreenTestCase {
 
     function test_nameAndDescriptionShownAsWritten_data() { return markupTexts }
     function test_nameAndDescriptionShownAsWritten(data) {
-        const details = openDetails(SelectionHub.theme("t1", data.text, data.text))
+        const details = openDetails(SelectionFixtures.theme("t1", data.text, data.text))
         verifyDrawnAsWritten(findChild(details, "inlineTitle"), data.text)
         verifyDrawnAsWritten(findChild(details, "header"), data.text)
     }
 
     function test_examplesKeptWhenComingBackFromTheSelection() {
-        SelectionHub.setExamples("t1", [photo("a", 0.1)])
-        const details = openDetails(SelectionHub.theme("t1", "Oil", "oil"))
+        SelectionFixtures.setExamples("t1", [photo("a", 0.1)])
+        const details = openDetails(SelectionFixtures.theme("t1", "Oil", "oil"))
         const win = details.Window.window
         tryVerify(() => shownExamples(details).length === 1)
         tap(findChild(details, "useThemeButton"))
@@ -85,14 +85,14 @@ ScreenTestCase {
         compare(win.stack.currentItem.theme.id, "t1")
         tap(findChild(win.stack.currentItem, "backButton"))
         tryVerify(() => win.stack.currentItem === details && details.isOnScreen)
-        compare(SelectionHub.featuredCalls, 1)
+        compare(SelectionFixtures.featuredCalls, 1)
         compare(shownExamples(details).length, 1)
     }
 
     function test_withoutExamplesTheGridIsEmptyAndTheButtonWorks() {
-        const details = openDetails(SelectionHub.theme("t1", "Oil", ""))
+        const details = openDetails(SelectionFixtures.theme("t1", "Oil", ""))
         const win = details.Window.window
-        tryCompare(SelectionHub, "featuredCalls", 1)
+        tryCompare(SelectionFixtures, "featuredCalls", 1)
         compare(findChild(details, "header").text, "")
         compare(shownExamples(details).length, 0)
         tap(findChild(details, "useThemeButton"))
@@ -100,15 +100,15 @@ ScreenTestCase {
         tap(findChild(win.stack.currentItem, "backButton"))
         tryVerify(() => details.isOnScreen)
         // Nothing was shown, so the next appearance asks again.
-        tryCompare(SelectionHub, "featuredCalls", 2)
+        tryCompare(SelectionFixtures, "featuredCalls", 2)
     }
 
     function test_buttonStaysClearOfTheGridAndTheTabBar() {
         const urls = []
         for (let i = 0; i < 12; ++i)
             urls.push(photo("grid" + i, i / 12))
-        SelectionHub.setExamples("t1", urls)
-        const details = openDetails(SelectionHub.theme("t1", "Oil", "a long description ".repeat(8)), 83)
+        SelectionFixtures.setExamples("t1", urls)
+        const details = openDetails(SelectionFixtures.theme("t1", "Oil", "a long description ".repeat(8)), 83)
         const win = details.Window.window
         const button = findChild(details, "useThemeButton")
         const scroll = findChild(details, "detailScroll")
@@ -122,7 +122,7 @@ ScreenTestCase {
     }
 
     function test_closesWhenTheSelectionReportsTheGenerationClosed() {
-        const details = openDetails(SelectionHub.theme("t1", "Oil", "oil"))
+        const details = openDetails(SelectionFixtures.theme("t1", "Oil", "oil"))
         const win = details.Window.window
         details.dismissTheme = !details.dismissTheme
         tryVerify(() => win.stack.depth === 1 && win.stack.currentItem.objectName === "homeList")

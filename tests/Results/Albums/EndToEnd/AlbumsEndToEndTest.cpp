@@ -12,11 +12,10 @@ class Setup : public QuickTestSetup
 protected:
     void registerServices() override
     {
-        m_graph = std::make_unique<EndToEndGraph>();
-        EndToEndGraph &graph = *m_graph;
+        EndToEndGraph &graph = make<EndToEndGraph>();
         registerCoreSingletons({&graph.core.hub, &graph.notificationManager, &graph.adjustManager,
                                 &graph.analyticsManager, &graph.linkOpener});
-        QObject::connect(&graph.core.logger, &Logger::alertErrorAssigned, &errorQueue(), &AlertQueue::showError);
+        sendAlertsToErrorQueue(graph.core.logger);
         // As the scene does: every push token goes to the hub, which records it for the user.
         QObject::connect(&graph.notificationManager, &NotificationManager::fcmTokenAssigned, &graph.core.hub,
                          [&graph] {
@@ -25,19 +24,8 @@ protected:
                          });
         graph.messaging.setApnsToken(QByteArrayLiteral("device-token"));
         graph.core.hub.prepareUser();
-        m_fixtures = std::make_unique<EndToEndFixtures>(graph);
+        make<EndToEndFixtures>(graph);
     }
-    void prepareEngine(QQmlEngine *) override { madeBySetup<EndToEndFixtures>() = m_fixtures.get(); }
-    void tearDown() override
-    {
-        madeBySetup<EndToEndFixtures>() = nullptr;
-        m_fixtures.reset();
-        m_graph.reset();
-    }
-
-private:
-    std::unique_ptr<EndToEndGraph> m_graph;
-    std::unique_ptr<EndToEndFixtures> m_fixtures;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(AlbumsEndToEndTest, Setup)

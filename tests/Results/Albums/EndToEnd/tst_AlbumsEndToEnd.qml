@@ -25,7 +25,7 @@ ScreenTestCase {
                 }
             }
             NotificationBanner {
-                center: EndToEnd.notificationCenter
+                center: AlbumsEndToEndFixtures.notificationCenter
                 appName: "Albums"
                 textColor: Look.textColor
                 fillColor: Look.bannerFillColor
@@ -55,7 +55,7 @@ ScreenTestCase {
     }
 
     function test_newAlbumTrainedWithThePushBanner() {
-        tryVerify(() => EndToEnd.ready(), 30000, "signed in, configured, push token recorded")
+        tryVerify(() => AlbumsEndToEndFixtures.ready(), 30000, "signed in, configured, push token recorded")
         const win = createTemporaryObject(appWindow, root)
         tryVerify(() => win.tab !== null && win.tab.isOnScreen)
 
@@ -91,8 +91,8 @@ ScreenTestCase {
 
         // Notifications first, so that the outcome reaches this device.
         tap(findChild(details, "enableNotificationsButton"))
-        tryVerify(() => EndToEnd.permissionPromptShown())
-        EndToEnd.answerPermissionPrompt(true)
+        tryVerify(() => AlbumsEndToEndFixtures.permissionPromptShown())
+        AlbumsEndToEndFixtures.answerPermissionPrompt(true)
         tryVerify(() => !findChild(details, "enableNotificationsButton").visible)
 
         tap(findChild(details, "trainingButton"))
@@ -101,9 +101,9 @@ ScreenTestCase {
         tryCompare(findChild(details, "statusBadgeLabel"), "text", "Ready", 20000)
         compare(findChild(details, "statusTitle").text, "Congrats, you album is ready!")
         verify(findChild(details, "browseThemesButton").visible)
-        tryVerify(() => EndToEnd.notificationCenter.bannerVisible, 10000, "the push banner")
-        verify(EndToEnd.notificationCenter.bannerTitle !== "")
-        verify(EndToEnd.events.indexOf("createNewPet") >= 0 && EndToEnd.events.indexOf("trainingRequest") >= 0)
+        tryVerify(() => AlbumsEndToEndFixtures.notificationCenter.bannerVisible, 10000, "the push banner")
+        verify(AlbumsEndToEndFixtures.notificationCenter.bannerTitle !== "")
+        verify(AlbumsEndToEndFixtures.events.indexOf("createNewPet") >= 0 && AlbumsEndToEndFixtures.events.indexOf("trainingRequest") >= 0)
         wait(300) // the banner fades in
         windowShot(details, "albums-end-to-end-trained")
     }

@@ -143,14 +143,7 @@ public:
         return calls;
     }
     [[nodiscard]] QStringList events() const { return m_services.analytics.events; }
-    [[nodiscard]] QStringList openedUrls() const
-    {
-        QStringList opened;
-        for (const QString &line : std::as_const(*m_services.urlOpener->log))
-            if (line.startsWith(u"open "))
-                opened.append(line.mid(5));
-        return opened;
-    }
+    [[nodiscard]] QStringList openedUrls() const { return m_services.urlOpener->openedUrls(); }
 
     bool failTraining = false;
 

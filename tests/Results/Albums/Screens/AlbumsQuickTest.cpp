@@ -8,19 +8,7 @@
 class Setup : public QuickTestSetup
 {
 protected:
-    void prepareEngine(QQmlEngine *) override
-    {
-        m_fixtures = std::make_unique<AlbumsFixtures>(*services());
-        madeBySetup<AlbumsFixtures>() = m_fixtures.get();
-    }
-    void tearDown() override
-    {
-        madeBySetup<AlbumsFixtures>() = nullptr;
-        m_fixtures.reset();
-    }
-
-private:
-    std::unique_ptr<AlbumsFixtures> m_fixtures;
+    void prepareEngine(QQmlEngine *) override { make<AlbumsFixtures>(*services()); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(AlbumsQuickTest, Setup)

@@ -6,12 +6,4 @@
 #include "tests/Support/TestingSingletons.h"
 
 /// `AlbumsFixtures` in QML: the set-up's album fixtures of the running engine.
-struct AlbumsFixturesSingleton
-{
-    Q_GADGET
-    QML_FOREIGN(AlbumsFixtures)
-    QML_NAMED_ELEMENT(AlbumsFixtures)
-    QML_SINGLETON
-public:
-    static AlbumsFixtures *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<AlbumsFixtures>(); }
-};
+BRIVEL_TEST_SINGLETON(AlbumsFixtures, AlbumsFixtures)

@@ -44,9 +44,7 @@ ScreenTestCase {
         RecordingHub.reset()
         AlbumsFixtures.reset()
         AlbumsFixtures.clearSelectedTab()
-        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
-        while (ErrorQueue.count > 0)
-            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
+        clearAlerts()
     }
 
     property var photos: []
