@@ -110,7 +110,7 @@ void PhotoPickerFilesTest::theEngineEndsWithThumbnailsOnTheirWay()
     // go: each is cancelled, and the engine's end waits only for those being decoded.
     QStringList sources;
     for (int i = 0; i < 40; ++i) {
-        for (const QString name : {u"photo.jpg"_s, u"damaged.jpg"_s, u"huge.jpg"_s, u"fifo-link.jpg"_s})
+        for (const QString &name : {u"photo.jpg"_s, u"damaged.jpg"_s, u"huge.jpg"_s, u"fifo-link.jpg"_s})
             sources.append(PhotoThumbnailProvider::sourceFor(QUrl::fromLocalFile(m_folder.filePath(name))).toString());
     }
     // Each refused thumbnail is a QML warning: not this test's business.
