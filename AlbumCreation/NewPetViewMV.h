@@ -2,7 +2,7 @@
 
 #include "AlbumCreation/NewPetPage.h"
 #include "Core/Models/Album.h"
-#include "Look/ScreenViewModel.h"
+#include "Core/Presentation/ScreenViewModel.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Look/ScreenViewModel.h"
+#include "Core/Presentation/ScreenViewModel.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Hub/QuotaCheck.h"
-#include "Look/ScreenViewModel.h"
+#include "Core/Presentation/ScreenViewModel.h"
 #include "Platform/Reactive/Cancellable.h"
 #include "Platform/Reactive/Publisher.h"
 

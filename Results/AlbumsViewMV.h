@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Presentation/ViewContext.h"
-#include "Look/ScreenViewModel.h"
+#include "Core/Presentation/ScreenViewModel.h"
 
 #include <QtQml/qqmlregistration.h>
 

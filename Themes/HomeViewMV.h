@@ -2,7 +2,7 @@
 
 #include "Core/Lists/CollectionListModel.h"
 #include "Core/Lists/ThemeListModel.h"
-#include "Look/ScreenViewModel.h"
+#include "Core/Presentation/ScreenViewModel.h"
 
 #include <QPointer>
 #include <QUrl>

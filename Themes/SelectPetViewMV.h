@@ -4,7 +4,7 @@
 #include "Core/Models/Generation.h"
 #include "Core/Models/Theme.h"
 #include "Core/Presentation/ViewContext.h"
-#include "Look/ScreenViewModel.h"
+#include "Core/Presentation/ScreenViewModel.h"
 
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>

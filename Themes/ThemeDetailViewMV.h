@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Models/Theme.h"
-#include "Look/ScreenViewModel.h"
+#include "Core/Presentation/ScreenViewModel.h"
 
 #include <QList>
 #include <QUrl>

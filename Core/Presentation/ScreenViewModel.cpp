@@ -1,4 +1,4 @@
-#include "Look/ScreenViewModel.h"
+#include "Core/Presentation/ScreenViewModel.h"
 
 #include "Core/Hub/BrivelManager.h"
 #include "Core/Managers/AnalyticsManager.h"
