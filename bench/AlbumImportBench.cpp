@@ -9,12 +9,13 @@
 // timer show what the machine's load adds; an idle event loop metered as long gives the floor.
 
 #include "AlbumCreation/AlbumBuilderModel.h"
-#include "AlbumCreation/ImageCropper.h"
 #include "AlbumCreation/NewPetPicturesViewMV.h"
 #include "AlbumCreation/PickedPhoto.h"
+#include "Platform/Memory/ProcessHeap.h"
 #include "Platform/Photos/PhotoDecoder.h"
-#include "Platform/Photos/PhotosPickerItem.h"
 #include "bench/BenchFigure.h"
+#include "bench/BenchMemory.h"
+#include "tests/Support/PhotoImportRoad.h"
 #include "tests/Support/TestPhotos.h"
 
 #include <QElapsedTimer>
@@ -58,6 +59,36 @@ QString writePortrait(const QTemporaryDir &folder)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(jpegWithOrientation(photo, 6, 90)) <= 0)
         qFatal("the portrait could not be written");
+    return path;
+}
+
+/// A 16-bit PNG with alpha of gradients (decoded at 8 bytes a pixel) and a 1-bit PNG of a disc
+/// (a few kilobytes that the import works on at 4 bytes a pixel).
+QString writeDeepPng(const QTemporaryDir &folder, int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGBA64);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgba64 *>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgba64(quint16(x * 65535 / width), quint16(y * 65535 / height), quint16((x + y) * 7), 65000);
+    }
+    const QString path = folder.filePath(u"deep.png"_s);
+    if (!picture.save(path, "PNG", 80))
+        qFatal("the 16-bit PNG could not be written");
+    return path;
+}
+
+QString writeMonoPng(const QTemporaryDir &folder, int side)
+{
+    QImage picture(side, side, QImage::Format_Mono);
+    picture.fill(1);
+    QPainter painter(&picture);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QRect(side / 4, side / 4, side / 2, side / 2));
+    painter.end();
+    const QString path = folder.filePath(u"mono.png"_s);
+    if (!picture.save(path, "PNG"))
+        qFatal("the 1-bit PNG could not be written");
     return path;
 }
 
@@ -135,33 +166,33 @@ private:
     Steps m_steps;
 };
 
-/// One import as the app runs it: the page's import and the crop screen's component, which
-/// crops as soon as it is shown. Milliseconds from the pick to the photo in the album.
+/// One import as the app runs it. Milliseconds from the pick to the photo in the album.
 double importOnce(const QString &path)
 {
     AlbumBuilderModel album;
     NewPetPicturesViewMV page;
     page.setAlbum(&album);
-    ImageCropper cropper;
-    QObject::connect(&page, &NewPetPicturesViewMV::showCropViewChanged, [&] {
-        if (!page.showCropView())
-            return;
-        cropper.setPhoto(page.originalImage(), page.originalTransformation(), page.previewImage());
-        cropper.crop();
-    });
-    QObject::connect(&cropper, &ImageCropper::cropped, [&](const QImage &square) {
-        page.setCroppedImage(square);
-        page.setShowCropView(false);
-    });
     QElapsedTimer clock;
     clock.start();
-    page.choose(PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(path)));
-    while (album.count() == 0 || album.importing())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const bool added = importThroughCrop(page, album, path);
     const double elapsed = double(clock.nsecsElapsed()) / 1e6;
-    if (album.builder().inputImageItems.constFirst().uiImage->size() != QSize(1024, 1024))
+    if (!added || album.builder().inputImageItems.constFirst().uiImage->size() != QSize(1024, 1024))
         qFatal("the photo was not kept at 1024 x 1024");
     return elapsed;
+}
+
+/// The resident set's peak above what it was before, in bytes, while `path` is imported, once
+/// what the last import let go has gone.
+double importPeak(const QString &path)
+{
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double before = Bench::residentBytes();
+    Bench::resetPeakResident();
+    importOnce(path);
+    return Bench::peakResidentBytes() - before;
 }
 
 /// The same steps with bare Qt on one thread, in milliseconds.
@@ -194,6 +225,7 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
+    ProcessHeap::install(); // as the app's main() does
     MeteredApplication app(argc, argv);
     PhotoDecoder::installAllocationLimit();
     QTemporaryDir folder;
@@ -219,7 +251,7 @@ int main(int argc, char **argv)
     std::printf("\nalbum import of a 6000 x 8000 photo with orientation 6 (%d runs), beside bare Qt doing the "
                 "same work at once (QImageReader upright, preview scale, crop, 1024 scale):\n", Runs);
     Bench::printFigure("photo import: pick to 1024 x 1024 in the album (decode, orientation, checks, crop, analysis; "
-                       "median)", median(imports), "bare decode and scale", bareTime);
+                       "median)", median(imports), "bare decode and scale", bareTime, "1.3x");
     Bench::printFigure("photo import: longest GUI-thread step", importing.longestEvent, "bare decode and scale on the GUI thread",
                        bareTime, "under 16 ms");
     std::printf("  the meter's floor, an idle event loop as long: longest step %.1f ms; longest event-loop gap %.1f ms "
@@ -228,5 +260,27 @@ int main(int argc, char **argv)
                 idle.gapsOver16, idle.gaps);
     if (importing.longestEvent >= 16)
         std::printf("  over the target\n");
+
+    // The peak of one import beside the photo's own size: one full-size copy and the 1024 x 1024
+    // crop is the target.
+    struct Peak
+    {
+        const char *what;
+        QString path;
+        double decoded; // the bitmap as decoded, bytes
+        const char *baseline;
+    };
+    const Peak peaks[] = {
+        {"photo import: resident peak above before, 48-megapixel JPEG", path, 8000.0 * 6000 * 4,
+         "the photo decoded, 8000 x 6000 x 4 bytes"},
+        {"photo import: resident peak above before, 16-bit PNG with alpha", writeDeepPng(folder, 6000, 4000),
+         6000.0 * 4000 * 8, "the photo decoded, 6000 x 4000 x 8 bytes"},
+        {"photo import: resident peak above before, 1-bit PNG", writeMonoPng(folder, 8000), 8000.0 * 8000 * 4,
+         "the photo at 4 bytes a pixel (decoded at 1 bit), 8000 x 8000"},
+    };
+    std::printf("\none import's memory: the resident set's peak above the resident set before it\n");
+    for (const Peak &peak : peaks)
+        Bench::printFigure(peak.what, importPeak(peak.path) / Bench::MB, peak.baseline, peak.decoded / Bench::MB,
+                           "1x + 4 MB", "MB");
     return 0;
 }

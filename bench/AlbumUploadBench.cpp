@@ -5,10 +5,10 @@
 // to disk with QFile, and the writing alone of the encoded bytes. Medians of the runs.
 
 #include "Core/Flavour/Flavour.h"
+#include "bench/BenchAwait.h"
 #include "bench/BenchFigure.h"
 #include "bench/BenchPhotos.h"
 #include "tests/Support/LocalCoreGraph.h"
-#include "tests/Support/TaskOutcome.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,18 +28,6 @@ namespace {
 
 constexpr int Runs = 7;
 constexpr int Photos = 8;
-
-template<typename T>
-T await(QCoro::Task<T> task)
-{
-    TaskOutcome<T> outcome;
-    capture(std::move(task), &outcome);
-    while (!outcome.done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (outcome.error)
-        qFatal("%s", qPrintable(*outcome.error));
-    return *outcome.value;
-}
 
 QByteArray jpeg(const QImage &image)
 {
@@ -73,7 +61,7 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     LocalCoreGraph core(folder.filePath(u"cloud"_s), Cloud::BackendOptions{},
                         Bundle(bundlePrefix(Flavour::Quovix) + u".ios"_s));
-    if (!await(core.hub.prepareUser()) || !core.auth.userId())
+    if (!Bench::await(core.hub.prepareUser()) || !core.auth.userId())
         qFatal("nobody could sign in");
 
     AlbumBuilder builder;
@@ -91,11 +79,11 @@ int main(int argc, char **argv)
     std::vector<double> uploads, bare, writesOnly;
     for (int run = 0; run < Runs; ++run) {
         builder.albumId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        if (!await(core.hub.setAlbum(builder)))
+        if (!Bench::await(core.hub.setAlbum(builder)))
             qFatal("the album could not be written");
         QElapsedTimer clock;
         clock.start();
-        if (!await(core.hub.uploadAlbum(builder)))
+        if (!Bench::await(core.hub.uploadAlbum(builder)))
             qFatal("the upload failed");
         uploads.push_back(since(clock));
 

@@ -1,5 +1,7 @@
 #include "Platform/Memory/ProcessHeap.h"
 
+#include <cstdlib> // defines __GLIBC__ with glibc
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -8,12 +10,5 @@ void ProcessHeap::install()
 {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, MmapThreshold);
-#endif
-}
-
-void ProcessHeap::releaseFreePages()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
 #endif
 }

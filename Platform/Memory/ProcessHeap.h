@@ -16,8 +16,4 @@ constexpr int MmapThreshold = 128 * 1024;
 /// Fixes the mmap threshold at MmapThreshold. Call once at start-up, before any thread starts.
 void install();
 
-/// Hands the free pages of every arena back to the system (malloc_trim); takes a few
-/// milliseconds, so call it off the GUI thread, after a burst of work such as an import.
-void releaseFreePages();
-
 } // namespace ProcessHeap

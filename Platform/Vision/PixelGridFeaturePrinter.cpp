@@ -22,7 +22,9 @@ struct AxisCells
     std::vector<int> first;
     std::vector<int> last;
 
-    AxisCells(int length, int cells) : first(length, cells), last(length, -1)
+    AxisCells(int length, int cells)
+        : first(length, cells)
+        , last(length, -1)
     {
         for (int c = 0; c < cells; ++c) {
             const int begin = int(std::int64_t(c) * length / cells);
@@ -61,16 +63,36 @@ FeaturePrint PixelGridFeaturePrinter::featurePrint(const QImage &image) const
     std::array<std::size_t, 2> digest{std::size_t(width) * 0x9e3779b97f4a7c15ULL ^ std::size_t(height),
                                       std::size_t(height) * 0xc2b2ae3d27d4eb4fULL ^ std::size_t(width)};
 
+    // An opaque 32-bit photo (what the import works on) is widened a row at a time into one
+    // buffer, exactly as Qt converts it (each 8-bit channel v to v * 257); any other format a
+    // strip of rows at a time by Qt. Either way the image is never copied whole.
+    const bool rgb32 = image.format() == QImage::Format_RGB32;
+    std::vector<quint16> wide(rgb32 ? std::size_t(width) * Channels : 0);
+    QImage strip;
     for (int top = 0; top < height; top += StripRows) {
         const int stripHeight = std::min(StripRows, height - top);
-        // The strip's rows read in place and converted: the image is never copied whole.
-        QImage rowsView(image.constScanLine(top), width, stripHeight, image.bytesPerLine(), image.format());
-        rowsView.setColorTable(image.colorTable());
-        const QImage strip = rowsView.convertToFormat(QImage::Format_RGBA64);
-        if (strip.isNull())
-            throw ServiceError(u"The image could not be converted."_s, u"vision"_s, 11);
+        if (!rgb32) {
+            QImage rowsView(image.constScanLine(top), width, stripHeight, image.bytesPerLine(), image.format());
+            rowsView.setColorTable(image.colorTable());
+            strip = rowsView.convertToFormat(QImage::Format_RGBA64);
+            if (strip.isNull())
+                throw ServiceError(u"The image could not be converted."_s, u"vision"_s, 11);
+        }
         for (int y = 0; y < stripHeight; ++y) {
-            const auto *line = reinterpret_cast<const quint16 *>(strip.constScanLine(y));
+            const quint16 *line = nullptr;
+            if (rgb32) {
+                const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(top + y));
+                for (int x = 0; x < width; ++x) {
+                    quint16 *out = wide.data() + std::size_t(x) * Channels;
+                    out[0] = quint16(qRed(in[x]) * 257);
+                    out[1] = quint16(qGreen(in[x]) * 257);
+                    out[2] = quint16(qBlue(in[x]) * 257);
+                    out[3] = 65535;
+                }
+                line = wide.data();
+            } else {
+                line = reinterpret_cast<const quint16 *>(strip.constScanLine(y));
+            }
             for (std::size_t &part : digest)
                 part = qHashBits(line, std::size_t(width) * Channels * 2, part);
             const int sy = top + y;
