@@ -9,6 +9,7 @@
 // Targets: 99th percentile frame under 16 ms; status change to screen under 50 ms.
 
 #include "bench/BenchFigure.h"
+#include "tests/Support/QuickTestSetup.h"
 #include "tests/Themes/Generation/GenerationFixtures.h"
 
 #include <QElapsedTimer>
@@ -76,8 +77,7 @@ Figures fling(QQuickWindow *window, QQuickItem *list)
     Figures frames;
     window->grabWindow(); // lays the list out, so its content height is known
     const qreal top = list->property("originY").toReal() - list->property("topMargin").toReal();
-    const qreal end = std::max(top, list->property("contentHeight").toReal() + list->property("bottomMargin").toReal()
-                                        - list->height() + top);
+    const qreal end = std::max(top, list->property("contentHeight").toReal() + list->property("bottomMargin").toReal() - list->height() + top);
     list->setProperty("contentY", top);
     window->grabWindow();
     const int steps = std::max(600, int((end - top) / 64));
@@ -125,6 +125,13 @@ int fail(const char *what)
     return 1;
 }
 
+/// The History tests' set-up: the fake graph and fresh generation fixtures for the engine.
+class HistorySetup : public QuickTestSetup
+{
+protected:
+    void prepareEngine(QQmlEngine *) override { make<GenerationFixtures>(*services(), *hub()); }
+};
+
 QQuickItem *child(QObject *root, const char *name)
 {
     return root->findChild<QQuickItem *>(QString::fromLatin1(name));
@@ -136,11 +143,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     QGuiApplication app(argc, argv);
-    GenerationQuickTestSetup setup;
+    HistorySetup setup;
     setup.applicationAvailable();
     QQmlEngine engine;
     setup.qmlEngineAvailable(&engine);
-    auto *fixtures = qobject_cast<GenerationFixtures *>(engine.rootContext()->contextProperty(u"generations"_s).value<QObject *>());
+    GenerationFixtures *fixtures = madeBySetup<GenerationFixtures>();
     QTest::qWait(50); // the auth client's first report (nobody signed in) comes before the test's user
     fixtures->reset();
 
@@ -168,8 +175,7 @@ int main(int argc, char **argv)
     delete history;
 
     // --- status change to screen ---
-    QVariantMap first{{u"id"_s, u"live"_s}, {u"status"_s, u"pending"_s}, {u"themeName"_s, u"Live"_s},
-                      {u"createdAt"_s, QDateTime::currentDateTimeUtc()}};
+    QVariantMap first{{u"id"_s, u"live"_s}, {u"status"_s, u"pending"_s}, {u"themeName"_s, u"Live"_s}, {u"createdAt"_s, QDateTime::currentDateTimeUtc()}};
     fixtures->write(first);
     QQuickWindow *generation = load(engine, generationWindow, {{u"generation"_s, QVariant::fromValue(fixtures->make(first))}});
     if (!generation)
