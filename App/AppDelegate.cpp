@@ -8,7 +8,10 @@
 using namespace Qt::StringLiterals;
 
 AppDelegate::AppDelegate(Messaging &messaging, TikTokOpenSdk &tikTok, PushRegistration &pushRegistration, QObject *parent)
-    : QObject(parent), m_messaging(messaging), m_tikTok(tikTok), m_pushRegistration(pushRegistration)
+    : QObject(parent)
+    , m_messaging(messaging)
+    , m_tikTok(tikTok)
+    , m_pushRegistration(pushRegistration)
 {
 }
 

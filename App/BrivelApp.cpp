@@ -60,7 +60,9 @@ QCoro::Task<> addUserPushToken(QPointer<BrivelManager> hub, QString token)
 } // namespace
 
 BrivelApp::BrivelApp(AppPlatform &platform, Bundle bundle, QObject *parent)
-    : QObject(parent), m_platform(platform), m_bundle(std::move(bundle))
+    : QObject(parent)
+    , m_platform(platform)
+    , m_bundle(std::move(bundle))
 {
     m_logger = std::make_unique<Logger>(platform.crashReporter());
     platform.installAppCheckProviderFactory(std::make_unique<BrivelAppCheckProviderFactory>());

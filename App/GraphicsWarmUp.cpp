@@ -33,7 +33,9 @@ bool GraphicsWarmUp::rendersWithOpenGL()
     // A platform without OpenGL (offscreen) makes Qt Quick fall back to its software renderer,
     // which it decides as its first window is made: a window made and dropped asks it (about
     // 1 ms, now that the question above is answered).
-    { const QQuickWindow probe; }
+    {
+        const QQuickWindow probe;
+    }
     backend = QQuickWindow::sceneGraphBackend();
     return backend.isEmpty() || backend == u"rhi";
 }

@@ -9,7 +9,9 @@ namespace {
 const QString tabKey = QString::fromUtf16(selectedTabKey);
 }
 
-MainViewMV::MainViewMV(QObject *parent) : QObject(parent) {}
+MainViewMV::MainViewMV(QObject *parent)
+    : QObject(parent)
+{}
 
 SettingsStore *MainViewMV::settings() const { return m_settings; }
 

@@ -192,9 +192,7 @@ QJsonObject UiProbe::answer(const QJsonObject &request) const
     const QString op = request.value(u"op"_s).toString();
     if (op == u"window") {
         const QPoint origin = m_window->mapToGlobal(QPoint(0, 0));
-        return {{u"screenX"_s, origin.x()}, {u"screenY"_s, origin.y()}, {u"width"_s, m_window->width()},
-                {u"height"_s, m_window->height()}, {u"active"_s, m_window->isActive()},
-                {u"winId"_s, QString::number(m_window->winId())}};
+        return {{u"screenX"_s, origin.x()}, {u"screenY"_s, origin.y()}, {u"width"_s, m_window->width()}, {u"height"_s, m_window->height()}, {u"active"_s, m_window->isActive()}, {u"winId"_s, QString::number(m_window->winId())}};
     }
     if (op == u"find") {
         const QList<QQuickItem *> found = ItemProbe::findVisible(
@@ -237,8 +235,7 @@ QJsonObject UiProbe::answer(const QJsonObject &request) const
     if (op == u"focus") {
         // The item keys go to, innermost first; empty while the window has no focus.
         const QQuickItem *focused = m_window->activeFocusItem();
-        return {{u"chain"_s, QJsonArray::fromStringList(m_window->isActive() && focused ? ItemProbe::describe(focused)
-                                                                                       : QStringList())}};
+        return {{u"chain"_s, QJsonArray::fromStringList(m_window->isActive() && focused ? ItemProbe::describe(focused) : QStringList())}};
     }
     if (op == u"inputs") {
         return {{u"presses"_s, m_presses}, {u"releases"_s, m_releases}, {u"keys"_s, m_keys}, {u"wheels"_s, m_wheels}};

@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <memory>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -64,22 +63,28 @@ void probeFirstFrame(QQuickWindow *window, const LaunchClock &clock)
         if (!*shown && showsFirstScreen(window))
             *shown = true;
     });
-    QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [shown, synced] {
-        if (*shown)
-            *synced = true;
-    }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window, [shown, synced] {
+            if (*shown)
+                *synced = true;
+        },
+        Qt::DirectConnection);
     auto reported = std::make_shared<std::atomic<bool>>(false);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, target, synced, reported, &clock] {
-        if (!*synced || reported->exchange(true))
-            return;
-        std::printf("first frame after %.0f ms\n", clock.elapsedMilliseconds());
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(window, [window, target] {
-            if (target.endsWith(u".png"_s))
-                window->grabWindow().save(target);
-            QCoreApplication::quit();
-        }, Qt::QueuedConnection);
-    }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [window, target, synced, reported, &clock] {
+            if (!*synced || reported->exchange(true))
+                return;
+            std::printf("first frame after %.0f ms\n", clock.elapsedMilliseconds());
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(
+                window, [window, target] {
+                    if (target.endsWith(u".png"_s))
+                        window->grabWindow().save(target);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 } // namespace
@@ -131,8 +136,9 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
 
     engine.setInitialProperties({{u"app"_s, QVariant::fromValue(app.get())}, {u"visible"_s, false}});
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
+        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(mainUrl);
     auto *window = engine.rootObjects().isEmpty()
         ? nullptr

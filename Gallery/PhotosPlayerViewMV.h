@@ -51,7 +51,12 @@ class PhotosPlayerViewMV : public ScreenViewModel
 public:
     /// No share image (sharing off or nothing selected), one on its way, ready, or the selected
     /// image could not be loaded.
-    enum ShareImageState { NoShareImage, Preparing, Ready, Failed };
+    enum ShareImageState {
+        NoShareImage,
+        Preparing,
+        Ready,
+        Failed
+    };
     Q_ENUM(ShareImageState)
 
     explicit PhotosPlayerViewMV(QObject *parent = nullptr);

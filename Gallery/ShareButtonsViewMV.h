@@ -27,7 +27,12 @@ class ShareButtonsViewMV : public ScreenViewModel
 
 public:
     /// The four buttons, in their order.
-    enum Target { Snapchat, TikTok, Instagram, ShareSheet };
+    enum Target {
+        Snapchat,
+        TikTok,
+        Instagram,
+        ShareSheet
+    };
     Q_ENUM(Target)
 
     explicit ShareButtonsViewMV(QObject *parent = nullptr);

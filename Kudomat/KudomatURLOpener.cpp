@@ -3,7 +3,9 @@
 #include <QDesktopServices>
 #include <QTimer>
 
-KudomatURLOpener::KudomatURLOpener(QObject *parent) : QObject(parent) {}
+KudomatURLOpener::KudomatURLOpener(QObject *parent)
+    : QObject(parent)
+{}
 
 void KudomatURLOpener::open(QUrl url, Completion completion)
 {

@@ -71,7 +71,12 @@ class KudomatViewMV : public QObject
     Q_PROPERTY(QString notNowButtonText READ notNowButtonText CONSTANT)
 
 public:
-    enum Step { Question, Thanks, Review, Goodbye };
+    enum Step {
+        Question,
+        Thanks,
+        Review,
+        Goodbye
+    };
     Q_ENUM(Step)
 
     explicit KudomatViewMV(QObject *parent = nullptr);

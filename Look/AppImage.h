@@ -14,13 +14,30 @@
 /// flavour; every case but the three app icons is a template (only its shape counts, it takes
 /// the colour of the place that shows it).
 enum class AppImage {
-    appIcon, appIconQuovix, appIconBrivel,
-    close, options, arrowRight, arrowLeft,
-    petIcon, heroIcon, historicIcon, homeIcon,
-    checkmark, checkmarkCircleFill, checkmarkCircle,
-    emptyList, paw, hero, pet,
-    snapchat, tiktok, instagram, shareMore,
-    watermark, watermarkSdxl,
+    appIcon,
+    appIconQuovix,
+    appIconBrivel,
+    close,
+    options,
+    arrowRight,
+    arrowLeft,
+    petIcon,
+    heroIcon,
+    historicIcon,
+    homeIcon,
+    checkmark,
+    checkmarkCircleFill,
+    checkmarkCircle,
+    emptyList,
+    paw,
+    hero,
+    pet,
+    snapchat,
+    tiktok,
+    instagram,
+    shareMore,
+    watermark,
+    watermarkSdxl,
 };
 
 /// Every case, in declaration order.

@@ -21,8 +21,11 @@ struct Face
 const QList<Face> &faces()
 {
     static const QList<Face> list = {
-        {u"Light"_s, QFont::Light},     {u"Regular"_s, QFont::Normal}, {u"Medium"_s, QFont::Medium},
-        {u"SemiBold"_s, QFont::DemiBold}, {u"Bold"_s, QFont::Bold},
+        {u"Light"_s, QFont::Light},
+        {u"Regular"_s, QFont::Normal},
+        {u"Medium"_s, QFont::Medium},
+        {u"SemiBold"_s, QFont::DemiBold},
+        {u"Bold"_s, QFont::Bold},
     };
     return list;
 }

@@ -105,7 +105,7 @@ QSize Look::imageSize(const QString &name) const
 QUrl Look::imageSource(const QString &name, const QColor &color, const QString &renderingMode) const
 {
     const bool tinted = renderingMode == u"template"
-                        || (renderingMode != u"original" && isTemplateImage(name));
+        || (renderingMode != u"original" && isTemplateImage(name));
     QString url = u"image://"_s + QStringView(AppImageProvider::providerId).toString() + u'/' + name;
     if (tinted && color.isValid())
         url += u"?tint="_s + color.name(QColor::HexArgb).mid(1);

@@ -4,7 +4,6 @@
 #include "Look/TypeScale.h"
 #include "Platform/UI/BarAppearance.h"
 
-
 QColor NavigationBarTheme::foregroundColor(Flavour flavour)
 {
     // The texts' colour: white, not black, over the Quovix flavour's black background.

@@ -26,7 +26,10 @@ public:
 namespace TabItemsQml {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(TabItems)
-enum Value { Home = rawValue(TabItems::home), Generations = rawValue(TabItems::generations), Albums = rawValue(TabItems::albums) };
+enum Value {
+    Home = rawValue(TabItems::home),
+    Generations = rawValue(TabItems::generations),
+    Albums = rawValue(TabItems::albums)
+};
 Q_ENUM_NS(Value)
 } // namespace TabItemsQml
-

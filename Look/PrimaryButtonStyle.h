@@ -13,9 +13,17 @@ class PrimaryButtonStyle
 {
 public:
     /// The five colour schemes, in this order.
-    enum class Scheme { primary, secondary, tertiary, clear, alert };
+    enum class Scheme {
+        primary,
+        secondary,
+        tertiary,
+        clear,
+        alert
+    };
 
-    explicit PrimaryButtonStyle(Scheme scheme) : m_scheme(scheme) {}
+    explicit PrimaryButtonStyle(Scheme scheme)
+        : m_scheme(scheme)
+    {}
     [[nodiscard]] Scheme scheme() const { return m_scheme; }
 
     /// Fill of the capsule.

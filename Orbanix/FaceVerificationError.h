@@ -11,7 +11,12 @@
 class FaceVerificationError : public ServiceError
 {
 public:
-    enum class Case { ImageNotFound, NoFace, MultipleFaces, DataConversionFailed };
+    enum class Case {
+        ImageNotFound,
+        NoFace,
+        MultipleFaces,
+        DataConversionFailed
+    };
 
     explicit FaceVerificationError(Case errorCase);
 

@@ -8,7 +8,10 @@
 
 using namespace Qt::StringLiterals;
 
-Logger::Logger(CrashReporter &crashReporter, QObject *parent) : QObject(parent), m_crashReporter(crashReporter) {}
+Logger::Logger(CrashReporter &crashReporter, QObject *parent)
+    : QObject(parent)
+    , m_crashReporter(crashReporter)
+{}
 
 void Logger::log(const QString &function, const std::exception &error, const QList<Output> &outputs)
 {

@@ -19,7 +19,11 @@ class Logger : public QObject
 
 public:
     /// Where a logged error goes.
-    enum class Output { Console, Alert, Crashlytics };
+    enum class Output {
+        Console,
+        Alert,
+        Crashlytics
+    };
     Q_ENUM(Output)
 
     /// An error as the alert channel holds it. Its description is the wrapped error's own text.

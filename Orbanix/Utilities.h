@@ -26,7 +26,16 @@ namespace Orbanix {
                                                  const DeviceInfo &device = DeviceInfo::current());
 
 /// How a decoded photo's pixels must be turned to stand upright.
-enum class ImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, LeftMirrored, RightMirrored };
+enum class ImageOrientation {
+    Up,
+    Down,
+    Left,
+    Right,
+    UpMirrored,
+    DownMirrored,
+    LeftMirrored,
+    RightMirrored
+};
 
 /// The picture with upright pixel data; the image itself when already upright or when it cannot
 /// be redrawn. Mirrored orientations other than UpMirrored get no extra flip.

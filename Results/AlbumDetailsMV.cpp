@@ -6,7 +6,6 @@
 #include "Look/BrivelAlertState.h"
 #include "Results/ResultsLog.h"
 
-
 using namespace Qt::StringLiterals;
 
 AlbumDetailsMV::AlbumDetailsMV(QObject *parent)

@@ -7,7 +7,9 @@
 
 #include <QTimer>
 
-OnboardingViewMV::OnboardingViewMV(QObject *parent) : ScreenViewModel(parent) {}
+OnboardingViewMV::OnboardingViewMV(QObject *parent)
+    : ScreenViewModel(parent)
+{}
 
 AdjustManager *OnboardingViewMV::adManager() const { return m_adManager; }
 StoreReview *OnboardingViewMV::requestReview() const { return m_requestReview; }

@@ -2,7 +2,9 @@
 
 #include "Themes/ThemeTexts.h"
 
-ThemeCardViewMV::ThemeCardViewMV(QObject *parent) : QObject(parent) {}
+ThemeCardViewMV::ThemeCardViewMV(QObject *parent)
+    : QObject(parent)
+{}
 
 void ThemeCardViewMV::setTheme(const Theme &theme)
 {

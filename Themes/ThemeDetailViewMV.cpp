@@ -5,7 +5,9 @@
 
 #include <QSet>
 
-ThemeDetailViewMV::ThemeDetailViewMV(QObject *parent) : ScreenViewModel(parent) {}
+ThemeDetailViewMV::ThemeDetailViewMV(QObject *parent)
+    : ScreenViewModel(parent)
+{}
 
 void ThemeDetailViewMV::setTheme(const Theme &theme)
 {

@@ -249,9 +249,11 @@ int main(int argc, char **argv)
     }
     const double bareTime = median(bare);
     std::printf("\nalbum import of a 6000 x 8000 photo with orientation 6 (%d runs), beside bare Qt doing the "
-                "same work at once (QImageReader upright, preview scale, crop, 1024 scale):\n", Runs);
+                "same work at once (QImageReader upright, preview scale, crop, 1024 scale):\n",
+                Runs);
     Bench::printFigure("photo import: pick to 1024 x 1024 in the album (decode, orientation, checks, crop, analysis; "
-                       "median)", median(imports), "bare decode and scale", bareTime, "1.3x");
+                       "median)",
+                       median(imports), "bare decode and scale", bareTime, "1.3x");
     Bench::printFigure("photo import: longest GUI-thread step", importing.longestEvent, "bare decode and scale on the GUI thread",
                        bareTime, "under 16 ms");
     std::printf("  the meter's floor, an idle event loop as long: longest step %.1f ms; longest event-loop gap %.1f ms "

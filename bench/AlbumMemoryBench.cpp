@@ -99,8 +99,7 @@ int runFlavour(Flavour flavour)
     Cloud::BackendOptions options;
     options.trainingDelay = std::chrono::milliseconds(200);
     options.generationDelay = std::chrono::milliseconds(300);
-    options.remoteConfigSeed = QJsonObject{{u"request_training_per_week"_s, 1}, {u"request_generation_per_week"_s, 1},
-                                           {u"album_minimum_images"_s, 3}, {u"version_number_in_review"_s, u""_s}};
+    options.remoteConfigSeed = QJsonObject{{u"request_training_per_week"_s, 1}, {u"request_generation_per_week"_s, 1}, {u"album_minimum_images"_s, 3}, {u"version_number_in_review"_s, u""_s}};
     options.subject = flavour == Flavour::Brivel ? Cloud::PortraitSubject::Pet : Cloud::PortraitSubject::Person;
     const Bundle bundle(bundlePrefix(flavour) + u".ios"_s);
     LocalCoreGraph core(folder.filePath(u"cloud"_s), options, bundle);
@@ -108,7 +107,7 @@ int runFlavour(Flavour flavour)
     if (!Bench::await(core.hub.prepareUser()) || !core.auth.userId())
         qFatal("nobody could sign in");
     waitUntil([&] { return core.hub.userAlbums() && core.hub.userGenerations() && core.hub.featuredThemes()
-                           && !core.hub.featuredThemes()->isEmpty(); });
+                        && !core.hub.featuredThemes()->isEmpty(); });
     settle();
     const double idle = Bench::residentBytes();
 
@@ -165,11 +164,17 @@ int runFlavour(Flavour flavour)
 
     const double held = double(albumBytes) / Bench::MB;
     std::printf("\n%s: resident %.0f MB idle (signed in, catalogue loaded); the album holds %d crops of 1024 x 1024, "
-                "%.1f MB\n", name, idle / Bench::MB, Photos, held);
+                "%.1f MB\n",
+                name, idle / Bench::MB, Photos, held);
     char what[200];
     char target[64];
     std::snprintf(target, sizeof target, "at most %.0f MB above idle", TargetMB);
-    const struct { const char *when; double bytes; bool targeted; } figures[] = {
+    const struct
+    {
+        const char *when;
+        double bytes;
+        bool targeted;
+    } figures[] = {
         {"8 photos in the album", withAlbum, false},
         {"album made (flow closed)", albumMade, true},
         {"after a generation", generated, true},

@@ -13,7 +13,8 @@ namespace Bench {
 /// `value` in `unit` with as many decimals as a figure of its size needs.
 inline std::string amount(double value, const char *unit)
 {
-    const int decimals = std::abs(value) < 1 ? 3 : std::abs(value) < 100 ? 1 : 0;
+    const int decimals = std::abs(value) < 1 ? 3 : std::abs(value) < 100 ? 1
+                                                                         : 0;
     char text[64];
     std::snprintf(text, sizeof text, "%.*f %s", decimals, value, unit);
     return text;

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <string>
 
-
 namespace Bench {
 
 /// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes; 0 when absent.

@@ -45,8 +45,7 @@ std::vector<HaarCascade::Hit> detectIn(const HaarCascade &cascade, const GreyIma
 VisionObservation observation(const GreyImage &grey, const HaarCascade::Hit &hit, const QString &label,
                               const HaarCascade::Search &search)
 {
-    return {normalizedBoundingBox(grey.toOriginal(hit.box), grey.originalSize), label,
-            HaarCascade::confidence(hit, search), {}};
+    return {normalizedBoundingBox(grey.toOriginal(hit.box), grey.originalSize), label, HaarCascade::confidence(hit, search), {}};
 }
 
 } // namespace

@@ -137,8 +137,7 @@ public:
         };
         QList<Row> rows;
         while (sqlite3_step(m_newest) == SQLITE_ROW) {
-            Row row{text(0), text(1), text(4), text(5), text(6), text(7), sqlite3_column_int64(m_newest, 2),
-                    sqlite3_column_int(m_newest, 3), sqlite3_column_int(m_newest, 8) != 0, {}};
+            Row row{text(0), text(1), text(4), text(5), text(6), text(7), sqlite3_column_int64(m_newest, 2), sqlite3_column_int(m_newest, 3), sqlite3_column_int(m_newest, 8) != 0, {}};
             for (const QString &url : text(9).split(u'\n', Qt::SkipEmptyParts))
                 row.outputImageUrls.append(QUrl(url));
             rows.append(std::move(row));

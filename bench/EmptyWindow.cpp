@@ -25,7 +25,9 @@ namespace {
 class SwatchProvider : public QQuickImageProvider
 {
 public:
-    SwatchProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    SwatchProvider()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    {}
 
     QImage requestImage(const QString &, QSize *size, const QSize &) override
     {

@@ -51,7 +51,7 @@ std::string summary(const std::vector<VisionObservation> &faces)
         + std::to_string(eyes) + (eyes == 1 ? " eye" : " eyes") + (mouths ? " and a mouth" : " and no mouth");
 }
 
-template <typename Detector, typename... Arguments>
+template<typename Detector, typename... Arguments>
 void warm(benchmark::State &state, Arguments... arguments)
 {
     const QImage &photo = photos().at(std::size_t(state.range(0))).image;
@@ -63,7 +63,7 @@ void warm(benchmark::State &state, Arguments... arguments)
     }
 }
 
-template <typename Detector, typename... Arguments>
+template<typename Detector, typename... Arguments>
 void cold(benchmark::State &state, Arguments... arguments)
 {
     const QImage &photo = photos().at(std::size_t(state.range(0))).image;

@@ -14,14 +14,18 @@
 /// when BRIVEL_FIRST_FRAME names a .png file, then quits. `clock` outlives the event loop.
 inline void reportFirstFrame(QQuickWindow *window, const LaunchClock &clock)
 {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&clock, window] {
-        std::printf("first frame after %.0f ms\n", clock.elapsedMilliseconds());
-        std::fflush(stdout);
-        const QString target = qEnvironmentVariable("BRIVEL_FIRST_FRAME");
-        QMetaObject::invokeMethod(window, [window, target] {
-            if (target.endsWith(QLatin1String(".png")))
-                window->grabWindow().save(target);
-            QCoreApplication::quit();
-        }, Qt::QueuedConnection);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&clock, window] {
+            std::printf("first frame after %.0f ms\n", clock.elapsedMilliseconds());
+            std::fflush(stdout);
+            const QString target = qEnvironmentVariable("BRIVEL_FIRST_FRAME");
+            QMetaObject::invokeMethod(
+                window, [window, target] {
+                    if (target.endsWith(QLatin1String(".png")))
+                        window->grabWindow().save(target);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::SingleShotConnection);
 }

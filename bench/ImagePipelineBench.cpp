@@ -32,7 +32,9 @@ namespace {
 class MemoryFetcher final : public ImageFetcher
 {
 public:
-    explicit MemoryFetcher(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    explicit MemoryFetcher(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {}
     QCoro::Task<QByteArray> fetch(QUrl, qint64) override { co_return QByteArray(m_bytes); } // a copy: co_return of an lvalue moves from it
 
 private:
@@ -163,17 +165,17 @@ int main(int argc, char **argv)
     bool sound = true;
     constexpr int rounds = 40;
     const std::vector<Bench::Timing> timing = Bench::interleaved(rounds, {
-        [&] { sound = !QImageReader(f.path).read().isNull() && sound; },
-        [&] { sound = !decoder.decode(bytes).oriented().isNull() && sound; },
-        [&] {
-            f.pipeline->removeAllFromMemory();
-            sound = !loadAndWait(*f.pipeline, f.fileUrl).isNull() && sound;
-        },
-        [&] {
-            f.pipeline->removeAllFromMemory();
-            sound = !loadAndWait(*f.pipeline, f.networkUrl).isNull() && sound;
-        },
-    });
+                                                                             [&] { sound = !QImageReader(f.path).read().isNull() && sound; },
+                                                                             [&] { sound = !decoder.decode(bytes).oriented().isNull() && sound; },
+                                                                             [&] {
+                                                                                 f.pipeline->removeAllFromMemory();
+                                                                                 sound = !loadAndWait(*f.pipeline, f.fileUrl).isNull() && sound;
+                                                                             },
+                                                                             [&] {
+                                                                                 f.pipeline->removeAllFromMemory();
+                                                                                 sound = !loadAndWait(*f.pipeline, f.networkUrl).isNull() && sound;
+                                                                             },
+                                                                         });
     if (!sound) {
         std::fprintf(stderr, "the photo does not load\n");
         return 1;

@@ -70,7 +70,8 @@ int main(int argc, char **argv)
     constexpr int rounds = 40;
     const PhotoDecoder decoder;
     std::printf("photo decoder beside QImageReader decoding the same 1024 x 1024 picture from memory, "
-                "medians of %d interleaved rounds:\n", rounds);
+                "medians of %d interleaved rounds:\n",
+                rounds);
     for (size_t i = 0; i < samples().size(); ++i) {
         const Sample &sample = samples().at(i);
         bool sound = true;

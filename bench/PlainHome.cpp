@@ -25,7 +25,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,7 +33,9 @@ namespace {
 class IconProvider : public QQuickImageProvider
 {
 public:
-    IconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    IconProvider()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    {}
 
     QImage requestImage(const QString &id, QSize *size, const QSize &) override
     {
@@ -56,7 +57,9 @@ public:
 class CardProvider : public QQuickImageProvider
 {
 public:
-    CardProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    CardProvider()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    {}
 
     QImage requestImage(const QString &id, QSize *size, const QSize &) override
     {

@@ -29,7 +29,17 @@ using Cloud::Value;
 namespace {
 
 /// What a document field holds when it is well formed.
-enum class Kind { Text, AlbumStatus, GenerationStatus, Timestamp, Flag, Count, Texts, Addresses, Reply };
+enum class Kind {
+    Text,
+    AlbumStatus,
+    GenerationStatus,
+    Timestamp,
+    Flag,
+    Count,
+    Texts,
+    Addresses,
+    Reply
+};
 
 struct Field
 {
@@ -39,20 +49,11 @@ struct Field
 
 // The documents and replies the app reads, field by field.
 const QList<QList<Field>> shapes = {
-    {{u"created_at"_s, Kind::Timestamp}, {u"album_class"_s, Kind::Text}, {u"id"_s, Kind::Text},
-     {u"name"_s, Kind::Text}, {u"status"_s, Kind::AlbumStatus}, {u"user_id"_s, Kind::Text},
-     {u"image_urls"_s, Kind::Texts}},
-    {{u"album_id"_s, Kind::Text}, {u"created_at"_s, Kind::Timestamp}, {u"id"_s, Kind::Text},
-     {u"output_image_urls"_s, Kind::Addresses}, {u"status"_s, Kind::GenerationStatus}, {u"theme_id"_s, Kind::Text},
-     {u"theme_name"_s, Kind::Text}, {u"user_id"_s, Kind::Text}, {u"featured"_s, Kind::Flag}},
-    {{u"created_at"_s, Kind::Timestamp}, {u"id"_s, Kind::Text}, {u"description"_s, Kind::Text},
-     {u"collection"_s, Kind::Text}, {u"disabled"_s, Kind::Flag}, {u"featured"_s, Kind::Flag}, {u"name"_s, Kind::Text},
-     {u"order"_s, Kind::Count}, {u"sample_image_urls"_s, Kind::Addresses}},
-    {{u"created_at"_s, Kind::Timestamp}, {u"id"_s, Kind::Text}, {u"name"_s, Kind::Text}, {u"disabled"_s, Kind::Flag},
-     {u"order"_s, Kind::Count}},
-    {{u"created_at"_s, Kind::Timestamp}, {u"user_id"_s, Kind::Text}, {u"device_model"_s, Kind::Text},
-     {u"device_name"_s, Kind::Text}, {u"os_name"_s, Kind::Text}, {u"os_version"_s, Kind::Text},
-     {u"app_version"_s, Kind::Text}},
+    {{u"created_at"_s, Kind::Timestamp}, {u"album_class"_s, Kind::Text}, {u"id"_s, Kind::Text}, {u"name"_s, Kind::Text}, {u"status"_s, Kind::AlbumStatus}, {u"user_id"_s, Kind::Text}, {u"image_urls"_s, Kind::Texts}},
+    {{u"album_id"_s, Kind::Text}, {u"created_at"_s, Kind::Timestamp}, {u"id"_s, Kind::Text}, {u"output_image_urls"_s, Kind::Addresses}, {u"status"_s, Kind::GenerationStatus}, {u"theme_id"_s, Kind::Text}, {u"theme_name"_s, Kind::Text}, {u"user_id"_s, Kind::Text}, {u"featured"_s, Kind::Flag}},
+    {{u"created_at"_s, Kind::Timestamp}, {u"id"_s, Kind::Text}, {u"description"_s, Kind::Text}, {u"collection"_s, Kind::Text}, {u"disabled"_s, Kind::Flag}, {u"featured"_s, Kind::Flag}, {u"name"_s, Kind::Text}, {u"order"_s, Kind::Count}, {u"sample_image_urls"_s, Kind::Addresses}},
+    {{u"created_at"_s, Kind::Timestamp}, {u"id"_s, Kind::Text}, {u"name"_s, Kind::Text}, {u"disabled"_s, Kind::Flag}, {u"order"_s, Kind::Count}},
+    {{u"created_at"_s, Kind::Timestamp}, {u"user_id"_s, Kind::Text}, {u"device_model"_s, Kind::Text}, {u"device_name"_s, Kind::Text}, {u"os_name"_s, Kind::Text}, {u"os_version"_s, Kind::Text}, {u"app_version"_s, Kind::Text}},
     {{u"success"_s, Kind::Flag}, {u"data"_s, Kind::Reply}},
 };
 

@@ -56,7 +56,7 @@ std::optional<QUrl> page(const Bundle &bundle, const QString &path)
 {
     const QVariant value = bundle.computedOnce(u"page:"_s + path, [&bundle, &path] {
         const QString site = bundleHasPrefix(bundle, Flavour::Brivel) ? text(BuildSettings::brivelWebsite)
-                                                                       : text(BuildSettings::quovixWebsite);
+                                                                      : text(BuildSettings::quovixWebsite);
         const auto url = parseUrlStrictly(site + path);
         return url ? QVariant(*url) : QVariant();
     });

@@ -8,7 +8,10 @@
 
 /// The two products built from this code base. The running one is told by the prefix of the
 /// bundle identifier, asked afresh at every read; every value here may be read from any thread.
-enum class Flavour { Quovix, Brivel };
+enum class Flavour {
+    Quovix,
+    Brivel
+};
 
 /// The bundle-identifier prefix of a flavour (a build setting).
 [[nodiscard]] QString bundlePrefix(Flavour flavour);

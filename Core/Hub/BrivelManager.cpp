@@ -113,11 +113,11 @@ void BrivelManager::startFeeds()
              std::function<Reactive::Publisher<QList<Collection>>(const QString &)>(
                  [&db](const QString &) { return db.collectionsPublisher(); }));
     m_generationsFeed = makeFeed(&BrivelManager::m_userGenerations, &BrivelManager::userGenerationsChanged,
-             std::function<Reactive::Publisher<QList<Generation>>(const QString &)>(
-                 [&db](const QString &userId) { return db.generationsPublisher(userId); }));
+                                 std::function<Reactive::Publisher<QList<Generation>>(const QString &)>(
+                                     [&db](const QString &userId) { return db.generationsPublisher(userId); }));
     m_albumsFeed = makeFeed(&BrivelManager::m_userAlbums, &BrivelManager::userAlbumsChanged,
-             std::function<Reactive::Publisher<QList<Album>>(const QString &)>(
-                 [&db](const QString &userId) { return db.albumsPublisher(userId); }));
+                            std::function<Reactive::Publisher<QList<Album>>(const QString &)>(
+                                [&db](const QString &userId) { return db.albumsPublisher(userId); }));
 
     m_userIdSubscription = m_authenticationService.userIdPublisher().sink(
         [this](const std::optional<QString> &userId) { onUserId(userId); });

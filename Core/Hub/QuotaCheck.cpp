@@ -7,7 +7,10 @@
 
 namespace {
 
-enum class Quota { Training, Generation };
+enum class Quota {
+    Training,
+    Generation
+};
 
 bool listLoaded(const BrivelManager &hub, Quota quota)
 {

@@ -8,7 +8,11 @@
 class BrivelManager;
 
 /// A weekly-quota answer that keeps "not known yet" apart from "over the limit".
-enum class QuotaAnswer { Allowed, OverLimit, Unknown };
+enum class QuotaAnswer {
+    Allowed,
+    OverLimit,
+    Unknown
+};
 
 /// How long a quota check waits for the user's list to arrive: a list that is on its way
 /// arrives within moments, and a tap must not wait the cloud call's time-out for one that never

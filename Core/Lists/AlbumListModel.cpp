@@ -24,7 +24,8 @@ constexpr std::array<RoleSpec<Album>, 9> AlbumListModel::roleTable()
     }};
 }
 
-AlbumListModel::AlbumListModel(QObject *parent) : TypedRecordListModel(roleNamesOf(roleTable()), parent)
+AlbumListModel::AlbumListModel(QObject *parent)
+    : TypedRecordListModel(roleNamesOf(roleTable()), parent)
 {
     static_assert(roleTable().size() == StatusColorRole - IdRole + 1, "one entry a role");
     static_assert(showsEachKeyOnce(roleTable()), "every key of the record has its role");

@@ -16,7 +16,8 @@ constexpr std::array<RoleSpec<Collection>, 5> CollectionListModel::roleTable()
     }};
 }
 
-CollectionListModel::CollectionListModel(QObject *parent) : TypedRecordListModel(roleNamesOf(roleTable()), parent)
+CollectionListModel::CollectionListModel(QObject *parent)
+    : TypedRecordListModel(roleNamesOf(roleTable()), parent)
 {
     static_assert(roleTable().size() == CreatedAtRole - IdRole + 1, "one entry a role");
     static_assert(showsEachKeyOnce(roleTable()), "every key of the record has its role");

@@ -30,7 +30,8 @@ constexpr std::array<RoleSpec<Generation>, 10> GenerationListModel::roleTable()
     }};
 }
 
-GenerationListModel::GenerationListModel(QObject *parent) : TypedRecordListModel(roleNamesOf(roleTable()), parent)
+GenerationListModel::GenerationListModel(QObject *parent)
+    : TypedRecordListModel(roleNamesOf(roleTable()), parent)
 {
     static_assert(roleTable().size() == FeaturedRole - IdRole + 1, "one entry a role");
     static_assert(showsEachKeyOnce(roleTable()), "every key of the record has its role");

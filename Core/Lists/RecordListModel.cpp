@@ -13,7 +13,7 @@ namespace {
 QList<bool> longestIncreasing(const QList<int> &ranks)
 {
     const qsizetype n = ranks.size();
-    QList<qsizetype> tails;         // position ending the best run of each length
+    QList<qsizetype> tails; // position ending the best run of each length
     QList<qsizetype> previous(n, -1);
     for (qsizetype i = 0; i < n; ++i) {
         const auto at = std::lower_bound(tails.cbegin(), tails.cend(), ranks[i],

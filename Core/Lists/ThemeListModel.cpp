@@ -26,7 +26,8 @@ constexpr std::array<RoleSpec<Theme>, 10> ThemeListModel::roleTable()
     }};
 }
 
-ThemeListModel::ThemeListModel(QObject *parent) : TypedRecordListModel(roleNamesOf(roleTable()), parent)
+ThemeListModel::ThemeListModel(QObject *parent)
+    : TypedRecordListModel(roleNamesOf(roleTable()), parent)
 {
     static_assert(roleTable().size() == FirstSampleImageUrlRole - IdRole + 1, "one entry a role");
     static_assert(showsEachKeyOnce(roleTable()), "every key of the record has its role");

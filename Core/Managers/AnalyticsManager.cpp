@@ -4,7 +4,10 @@
 
 using namespace Qt::StringLiterals;
 
-AnalyticsManager::AnalyticsManager(AnalyticsClient &analytics, QObject *parent) : QObject(parent), m_analytics(analytics) {}
+AnalyticsManager::AnalyticsManager(AnalyticsClient &analytics, QObject *parent)
+    : QObject(parent)
+    , m_analytics(analytics)
+{}
 
 void AnalyticsManager::logEvent(const QString &name, const std::optional<QVariantMap> &parameters)
 {

@@ -13,7 +13,12 @@ class AnalyticsManager : public QObject
     Q_OBJECT
 public:
     /// Where a share went, for the "share" event's "type".
-    enum class ShareType { snapchat, tiktok, instagram, other };
+    enum class ShareType {
+        snapchat,
+        tiktok,
+        instagram,
+        other
+    };
     Q_ENUM(ShareType)
 
     /// `analytics` must outlive the manager.

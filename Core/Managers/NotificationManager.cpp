@@ -66,10 +66,12 @@ void NotificationManager::refreshAuthorizationStatus()
         // The centre may answer on any thread: assign on ours.
         if (!self)
             return;
-        QMetaObject::invokeMethod(self.data(), [self, status] {
-            if (self)
-                self->setAuthorizationStatus(fromCenter(status));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self.data(), [self, status] {
+                if (self)
+                    self->setAuthorizationStatus(fromCenter(status));
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -24,7 +24,11 @@ class NotificationManager : public QObject, public NotificationCenterDelegate, p
     Q_PROPERTY(AuthorizationStatus authorizationStatus READ authorizationStatusValue NOTIFY authorizationStatusAssigned)
 
 public:
-    enum class AuthorizationStatus { NotDetermined, Denied, Authorized };
+    enum class AuthorizationStatus {
+        NotDetermined,
+        Denied,
+        Authorized
+    };
     Q_ENUM(AuthorizationStatus)
 
     /// Becomes the delegate of `center` and `messaging`, and refreshes the status now and on

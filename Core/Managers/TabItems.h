@@ -6,7 +6,11 @@
 #include <optional>
 
 /// The three tabs of the main view. The raw values are what the "selectedTab" setting stores.
-enum class TabItems { home = 0, generations = 1, albums = 2 };
+enum class TabItems {
+    home = 0,
+    generations = 1,
+    albums = 2
+};
 
 /// Every tab, in the order of the bar's buttons.
 inline constexpr std::array<TabItems, 3> allTabItems{TabItems::home, TabItems::generations, TabItems::albums};

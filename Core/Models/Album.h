@@ -32,13 +32,25 @@ struct Album
     Q_PROPERTY(QColor statusColor READ statusColorValue)
 
 public:
-    enum class Status { New, Pending, Trained, Failed };
+    enum class Status {
+        New,
+        Pending,
+        Trained,
+        Failed
+    };
     /// The record's keys, in field order; each key's text is the field name.
-    enum class CodingKeys { createdAt, albumClass, id, name, status, userId, imageUrls };
+    enum class CodingKeys {
+        createdAt,
+        albumClass,
+        id,
+        name,
+        status,
+        userId,
+        imageUrls
+    };
     /// The keys' texts, in CodingKeys order; a list model over albums shows each key in one role.
     static constexpr std::u16string_view keyTexts[] = {
-        u"createdAt", u"albumClass", u"id", u"name", u"status", u"userId", u"imageUrls"
-    };
+        u"createdAt", u"albumClass", u"id", u"name", u"status", u"userId", u"imageUrls"};
 
     /// Filled by the server when the document is committed; absent until then.
     std::optional<Cloud::Timestamp> createdAt;

@@ -6,7 +6,11 @@
 class BrivelError : public ServiceError
 {
 public:
-    enum class Case { tikTok, unavailableCloudFunction, cloudFunctionFailed };
+    enum class Case {
+        tikTok,
+        unavailableCloudFunction,
+        cloudFunctionFailed
+    };
 
     /// The TikTok share kit failed; the description is the kit's message alone.
     [[nodiscard]] static BrivelError tikTok(int errCode, QString errString);

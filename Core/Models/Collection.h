@@ -20,7 +20,13 @@ struct Collection
 
 public:
     /// The record's keys, in field order; each key's text is the field name.
-    enum class CodingKeys { createdAt, id, name, disabled, order };
+    enum class CodingKeys {
+        createdAt,
+        id,
+        name,
+        disabled,
+        order
+    };
     /// The keys' texts, in CodingKeys order; a list model over collections shows each key in one role.
     static constexpr std::u16string_view keyTexts[] = {u"createdAt", u"id", u"name", u"disabled", u"order"};
 

@@ -9,7 +9,9 @@
 /// A callable's reply that says whether it succeeded.
 struct SuccessResponse
 {
-    enum class CodingKeys { success };
+    enum class CodingKeys {
+        success
+    };
     bool success = false;
 
     friend bool operator==(const SuccessResponse &, const SuccessResponse &) = default;
@@ -20,7 +22,9 @@ struct SuccessResponse
 /// The "data" of a generation reply.
 struct GenerateImagesResponseData
 {
-    enum class CodingKeys { generationId };
+    enum class CodingKeys {
+        generationId
+    };
     /// The new generation's document id; absent when the key is missing or null.
     std::optional<QString> generationId;
 
@@ -31,7 +35,10 @@ struct GenerateImagesResponseData
 /// The reply of "GenerateImagesFromAlbum".
 struct GenerateImagesResponse
 {
-    enum class CodingKeys { success, data };
+    enum class CodingKeys {
+        success,
+        data
+    };
     bool success = false;
     GenerateImagesResponseData data;
 

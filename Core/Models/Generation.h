@@ -28,14 +28,28 @@ struct Generation
     Q_PROPERTY(bool featured READ isFeatured)
 
 public:
-    enum class Status { New, Pending, Success, Failed };
+    enum class Status {
+        New,
+        Pending,
+        Success,
+        Failed
+    };
     /// The record's keys, in field order; each key's text is the field name.
-    enum class CodingKeys { albumId, createdAt, id, outputImageUrls, status, themeId, themeName, userId, featured };
+    enum class CodingKeys {
+        albumId,
+        createdAt,
+        id,
+        outputImageUrls,
+        status,
+        themeId,
+        themeName,
+        userId,
+        featured
+    };
     /// The keys' texts, in CodingKeys order; a list model over generations shows each key in one role.
     static constexpr std::u16string_view keyTexts[] = {
         u"albumId", u"createdAt", u"id", u"outputImageUrls", u"status", u"themeId", u"themeName", u"userId",
-        u"featured"
-    };
+        u"featured"};
 
     QString albumId;
     std::optional<Cloud::Timestamp> createdAt;

@@ -30,7 +30,7 @@ QString failureText(RecordReadError::Failure failure)
 
 RecordReadError::RecordReadError(QString key, Failure failure, QString detail)
     : ServiceError(u"%1 for key \"%2\"%3"_s.arg(failureText(failure), key,
-                                                   detail.isEmpty() ? QString() : u": "_s + detail),
+                                                detail.isEmpty() ? QString() : u": "_s + detail),
                    u"decoding"_s, int(failure))
     , m_key(std::move(key))
     , m_failure(failure)

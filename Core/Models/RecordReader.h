@@ -20,7 +20,12 @@
 class RecordReadError : public ServiceError
 {
 public:
-    enum class Failure { MissingKey, NullValue, WrongType, InvalidValue };
+    enum class Failure {
+        MissingKey,
+        NullValue,
+        WrongType,
+        InvalidValue
+    };
 
     RecordReadError(QString key, Failure failure, QString detail = {});
     /// The record key that failed ("createdAt").
@@ -40,7 +45,9 @@ private:
 class RecordReader
 {
 public:
-    explicit RecordReader(const Cloud::FieldMap &fields) : m_fields(fields) {}
+    explicit RecordReader(const Cloud::FieldMap &fields)
+        : m_fields(fields)
+    {}
 
     [[nodiscard]] QString string(const QString &key) const;
     [[nodiscard]] bool boolean(const QString &key) const;

@@ -28,12 +28,21 @@ struct Theme
 
 public:
     /// The record's keys, in field order; each key's text is the field name.
-    enum class CodingKeys { createdAt, id, description, collection, disabled, featured, name, order, sampleImageUrls };
+    enum class CodingKeys {
+        createdAt,
+        id,
+        description,
+        collection,
+        disabled,
+        featured,
+        name,
+        order,
+        sampleImageUrls
+    };
     /// The keys' texts, in CodingKeys order; a list model over themes shows each key in one role.
     static constexpr std::u16string_view keyTexts[] = {
         u"createdAt", u"id", u"description", u"collection", u"disabled", u"featured", u"name", u"order",
-        u"sampleImageUrls"
-    };
+        u"sampleImageUrls"};
 
     std::optional<Cloud::Timestamp> createdAt;
     QString id;

@@ -5,8 +5,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QStringList keyTexts = {u"id"_s,         u"createdAt"_s, u"userId"_s,    u"deviceModel"_s,
-                              u"deviceName"_s, u"osName"_s,    u"osVersion"_s, u"appVersion"_s};
+const QStringList keyTexts = {u"id"_s, u"createdAt"_s, u"userId"_s, u"deviceModel"_s,
+                              u"deviceName"_s, u"osName"_s, u"osVersion"_s, u"appVersion"_s};
 } // namespace
 
 QString UserPushTokenDocument::keyText(CodingKeys key) { return keyTexts.at(int(key)); }

@@ -8,7 +8,16 @@
 struct UserPushTokenDocument
 {
     /// The record's keys, in field order; each key's text is the field name.
-    enum class CodingKeys { id, createdAt, userId, deviceModel, deviceName, osName, osVersion, appVersion };
+    enum class CodingKeys {
+        id,
+        createdAt,
+        userId,
+        deviceModel,
+        deviceName,
+        osName,
+        osVersion,
+        appVersion
+    };
 
     /// The push token. It is the document's id, never a stored field; absent means nothing to write.
     std::optional<QString> id;

@@ -4,8 +4,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr BrivelAlert::Case allCases[] = {
-    BrivelAlert::Case::minimumPictures, BrivelAlert::Case::generationLimit, BrivelAlert::Case::trainingLimit,
-    BrivelAlert::Case::unknown,         BrivelAlert::Case::emptyName,       BrivelAlert::Case::pictureAlreadyUsed,
+    BrivelAlert::Case::minimumPictures,
+    BrivelAlert::Case::generationLimit,
+    BrivelAlert::Case::trainingLimit,
+    BrivelAlert::Case::unknown,
+    BrivelAlert::Case::emptyName,
+    BrivelAlert::Case::pictureAlreadyUsed,
     BrivelAlert::Case::generationRequested,
 };
 } // namespace

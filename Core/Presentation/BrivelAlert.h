@@ -18,7 +18,15 @@ class BrivelAlert
 
 public:
     /// The cases, in this order; the first three carry a count.
-    enum class Case { minimumPictures, generationLimit, trainingLimit, unknown, emptyName, pictureAlreadyUsed, generationRequested };
+    enum class Case {
+        minimumPictures,
+        generationLimit,
+        trainingLimit,
+        unknown,
+        emptyName,
+        pictureAlreadyUsed,
+        generationRequested
+    };
 
     [[nodiscard]] static BrivelAlert minimumPictures(qint64 value) { return {Case::minimumPictures, value}; }
     [[nodiscard]] static BrivelAlert generationLimit(qint64 value) { return {Case::generationLimit, value}; }
@@ -46,7 +54,10 @@ public:
     friend bool operator==(const BrivelAlert &, const BrivelAlert &) = default;
 
 private:
-    BrivelAlert(Case kind, qint64 value) : m_case(kind), m_value(hasValue(kind) ? value : 0) {}
+    BrivelAlert(Case kind, qint64 value)
+        : m_case(kind)
+        , m_value(hasValue(kind) ? value : 0)
+    {}
     static bool hasValue(Case kind)
     {
         return kind == Case::minimumPictures || kind == Case::generationLimit || kind == Case::trainingLimit;

@@ -15,7 +15,10 @@ class ViewContext
     Q_PROPERTY(bool isSelection READ isSelection CONSTANT)
 
 public:
-    enum class Kind { selection, details };
+    enum class Kind {
+        selection,
+        details
+    };
 
     /// Details.
     ViewContext() = default;
@@ -33,7 +36,10 @@ public:
     friend bool operator==(const ViewContext &, const ViewContext &) = default;
 
 private:
-    ViewContext(Kind kind, std::optional<Theme> theme) : m_kind(kind), m_theme(std::move(theme)) {}
+    ViewContext(Kind kind, std::optional<Theme> theme)
+        : m_kind(kind)
+        , m_theme(std::move(theme))
+    {}
 
     Kind m_kind = Kind::details;
     std::optional<Theme> m_theme;

@@ -106,7 +106,9 @@ template<typename Record>
 class SnapshotDecoder
 {
 public:
-    explicit SnapshotDecoder(Cloud::DocumentDecoder decoder) : m_decoder(std::move(decoder)) {}
+    explicit SnapshotDecoder(Cloud::DocumentDecoder decoder)
+        : m_decoder(std::move(decoder))
+    {}
 
     QList<Record> decode(const Cloud::QuerySnapshot &snapshot)
     {

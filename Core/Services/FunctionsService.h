@@ -13,7 +13,12 @@ class FunctionsService
 {
 public:
     /// The payload keys.
-    enum class Parameter { userId, albumId, themeId, albumClass };
+    enum class Parameter {
+        userId,
+        albumId,
+        themeId,
+        albumClass
+    };
     [[nodiscard]] static QString parameterText(Parameter parameter);
     using Parameters = std::map<Parameter, Cloud::Value>;
 

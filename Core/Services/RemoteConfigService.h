@@ -12,8 +12,13 @@ class RemoteConfigService : public QObject
     Q_OBJECT
 public:
     /// The keys the app reads.
-    enum class Key { ModelFlavor, RequestTrainingPerWeek, RequestGenerationPerWeek, AlbumMinimumImages,
-                     VersionNumberInReview };
+    enum class Key {
+        ModelFlavor,
+        RequestTrainingPerWeek,
+        RequestGenerationPerWeek,
+        AlbumMinimumImages,
+        VersionNumberInReview
+    };
     /// The key's name in the defaults file and the template ("model_flavor", ...).
     [[nodiscard]] static QString keyName(Key key);
 

@@ -10,13 +10,18 @@ class StorageService
 {
 public:
     /// The custom-metadata keys of an uploaded photo.
-    enum class AlbumMetadataKey { userId, albumId };
+    enum class AlbumMetadataKey {
+        userId,
+        albumId
+    };
     [[nodiscard]] static QString keyText(AlbumMetadataKey key);
     /// The key whose text is exactly `text` (letter case included); absent for any other text.
     [[nodiscard]] static std::optional<AlbumMetadataKey> albumMetadataKey(const QString &text);
 
     /// `storage` must outlive the service.
-    explicit StorageService(Cloud::StorageClient &storage) : m_storage(storage) {}
+    explicit StorageService(Cloud::StorageClient &storage)
+        : m_storage(storage)
+    {}
     virtual ~StorageService() = default;
 
     /// Stores `data` unchanged at "users/<userId>/albums/<albumId>/images/<UUID>.jpeg" (a fresh

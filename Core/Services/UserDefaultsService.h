@@ -15,7 +15,10 @@ class UserDefaultsService : public QObject
 
 public:
     /// The keys of the suite.
-    enum class Key { isUserOnboarded, alreadyAskToRate };
+    enum class Key {
+        isUserOnboarded,
+        alreadyAskToRate
+    };
     [[nodiscard]] static QString keyText(Key key);
 
     /// The app group's suite; the same name in both flavours.

@@ -17,7 +17,8 @@ std::unique_ptr<AppAttestProvider> AppAttestProvider::create(const CloudApp &app
 }
 
 AppAttestProvider::AppAttestProvider(QString bundleIdentifier, QByteArray key)
-    : m_bundleIdentifier(std::move(bundleIdentifier)), m_key(std::move(key))
+    : m_bundleIdentifier(std::move(bundleIdentifier))
+    , m_key(std::move(key))
 {
 }
 

@@ -5,7 +5,10 @@
 namespace Cloud {
 
 /// How document field names map to and from a record's keys.
-enum class KeyStrategy { UseKeysAsIs, ConvertSnakeCase };
+enum class KeyStrategy {
+    UseKeysAsIs,
+    ConvertSnakeCase
+};
 
 /// "created_at" -> "createdAt". A name without an inner underscore is unchanged; leading and
 /// trailing underscores are kept; doubled underscores add nothing.
@@ -18,7 +21,9 @@ enum class KeyStrategy { UseKeysAsIs, ConvertSnakeCase };
 class DocumentDecoder
 {
 public:
-    explicit DocumentDecoder(KeyStrategy strategy = KeyStrategy::UseKeysAsIs) : m_strategy(strategy) {}
+    explicit DocumentDecoder(KeyStrategy strategy = KeyStrategy::UseKeysAsIs)
+        : m_strategy(strategy)
+    {}
     [[nodiscard]] KeyStrategy keyStrategy() const { return m_strategy; }
     /// The fields under record keys.
     [[nodiscard]] FieldMap recordFields(const FieldMap &documentFields) const;
@@ -37,7 +42,9 @@ private:
 class DocumentEncoder
 {
 public:
-    explicit DocumentEncoder(KeyStrategy strategy = KeyStrategy::UseKeysAsIs) : m_strategy(strategy) {}
+    explicit DocumentEncoder(KeyStrategy strategy = KeyStrategy::UseKeysAsIs)
+        : m_strategy(strategy)
+    {}
     [[nodiscard]] KeyStrategy keyStrategy() const { return m_strategy; }
     [[nodiscard]] FieldMap documentFields(const FieldMap &recordFields) const;
     /// `documentFields(record.toFields())`.

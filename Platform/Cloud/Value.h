@@ -43,20 +43,50 @@ using FieldMap = QMap<QString, Value>;
 class Value
 {
 public:
-    enum class Kind { Null, Bool, Integer, Double, String, Timestamp, Array, Map, ServerTimestamp };
+    enum class Kind {
+        Null,
+        Bool,
+        Integer,
+        Double,
+        String,
+        Timestamp,
+        Array,
+        Map,
+        ServerTimestamp
+    };
 
     Value() = default;
     Value(std::nullptr_t) {}
-    Value(bool v) : m_data(v) {}
-    Value(int v) : m_data(qint64(v)) {}
-    Value(qint64 v) : m_data(v) {}
-    Value(double v) : m_data(v) {}
-    Value(const char16_t *v) : m_data(QStringView(v).toString()) {}
-    Value(QString v) : m_data(std::move(v)) {}
-    Value(Cloud::Timestamp v) : m_data(v) {}
-    Value(Cloud::ServerTimestamp v) : m_data(v) {}
-    Value(ValueArray v) : m_data(std::move(v)) {}
-    Value(FieldMap v) : m_data(std::move(v)) {}
+    Value(bool v)
+        : m_data(v)
+    {}
+    Value(int v)
+        : m_data(qint64(v))
+    {}
+    Value(qint64 v)
+        : m_data(v)
+    {}
+    Value(double v)
+        : m_data(v)
+    {}
+    Value(const char16_t *v)
+        : m_data(QStringView(v).toString())
+    {}
+    Value(QString v)
+        : m_data(std::move(v))
+    {}
+    Value(Cloud::Timestamp v)
+        : m_data(v)
+    {}
+    Value(Cloud::ServerTimestamp v)
+        : m_data(v)
+    {}
+    Value(ValueArray v)
+        : m_data(std::move(v))
+    {}
+    Value(FieldMap v)
+        : m_data(std::move(v))
+    {}
     Value(const char *) = delete; // say u"..." so the encoding is explicit
 
     [[nodiscard]] Kind kind() const { return Kind(m_data.index()); }

@@ -2,7 +2,8 @@
 
 #include <QGuiApplication>
 
-GuiApplicationLifecycle::GuiApplicationLifecycle(QObject *parent) : ApplicationLifecycle(parent)
+GuiApplicationLifecycle::GuiApplicationLifecycle(QObject *parent)
+    : ApplicationLifecycle(parent)
 {
     m_isActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
     m_hasBeenActive = m_isActive;

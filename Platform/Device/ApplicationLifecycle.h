@@ -8,7 +8,9 @@ class ApplicationLifecycle : public QObject
 {
     Q_OBJECT
 public:
-    explicit ApplicationLifecycle(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ApplicationLifecycle(QObject *parent = nullptr)
+        : QObject(parent)
+    {}
 
     /// Announces a return to the foreground.
     void postWillEnterForeground() { Q_EMIT willEnterForeground(); }

@@ -12,7 +12,8 @@
 class LaunchClock
 {
 public:
-    explicit LaunchClock(const QElapsedTimer &started) : m_started(started)
+    explicit LaunchClock(const QElapsedTimer &started)
+        : m_started(started)
     {
         bool ok = false;
         const qint64 launchedAt = qEnvironmentVariable("BRIVEL_LAUNCHED_AT").toLongLong(&ok);

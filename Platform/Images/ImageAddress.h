@@ -10,7 +10,12 @@
 class ImageAddress
 {
 public:
-    enum class Source { refused, file, resource, network };
+    enum class Source {
+        refused,
+        file,
+        resource,
+        network
+    };
 
     /// Classifies `url` once; the address is kept as given.
     explicit ImageAddress(QUrl url);

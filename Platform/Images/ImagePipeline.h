@@ -18,7 +18,6 @@
 #include <optional>
 #include <vector>
 
-
 /// The app's one way to images by address, shared by QML (the remote image provider and
 /// RemoteImage) and C++. Reads file, qrc and https addresses, and http ones on this machine
 /// (ImageAddress); refuses every other. Decoded images are kept in a memory cache bounded by

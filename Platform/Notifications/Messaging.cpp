@@ -10,7 +10,10 @@
 
 using namespace Qt::StringLiterals;
 
-Messaging::Messaging(QString folder, QObject *parent) : QObject(parent), m_folder(std::move(folder)) {}
+Messaging::Messaging(QString folder, QObject *parent)
+    : QObject(parent)
+    , m_folder(std::move(folder))
+{}
 
 void Messaging::setDelegate(MessagingDelegate *delegate)
 {

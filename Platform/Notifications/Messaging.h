@@ -25,7 +25,10 @@ public:
     /// Sets the delegate (not owned); a token already issued is reported to it (queued).
     void setDelegate(MessagingDelegate *delegate);
     /// Which push environment a device token belongs to.
-    enum class ApnsTokenType { Sandbox, Production };
+    enum class ApnsTokenType {
+        Sandbox,
+        Production
+    };
 
     /// The device registered for pushes: issues the token (made once per install) and reports it
     /// to the delegate, on every hand-over.

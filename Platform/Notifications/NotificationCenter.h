@@ -39,10 +39,19 @@ struct NotificationResponse
     QString actionIdentifier;
 };
 
-enum class NotificationAuthorizationStatus { NotDetermined, Denied, Authorized };
+enum class NotificationAuthorizationStatus {
+    NotDetermined,
+    Denied,
+    Authorized
+};
 
 /// How a notification that arrives while the app is in front is shown.
-enum class PresentationOption { Banner = 1, Sound = 2, Badge = 4, List = 8 };
+enum class PresentationOption {
+    Banner = 1,
+    Sound = 2,
+    Badge = 4,
+    List = 8
+};
 Q_DECLARE_FLAGS(PresentationOptions, PresentationOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PresentationOptions)
 

@@ -7,7 +7,10 @@
 
 using namespace Qt::StringLiterals;
 
-PushRegistration::PushRegistration(QString folder, QObject *parent) : QObject(parent), m_folder(std::move(folder)) {}
+PushRegistration::PushRegistration(QString folder, QObject *parent)
+    : QObject(parent)
+    , m_folder(std::move(folder))
+{}
 
 void PushRegistration::registerForRemoteNotifications(std::function<void(QByteArray)> didRegister)
 {

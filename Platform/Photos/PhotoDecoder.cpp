@@ -90,9 +90,13 @@ QImage DecodedPhoto::oriented() const
     return upright;
 }
 
-PhotoDecoder::PhotoDecoder() : PhotoDecoder(Limits{}) {}
+PhotoDecoder::PhotoDecoder()
+    : PhotoDecoder(Limits{})
+{}
 
-PhotoDecoder::PhotoDecoder(Limits limits) : m_limits(limits) {}
+PhotoDecoder::PhotoDecoder(Limits limits)
+    : m_limits(limits)
+{}
 
 PhotoDecoder::Limits PhotoDecoder::limitsFor(int outputSide)
 {

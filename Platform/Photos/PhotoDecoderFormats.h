@@ -31,7 +31,12 @@ namespace PhotoFormats {
 [[nodiscard]] int jpegScanCount(const QByteArray &data, int limit);
 
 /// How the exact check of a JPEG's compressed data ended.
-enum class JpegScanCheck { Sound, Damaged, EndsEarly, NotChecked };
+enum class JpegScanCheck {
+    Sound,
+    Damaged,
+    EndsEarly,
+    NotChecked
+};
 
 /// Decodes every block of a sequential Huffman-coded JPEG (what cameras and phones write)
 /// exactly, without its pixels; any other JPEG is NotChecked. Stops early, NotChecked, once

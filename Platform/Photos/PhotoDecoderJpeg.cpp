@@ -83,7 +83,10 @@ bool readHuffmanTables(const quint8 *p, qsizetype length, HuffmanTable (&tables)
 class JpegBits
 {
 public:
-    JpegBits(const quint8 *begin, const quint8 *end) : m_p(begin), m_end(end) {}
+    JpegBits(const quint8 *begin, const quint8 *end)
+        : m_p(begin)
+        , m_end(end)
+    {}
 
     /// The next `n` bits (0 to 16).
     int bits(int n)

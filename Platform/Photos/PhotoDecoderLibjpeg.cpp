@@ -116,7 +116,12 @@ struct JpegPass
 };
 
 /// The pixel layout the output takes.
-enum class Output { Grey, Rgb, Cmyk, Unsupported };
+enum class Output {
+    Grey,
+    Rgb,
+    Cmyk,
+    Unsupported
+};
 
 /// Reads the header and sets the output up as Qt's reader does; false when libjpeg failed.
 bool readHeader(JpegPass *pass, const Libjpeg &lib, const unsigned char *data, unsigned long size,

@@ -18,7 +18,9 @@ template<typename Out, typename In, typename Transform>
 {
     struct Link
     {
-        explicit Link(Publisher<In> p) : upstream(std::move(p)) {}
+        explicit Link(Publisher<In> p)
+            : upstream(std::move(p))
+        {}
         Publisher<In> upstream;
         Cancellable subscription;
     };

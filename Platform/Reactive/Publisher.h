@@ -141,8 +141,12 @@ private:
     friend class Subject<T>;
     friend class WeakSubject<T>;
     friend class CurrentValueSubject<T>;
-    Publisher() : m_state(std::make_shared<detail::State<T>>()) {}
-    explicit Publisher(std::shared_ptr<detail::State<T>> state) : m_state(std::move(state)) {}
+    Publisher()
+        : m_state(std::make_shared<detail::State<T>>())
+    {}
+    explicit Publisher(std::shared_ptr<detail::State<T>> state)
+        : m_state(std::move(state))
+    {}
 
     std::shared_ptr<detail::State<T>> m_state;
 };
@@ -178,7 +182,9 @@ public:
 private:
     friend class Subject<T>;
     friend class CurrentValueSubject<T>;
-    explicit WeakSubject(std::weak_ptr<detail::State<T>> state) : m_state(std::move(state)) {}
+    explicit WeakSubject(std::weak_ptr<detail::State<T>> state)
+        : m_state(std::move(state))
+    {}
     std::weak_ptr<detail::State<T>> m_state;
 };
 
@@ -187,7 +193,9 @@ template<typename T>
 class Subject
 {
 public:
-    Subject() : m_publisher() {}
+    Subject()
+        : m_publisher()
+    {}
 
     /// Hands `value` to every present subscriber.
     void send(const T &value) const { m_publisher.m_state->send(value); }

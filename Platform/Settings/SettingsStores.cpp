@@ -5,7 +5,9 @@
 
 using namespace Qt::StringLiterals;
 
-SettingsStores::SettingsStores(QString folder) : m_folder(std::move(folder)) {}
+SettingsStores::SettingsStores(QString folder)
+    : m_folder(std::move(folder))
+{}
 
 SettingsStores::~SettingsStores() = default;
 

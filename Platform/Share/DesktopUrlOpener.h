@@ -17,7 +17,10 @@ public:
     /// One question to the opener and its answer.
     struct Request
     {
-        enum class Kind { canOpen, open };
+        enum class Kind {
+            canOpen,
+            open
+        };
         Kind kind = Kind::canOpen;
         QUrl url;
         bool answer = false;

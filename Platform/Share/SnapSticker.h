@@ -6,7 +6,9 @@
 class SnapSticker
 {
 public:
-    explicit SnapSticker(QImage image) : m_image(std::move(image)) {}
+    explicit SnapSticker(QImage image)
+        : m_image(std::move(image))
+    {}
 
     /// The sticker's image; may be null (the kit then refuses to send it).
     [[nodiscard]] const QImage &image() const { return m_image; }

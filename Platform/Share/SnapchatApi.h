@@ -28,7 +28,12 @@ public:
     static constexpr const char16_t *shareAddress = u"snapchat://creativekit/share";
 
     /// Error codes of the kit (domain "snapchat").
-    enum ErrorCode { kitNotInitialized = 1, noStickerImage = 2, snapchatNotInstalled = 3, openFailed = 4 };
+    enum ErrorCode {
+        kitNotInitialized = 1,
+        noStickerImage = 2,
+        snapchatNotInstalled = 3,
+        openFailed = 4
+    };
 
     /// Initialises the kit; an API object may be made afterwards.
     static void initializeKit() { s_initialized = true; }

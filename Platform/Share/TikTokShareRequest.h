@@ -19,7 +19,10 @@ class UrlOpener;
 class TikTokShareRequest
 {
 public:
-    enum class MediaType { image = 0, video = 1 };
+    enum class MediaType {
+        image = 0,
+        video = 1
+    };
 
     /// Called once, later, on the GUI thread, with the kit's answer.
     using Completion = std::function<void(TikTokShareResponse response)>;

@@ -5,7 +5,9 @@
 
 using namespace Qt::StringLiterals;
 
-JsonLinesAnalyticsClient::JsonLinesAnalyticsClient(QString filePath) : m_sink(std::move(filePath)) {}
+JsonLinesAnalyticsClient::JsonLinesAnalyticsClient(QString filePath)
+    : m_sink(std::move(filePath))
+{}
 
 QString JsonLinesAnalyticsClient::defaultFilePath()
 {

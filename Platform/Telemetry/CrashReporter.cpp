@@ -8,7 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-JsonLinesCrashReporter::JsonLinesCrashReporter(QString filePath) : m_sink(std::move(filePath)) {}
+JsonLinesCrashReporter::JsonLinesCrashReporter(QString filePath)
+    : m_sink(std::move(filePath))
+{}
 
 QString JsonLinesCrashReporter::defaultFilePath()
 {
@@ -17,8 +19,7 @@ QString JsonLinesCrashReporter::defaultFilePath()
 
 void JsonLinesCrashReporter::recordError(const QString &domain, int code, const QString &description)
 {
-    m_sink.append({{u"kind"_s, u"nonFatal"_s}, {u"domain"_s, domain}, {u"code"_s, code},
-                   {u"description"_s, description}});
+    m_sink.append({{u"kind"_s, u"nonFatal"_s}, {u"domain"_s, domain}, {u"code"_s, code}, {u"description"_s, description}});
 }
 
 QString JsonLinesCrashReporter::pendingFilePath() const
@@ -34,9 +35,7 @@ bool JsonLinesCrashReporter::start()
         pending.close();
         bool sent = true;
         for (const FatalSignalHandler::Record &record : records) {
-            QJsonObject line{{u"kind"_s, u"fatal"_s}, {u"signal"_s, record.signalName},
-                             {u"signalNumber"_s, record.signal},
-                             {u"backtrace"_s, QJsonArray::fromStringList(record.backtrace)}};
+            QJsonObject line{{u"kind"_s, u"fatal"_s}, {u"signal"_s, record.signalName}, {u"signalNumber"_s, record.signal}, {u"backtrace"_s, QJsonArray::fromStringList(record.backtrace)}};
             if (record.time.isValid())
                 line.insert(u"crashedAt"_s, record.time.toString(Qt::ISODateWithMs));
             sent = m_sink.append(std::move(line)) && sent;

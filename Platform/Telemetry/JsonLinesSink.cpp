@@ -8,7 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-JsonLinesSink::JsonLinesSink(QString filePath) : m_filePath(std::move(filePath)) {}
+JsonLinesSink::JsonLinesSink(QString filePath)
+    : m_filePath(std::move(filePath))
+{}
 
 bool JsonLinesSink::append(QJsonObject record)
 {

@@ -16,7 +16,12 @@ class TrackingAuthorization : public QObject
     Q_PROPERTY(bool promptVisible READ promptVisible NOTIFY promptVisibleChanged)
 
 public:
-    enum class Status { NotDetermined, Restricted, Denied, Authorized };
+    enum class Status {
+        NotDetermined,
+        Restricted,
+        Denied,
+        Authorized
+    };
     Q_ENUM(Status)
 
     /// @param settingsFile INI file that keeps the answer.

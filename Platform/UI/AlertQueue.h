@@ -24,8 +24,15 @@ class AlertQueue : public QObject
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum class Style { Alert, ConfirmationDialog };
-    enum class Role { Default, Cancel, Destructive };
+    enum class Style {
+        Alert,
+        ConfirmationDialog
+    };
+    enum class Role {
+        Default,
+        Cancel,
+        Destructive
+    };
 
     struct Button
     {

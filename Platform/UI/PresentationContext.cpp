@@ -26,7 +26,7 @@ PresentationContext *PresentationContext::of(QQuickWindow *window)
     if (!window)
         return nullptr;
     if (auto *existing = window->findChild<PresentationContext *>(u"brivelPresentationContext"_s,
-                                                                   Qt::FindDirectChildrenOnly))
+                                                                  Qt::FindDirectChildrenOnly))
         return existing;
     return new PresentationContext(window);
 }
@@ -105,7 +105,7 @@ void PresentationContext::close(QObject *presentation)
     prune();
     const qsizetype at = std::find_if(m_entries.cbegin(), m_entries.cend(),
                                       [presentation](const Entry &e) { return e.presentation == presentation; })
-                         - m_entries.cbegin();
+        - m_entries.cbegin();
     if (at >= m_entries.size())
         return;
     m_entries.resize(at);
@@ -163,11 +163,13 @@ void PresentationContext::alertWaiting()
     // Made on the next turn of the event loop: an alert is often asked for while QML is still
     // building the object that asks.
     m_hostPending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_hostPending = false;
-        if (!m_alertHost && m_engine && alerts()->hasCurrent())
-            createAlertHost(m_engine);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] {
+            m_hostPending = false;
+            if (!m_alertHost && m_engine && alerts()->hasCurrent())
+                createAlertHost(m_engine);
+        },
+        Qt::QueuedConnection);
 }
 
 void PresentationContext::createAlertHost(QQmlEngine *engine)

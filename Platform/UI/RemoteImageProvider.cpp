@@ -19,7 +19,9 @@ const QString prefix = u"image://remoteimage/"_s;
 class RemoteImageResponse final : public QQuickImageResponse
 {
 public:
-    explicit RemoteImageResponse(QSize requestedSize) : m_requestedSize(requestedSize) {}
+    explicit RemoteImageResponse(QSize requestedSize)
+        : m_requestedSize(requestedSize)
+    {}
 
     void answer(const ImageLoadResult &result)
     {
@@ -87,8 +89,7 @@ QUrl RemoteImageProvider::sourceFor(const QUrl &address)
 
 QUrl RemoteImageProvider::addressOf(const QString &id)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(id.toLatin1(), QByteArray::Base64UrlEncoding
-                                                                          | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(id.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     return decoded ? QUrl::fromEncoded(*decoded, QUrl::StrictMode) : QUrl();
 }
 

@@ -32,7 +32,12 @@ class RemoteImageView : public QQuickPaintedItem
     Q_PROPERTY(QSize imageSize READ imageSize NOTIFY statusChanged)
 
 public:
-    enum class Status { Null, Loading, Ready, Error };
+    enum class Status {
+        Null,
+        Loading,
+        Ready,
+        Error
+    };
     Q_ENUM(Status)
 
     explicit RemoteImageView(QQuickItem *parent = nullptr);

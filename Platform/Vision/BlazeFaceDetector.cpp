@@ -21,11 +21,11 @@ namespace {
 constexpr auto FrontModel = u"face_detection_front_128x128_barracuda.onnx";
 constexpr auto BackModel = u"face_detection_back_256x256_barracuda.onnx";
 
-constexpr int WorkingSide = 1024;         // the photo is searched with its longer side at most this
-constexpr float ProposalScore = 0.5f;     // either model's score for a place worth a closer look
-constexpr float AcceptScore = 0.75f;      // the short-range model's score on that closer look
-constexpr float SameFaceOverlap = 0.3f;   // intersection over union above which two boxes are one face
-constexpr float CloserLookWindow = 3.0f;  // the closer look's side, in face sides
+constexpr int WorkingSide = 1024;            // the photo is searched with its longer side at most this
+constexpr float ProposalScore = 0.5f;        // either model's score for a place worth a closer look
+constexpr float AcceptScore = 0.75f;         // the short-range model's score on that closer look
+constexpr float SameFaceOverlap = 0.3f;      // intersection over union above which two boxes are one face
+constexpr float CloserLookWindow = 3.0f;     // the closer look's side, in face sides
 constexpr std::size_t MaximumProposals = 20; // bounds the work on a crowd
 
 // Both models share their anchors: a 16 x 16 grid with two anchors a cell, then an 8 x 8 grid with
@@ -188,10 +188,9 @@ struct Network
                                          cv::Point(int(std::ceil(window.br().x)), int(std::ceil(window.br().y))))
             & cv::Rect(0, 0, rgb.cols, rgb.rows);
         if (!source.empty()) {
-            const cv::Rect target
-                = cv::Rect(cv::Point(int(std::lround((source.x - window.x) * scale)), int(std::lround((source.y - window.y) * scale))),
-                           cv::Point(int(std::lround((source.br().x - window.x) * scale)),
-                                     int(std::lround((source.br().y - window.y) * scale))))
+            const cv::Rect target = cv::Rect(cv::Point(int(std::lround((source.x - window.x) * scale)), int(std::lround((source.y - window.y) * scale))),
+                                             cv::Point(int(std::lround((source.br().x - window.x) * scale)),
+                                                       int(std::lround((source.br().y - window.y) * scale))))
                 & cv::Rect(0, 0, side, side);
             if (!target.empty()) {
                 cv::Mat part = canvas(target);
@@ -213,7 +212,8 @@ struct Network
         for (const cv::Mat &result : results) {
             if (result.dims != 3 || result.size[0] != 1 || result.type() != CV_32F || !result.isContinuous())
                 continue;
-            const int part = result.size[1] == FineAnchors ? 0 : result.size[1] == CoarseAnchors ? 1 : -1;
+            const int part = result.size[1] == FineAnchors ? 0 : result.size[1] == CoarseAnchors ? 1
+                                                                                                 : -1;
             if (part < 0)
                 continue;
             if (result.size[2] == 1)
@@ -316,8 +316,7 @@ std::vector<VisionObservation> BlazeFaceDetector::detectFaces(const QImage &imag
                 proposed.resize(MaximumProposals);
             std::vector<Detection> confirmed;
             for (const Detection &proposal : proposed) {
-                const std::vector<Detection> seen
-                    = m_state->front.detect(rgb, around(proposal.box, CloserLookWindow), AcceptScore);
+                const std::vector<Detection> seen = m_state->front.detect(rgb, around(proposal.box, CloserLookWindow), AcceptScore);
                 confirmed.insert(confirmed.end(), seen.begin(), seen.end());
             }
             faces = merged(std::move(confirmed));
@@ -332,7 +331,9 @@ std::vector<VisionObservation> BlazeFaceDetector::detectFaces(const QImage &imag
         for (const Detection &face : faces) {
             VisionObservation observation{
                 normalizedBoundingBox(original(QRectF(face.box.x, face.box.y, face.box.width, face.box.height)), image.size()),
-                u"Face"_s, face.score, {}};
+                u"Face"_s,
+                face.score,
+                {}};
             // Eyes left to right in the image, then the mouth; a key point off the image is not found.
             std::array<cv::Point2f, 2> eyes{face.points[FirstEye], face.points[SecondEye]};
             std::sort(eyes.begin(), eyes.end(), [](const auto &a, const auto &b) { return a.x < b.x; });
@@ -340,14 +341,18 @@ std::vector<VisionObservation> BlazeFaceDetector::detectFaces(const QImage &imag
                 if (inside.contains(eye)) {
                     observation.landmarks.push_back(
                         {normalizedBoundingBox(original(landmarkBox(eye, face.box, 0.2f, 0.2f, rgb.size())), image.size()),
-                         u"Eye"_s, face.score, {}});
+                         u"Eye"_s,
+                         face.score,
+                         {}});
                 }
             }
             if (inside.contains(face.points[MouthCentre])) {
                 observation.landmarks.push_back(
                     {normalizedBoundingBox(original(landmarkBox(face.points[MouthCentre], face.box, 0.4f, 0.15f, rgb.size())),
                                            image.size()),
-                     u"Mouth"_s, face.score, {}});
+                     u"Mouth"_s,
+                     face.score,
+                     {}});
             }
             result.push_back(std::move(observation));
         }

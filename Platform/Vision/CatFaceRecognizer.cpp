@@ -31,8 +31,7 @@ std::vector<VisionObservation> CatFaceRecognizer::recognizeAnimals(const QImage 
     std::vector<VisionObservation> found;
     for (const HaarCascade *cascade : {m_frontal.get(), m_extended.get()}) {
         for (const HaarCascade::Hit &hit : cascade->detect(grey.pixels, catSearch)) {
-            found.push_back({normalizedBoundingBox(grey.toOriginal(hit.box), grey.originalSize), u"Cat"_s,
-                             HaarCascade::confidence(hit, catSearch), {}});
+            found.push_back({normalizedBoundingBox(grey.toOriginal(hit.box), grey.originalSize), u"Cat"_s, HaarCascade::confidence(hit, catSearch), {}});
         }
         // A photo is analysed once: the buffers of its search would only wait for the next one.
         cascade->releaseWork();

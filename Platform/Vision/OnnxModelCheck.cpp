@@ -27,13 +27,18 @@ struct Damaged
     throw Damaged{what};
 }
 
-enum Wire { Varint = 0, Fixed64 = 1, Bytes = 2, Fixed32 = 5 };
+enum Wire {
+    Varint = 0,
+    Fixed64 = 1,
+    Bytes = 2,
+    Fixed32 = 5
+};
 
 struct Field
 {
     quint32 number = 0;
     int wire = 0;
-    quint64 value = 0;   // a varint or fixed value
+    quint64 value = 0;    // a varint or fixed value
     QByteArrayView bytes; // a length-delimited value
 };
 
@@ -41,7 +46,10 @@ struct Field
 class Message
 {
 public:
-    explicit Message(QByteArrayView bytes) : m_at(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+    explicit Message(QByteArrayView bytes)
+        : m_at(bytes.data())
+        , m_end(bytes.data() + bytes.size())
+    {}
 
     bool next(Field &field)
     {
@@ -140,7 +148,10 @@ QString text(const Field &field)
     return QString::fromUtf8(field.bytes);
 }
 
-enum DataType { Float = 1, Int64 = 7 };
+enum DataType {
+    Float = 1,
+    Int64 = 7
+};
 
 struct Tensor
 {
@@ -372,7 +383,9 @@ Node readNode(QByteArrayView bytes)
 class GraphCheck
 {
 public:
-    explicit GraphCheck(int inputSide) : m_inputSide(inputSide) {}
+    explicit GraphCheck(int inputSide)
+        : m_inputSide(inputSide)
+    {}
 
     void check(QByteArrayView graph)
     {

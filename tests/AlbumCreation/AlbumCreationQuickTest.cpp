@@ -19,7 +19,6 @@
 #include <condition_variable>
 #include <mutex>
 
-
 namespace {
 
 QCoro::Task<std::optional<QByteArray>> gatedLoad(PhotoGates *gates, PhotosPickerItem item)
@@ -37,7 +36,9 @@ QCoro::Task<std::optional<QByteArray>> gatedLoad(PhotoGates *gates, PhotosPicker
 class GatedLoader final : public PhotoItemLoader
 {
 public:
-    explicit GatedLoader(PhotoGates *gates) : m_gates(gates) {}
+    explicit GatedLoader(PhotoGates *gates)
+        : m_gates(gates)
+    {}
     QCoro::Task<std::optional<QByteArray>> loadData(PhotosPickerItem item) const override
     {
         return gatedLoad(m_gates, std::move(item));
@@ -50,7 +51,9 @@ private:
 class GatedPrinter final : public FeaturePrinter
 {
 public:
-    explicit GatedPrinter(PhotoGates *gates) : m_gates(gates) {}
+    explicit GatedPrinter(PhotoGates *gates)
+        : m_gates(gates)
+    {}
     [[nodiscard]] FeaturePrint featurePrint(const QImage &image) const override
     {
         m_gates->waitForAnalysis();
@@ -87,5 +90,3 @@ protected:
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(AlbumCreationQuickTest, Setup)
-
-#include "AlbumCreationQuickTest.moc"

@@ -45,7 +45,9 @@ VisionObservation cat(qreal x, float confidence)
 class SlowPrinter final : public FeaturePrinter
 {
 public:
-    explicit SlowPrinter(int milliseconds = 0) : m_milliseconds(milliseconds) {}
+    explicit SlowPrinter(int milliseconds = 0)
+        : m_milliseconds(milliseconds)
+    {}
     mutable QThread *thread = nullptr;
     FeaturePrint featurePrint(const QImage &) const override
     {

@@ -35,8 +35,8 @@ void NewPetViewMVTest::pagesAndSteps_data()
 {
     QTest::addColumn<QVariantList>("pages");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("steps");     // "next" or "back"
-    QTest::addColumn<QString>("title");         // after the steps
+    QTest::addColumn<QStringList>("steps"); // "next" or "back"
+    QTest::addColumn<QString>("title");     // after the steps
     QTest::addColumn<int>("dismissals");
     QTest::addColumn<bool>("alert");
     QTest::newRow("empty name stays") << QVariantList{} << QString() << QStringList{u"next"_s} << u"Give a name"_s << 0 << true;
@@ -154,7 +154,7 @@ void NewPetViewMVTest::aLockedAlbumTakesNoPhoto()
     NewPetViewMV flow;
     NewPetPicturesViewMV *pictures = flow.pictures();
     pictures->choose(photoItem(dir, u"a.png"_s, Qt::darkCyan)); // read off the GUI thread
-    flow.album()->setLocked(true);                               // meanwhile the album is being saved
+    flow.album()->setLocked(true);                              // meanwhile the album is being saved
     QTRY_VERIFY(!flow.album()->importing());
     QVERIFY(!pictures->showCropView());
     QCOMPARE(flow.album()->count(), 0);

@@ -170,8 +170,7 @@ void PhotoImportMemoryTest::holdsOneFullSizeCopy()
     const qint64 detector = 34 << 20;
     const qint64 budget = std::max(decodedBytes, workingBytes) + (decodedBytes < workingBytes ? decodedBytes : 0)
         + fileBytes + preview + 2 * side * side * 4 + detector + (4 << 20);
-    QVERIFY2(peak <= budget, qPrintable(u"peak %1 MB above idle, budget %2 MB"_s.arg(double(peak) / (1 << 20), 0, 'f', 1)
-                                            .arg(double(budget) / (1 << 20), 0, 'f', 1)));
+    QVERIFY2(peak <= budget, qPrintable(u"peak %1 MB above idle, budget %2 MB"_s.arg(double(peak) / (1 << 20), 0, 'f', 1).arg(double(budget) / (1 << 20), 0, 'f', 1)));
     QCOMPARE(album.builder().inputImageItems.constFirst().uiImage->size(), QSize(side, side));
     // All of it is let go once the photo is in, the detector's work included.
     QTRY_VERIFY2(liveLarge.load() - idle <= side * side * 4 + (2 << 20),

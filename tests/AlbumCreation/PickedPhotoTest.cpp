@@ -92,7 +92,7 @@ void PickedPhotoTest::cropsTheUprightSquare()
         QVERIFY2(std::abs(got.red() - want.red()) <= 1 && std::abs(got.green() - want.green()) <= 1,
                  qPrintable(u"%1 at (%2, %3), not %4"_s.arg(got.name()).arg(at.x()).arg(at.y()).arg(want.name())));
     }
-    QCOMPARE(PickedPhoto::cropUpright(photo, rect, 40).size(), rect.size()); // never enlarged
+    QCOMPARE(PickedPhoto::cropUpright(photo, rect, 40).size(), rect.size());             // never enlarged
     QVERIFY(PickedPhoto::cropUpright(photo, QRect(size.width() - 5, 0, 6, 6)).isNull()); // leaves the photo
     QVERIFY(PickedPhoto::cropUpright(photo, QRect()).isNull());
     QVERIFY(PickedPhoto::cropUpright(DecodedPhoto{}, QRect(0, 0, 1, 1)).isNull());

@@ -108,7 +108,6 @@ private Q_SLOTS:
         QCOMPARE(report, u"opengl %1 driver %1"_s.arg(int(openGL)));
     }
 
-
     void pluginFiles_data()
     {
         QTest::addColumn<QString>("module");

@@ -57,9 +57,7 @@ inline QVariantMap summary(Cloud::Database &db, const QString &collection, const
     const Cloud::DocumentSnapshot doc = db.document(Cloud::DocumentPath({collection, id}));
     if (!doc.exists())
         return {};
-    QVariantMap out{{QStringLiteral("status"), text(*doc.data, QStringLiteral("status"))}, {QStringLiteral("name"), text(*doc.data, QStringLiteral("name"))},
-                    {QStringLiteral("userId"), text(*doc.data, QStringLiteral("user_id"))}, {QStringLiteral("albumId"), text(*doc.data, QStringLiteral("album_id"))},
-                    {QStringLiteral("themeId"), text(*doc.data, QStringLiteral("theme_id"))}};
+    QVariantMap out{{QStringLiteral("status"), text(*doc.data, QStringLiteral("status"))}, {QStringLiteral("name"), text(*doc.data, QStringLiteral("name"))}, {QStringLiteral("userId"), text(*doc.data, QStringLiteral("user_id"))}, {QStringLiteral("albumId"), text(*doc.data, QStringLiteral("album_id"))}, {QStringLiteral("themeId"), text(*doc.data, QStringLiteral("theme_id"))}};
     int urls = 0, files = 0;
     const Cloud::Value list = doc.data->value(urlsKey);
     for (const Cloud::Value &url : list.isArray() ? list.toArray() : Cloud::ValueArray{}) {
@@ -125,8 +123,8 @@ public:
         child.waitForFinished(10000);
         // On Unix a crashed child's exit code is the signal that ended it.
         m_childEnd = child.exitStatus() == QProcess::CrashExit && child.exitCode() == SIGKILL
-                         ? QStringLiteral("SIGKILL")
-                         : QStringLiteral("exit status %1, code %2").arg(int(child.exitStatus())).arg(child.exitCode());
+            ? QStringLiteral("SIGKILL")
+            : QStringLiteral("exit status %1, code %2").arg(int(child.exitStatus())).arg(child.exitCode());
         if (m_report.isEmpty())
             return;
 

@@ -135,7 +135,7 @@ QCoro::Task<> run(LocalCoreGraph *core, QString folder)
         const QString generationId = generation->id;
         if (!co_await poll([disk, generationId] {
                 return status(*disk, u"albums"_s, pendingAlbumId) == u"pending"
-                       && status(*disk, u"generations"_s, generationId) == u"pending";
+                    && status(*disk, u"generations"_s, generationId) == u"pending";
             }))
             throw ServiceError(u"the jobs never read \"pending\" on disk"_s);
         say({{u"state"_s, u"pending"_s},

@@ -51,7 +51,9 @@ class RoadFixture : public QObject
 
 public:
     RoadFixture(Launch &launch, int number, QString photoFolder)
-        : m_launch(launch), m_number(number), m_photoFolder(std::move(photoFolder))
+        : m_launch(launch)
+        , m_number(number)
+        , m_photoFolder(std::move(photoFolder))
     {
     }
 

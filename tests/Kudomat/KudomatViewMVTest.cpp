@@ -243,12 +243,12 @@ void KudomatViewMVTest::texts_data()
                                 << QStringList{u"Do you love\nBrivel?"_s, u"We are glad you’re enjoying Brivel"_s,
                                                u"Here’s free gems on us!"_s, u"0 gems"_s, u"Ok, have a great time with Brivel"_s};
     QTest::newRow("a negative count keeps its sign") << u"Brivel"_s << u"gems"_s << qint64(-3)
-                                << QStringList{u"Do you love\nBrivel?"_s, u"We are glad you’re enjoying Brivel"_s,
-                                               u"Here’s free gems on us!"_s, u"-3 gems"_s, u"Ok, have a great time with Brivel"_s};
+                                                     << QStringList{u"Do you love\nBrivel?"_s, u"We are glad you’re enjoying Brivel"_s,
+                                                                    u"Here’s free gems on us!"_s, u"-3 gems"_s, u"Ok, have a great time with Brivel"_s};
     QTest::newRow("the largest count") << u"Brivel"_s << u"gems"_s << std::numeric_limits<qint64>::max()
-                                << QStringList{u"Do you love\nBrivel?"_s, u"We are glad you’re enjoying Brivel"_s,
-                                               u"Here’s free gems on us!"_s, u"9223372036854775807 gems"_s,
-                                               u"Ok, have a great time with Brivel"_s};
+                                       << QStringList{u"Do you love\nBrivel?"_s, u"We are glad you’re enjoying Brivel"_s,
+                                                      u"Here’s free gems on us!"_s, u"9223372036854775807 gems"_s,
+                                                      u"Ok, have a great time with Brivel"_s};
     QTest::newRow("placeholders in the values are shown as they are")
         << u"%1 %2"_s << u"%1"_s << qint64(1)
         << QStringList{u"Do you love\n%1 %2?"_s, u"We are glad you’re enjoying %1 %2"_s, u"Here’s free %1 on us!"_s,
@@ -292,11 +292,11 @@ void KudomatViewMVTest::feedbackMail_data()
     QTest::newRow("spaces in the address") << u"help desk@example.com"_s << u"Brivel"_s
                                            << u"mailto:help%20desk@example.com?subject=Brivel:%20User%20feedback"_s + body;
     QTest::newRow("an address cannot add fields") << u"a?cc=b@example.com&bcc=c"_s << u"Brivel"_s
-        << u"mailto:a%3Fcc%3Db@example.com%26bcc%3Dc?subject=Brivel:%20User%20feedback"_s + body;
+                                                  << u"mailto:a%3Fcc%3Db@example.com%26bcc%3Dc?subject=Brivel:%20User%20feedback"_s + body;
     QTest::newRow("a plus is not a space") << u"support+app@example.com"_s << u"C++ Cats"_s
-        << u"mailto:support%2Bapp@example.com?subject=C%2B%2B%20Cats:%20User%20feedback"_s + body;
+                                           << u"mailto:support%2Bapp@example.com?subject=C%2B%2B%20Cats:%20User%20feedback"_s + body;
     QTest::newRow("letters beyond ASCII") << u"support@example.com"_s << u"Café ☕"_s
-        << u"mailto:support@example.com?subject=Caf%C3%A9%20%E2%98%95:%20User%20feedback"_s + body;
+                                          << u"mailto:support@example.com?subject=Caf%C3%A9%20%E2%98%95:%20User%20feedback"_s + body;
 }
 
 void KudomatViewMVTest::feedbackMail()

@@ -17,30 +17,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("button");
         QTest::newRow("minimum pictures 8") << BrivelAlert::minimumPictures(8) << u"More pictures required"_s
-            << u"A minimum of 8 photos are needed to train your photo for adventures"_s << u"Ok, I will add more pictures"_s;
+                                            << u"A minimum of 8 photos are needed to train your photo for adventures"_s << u"Ok, I will add more pictures"_s;
         QTest::newRow("generation limit: blank after the colon") << BrivelAlert::generationLimit(3)
-            << u"Max weekly generations reached"_s << u"Sorry, limit of generation reached this week (max: 3)"_s
-            << u"I understand"_s;
+                                                                 << u"Max weekly generations reached"_s << u"Sorry, limit of generation reached this week (max: 3)"_s
+                                                                 << u"I understand"_s;
         QTest::newRow("training limit: no blank after the colon") << BrivelAlert::trainingLimit(3)
-            << u"Max weekly training reached"_s << u"Sorry, limit of training reached this week (max:3)"_s
-            << u"I understand"_s;
+                                                                  << u"Max weekly training reached"_s << u"Sorry, limit of training reached this week (max:3)"_s
+                                                                  << u"I understand"_s;
         QTest::newRow("zero") << BrivelAlert::generationLimit(0) << u"Max weekly generations reached"_s
-            << u"Sorry, limit of generation reached this week (max: 0)"_s << u"I understand"_s;
+                              << u"Sorry, limit of generation reached this week (max: 0)"_s << u"I understand"_s;
         QTest::newRow("negative keeps its sign") << BrivelAlert::trainingLimit(-2) << u"Max weekly training reached"_s
-            << u"Sorry, limit of training reached this week (max:-2)"_s << u"I understand"_s;
+                                                 << u"Sorry, limit of training reached this week (max:-2)"_s << u"I understand"_s;
         QTest::newRow("large, no grouping") << BrivelAlert::minimumPictures(1234567) << u"More pictures required"_s
-            << u"A minimum of 1234567 photos are needed to train your photo for adventures"_s
-            << u"Ok, I will add more pictures"_s;
+                                            << u"A minimum of 1234567 photos are needed to train your photo for adventures"_s
+                                            << u"Ok, I will add more pictures"_s;
         QTest::newRow("unknown") << BrivelAlert::unknown() << u"Oops"_s
-            << u"Sorry something went wrong, please try again or contact us"_s << u"Ok"_s;
+                                 << u"Sorry something went wrong, please try again or contact us"_s << u"Ok"_s;
         QTest::newRow("empty name") << BrivelAlert::emptyName() << u"Missing album name"_s
-            << u"Please add a name to create your album"_s << u"Ok, I will write a name"_s;
+                                    << u"Please add a name to create your album"_s << u"Ok, I will write a name"_s;
         QTest::newRow("picture already used") << BrivelAlert::pictureAlreadyUsed() << u"Picture Already Used"_s
-            << u"In order to facilitate your album's training for images generation, we need a different picture. Please select a new one."_s
-            << u"Choose another picture"_s;
+                                              << u"In order to facilitate your album's training for images generation, we need a different picture. Please select a new one."_s
+                                              << u"Choose another picture"_s;
         QTest::newRow("generation requested") << BrivelAlert::generationRequested() << u"Generation requested"_s
-            << u"We launched the generation of your photos. We will send a push notification when ready, then check \"Generations\" tab to enjoy the results!"_s
-            << u"Okay"_s;
+                                              << u"We launched the generation of your photos. We will send a push notification when ready, then check \"Generations\" tab to enjoy the results!"_s
+                                              << u"Okay"_s;
     }
     void texts()
     {

@@ -13,7 +13,7 @@ QColor rgb(int r, int g, int b, qreal a = 1) { return QColor::fromRgbF(r / 255.0
 bool same(const QColor &a, const QColor &b)
 {
     return qAbs(a.redF() - b.redF()) < 1e-3 && qAbs(a.greenF() - b.greenF()) < 1e-3
-           && qAbs(a.blueF() - b.blueF()) < 1e-3 && qAbs(a.alphaF() - b.alphaF()) < 1e-3;
+        && qAbs(a.blueF() - b.blueF()) < 1e-3 && qAbs(a.alphaF() - b.alphaF()) < 1e-3;
 }
 } // namespace
 
@@ -78,7 +78,12 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("colour");
         const QColor red = rgb(218, 3, 71), orange = rgb(255, 156, 83), brown = rgb(40, 18, 1);
         const QColor white = Qt::white, black = Qt::black;
-        const struct { const char *token; QColor quovix; QColor brivel; } rows[] = {
+        const struct
+        {
+            const char *token;
+            QColor quovix;
+            QColor brivel;
+        } rows[] = {
             {"accentColor", black, brown},
             {"textColor", white, brown},
             {"cardColor", rgb(32, 31, 32), rgb(255, 255, 255, 0.3)},

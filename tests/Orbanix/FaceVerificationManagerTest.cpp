@@ -57,10 +57,10 @@ VisionObservation face(QRectF box, int eyes = 2, bool mouth = true)
 /// `jpeg` with an EXIF block that asks for `orientation` (1 to 8), as a phone writes it.
 QByteArray withExifOrientation(const QByteArray &jpeg, quint8 orientation)
 {
-    const QByteArray tiff = QByteArray("MM\0*\0\0\0\x08", 8)  // big-endian, first directory at 8
-        + QByteArray("\0\x01", 2)                              // one entry
+    const QByteArray tiff = QByteArray("MM\0*\0\0\0\x08", 8) // big-endian, first directory at 8
+        + QByteArray("\0\x01", 2)                            // one entry
         + QByteArray("\x01\x12\0\x03\0\0\0\x01\0", 9) + char(orientation) + QByteArray("\0\0", 2)
-        + QByteArray("\0\0\0\0", 4);                           // no further directory
+        + QByteArray("\0\0\0\0", 4); // no further directory
     const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
     const int length = int(payload.size()) + 2;
     const QByteArray segment = QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + payload;
@@ -241,7 +241,7 @@ void FaceVerificationManagerTest::firstFaceWithBothEyesAndMouth_data()
     QTest::addColumn<Faces>("faces");
     QTest::addColumn<QRect>("expected"); // null: no usable face
 
-    const QRectF first(0, 0.5, 0.25, 0.25);  // (0, 100, 100, 100) in a 400 x 400 image
+    const QRectF first(0, 0.5, 0.25, 0.25);   // (0, 100, 100, 100) in a 400 x 400 image
     const QRectF second(0.5, 0.25, 0.5, 0.5); // (200, 100, 200, 200)
     const VisionObservation cat{QRectF(0.6, 0.6, 0.2, 0.2), u"Cat"_s, 0.9f, {}};
     QTest::newRow("nothing found") << Faces{} << QRect();

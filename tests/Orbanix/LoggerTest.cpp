@@ -29,7 +29,9 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
 class RecordingCrashReporter : public CrashReporter
 {
 public:
-    explicit RecordingCrashReporter(Trace &trace) : m_trace(trace) {}
+    explicit RecordingCrashReporter(Trace &trace)
+        : m_trace(trace)
+    {}
     void recordError(const QString &domain, int code, const QString &description) override
     {
         m_trace.events.append(u"crash:%1/%2:%3"_s.arg(domain).arg(code).arg(description));
@@ -127,8 +129,9 @@ void LoggerTest::alertFromWorkerThreadArrivesOnGuiThread()
     RecordingCrashReporter reporter(m_trace);
     Logger logger(reporter);
     QThread *seenOn = nullptr;
-    connect(&logger, &Logger::alertErrorAssigned, this, [&] { seenOn = QThread::currentThread(); },
-            Qt::DirectConnection);
+    connect(
+        &logger, &Logger::alertErrorAssigned, this, [&] { seenOn = QThread::currentThread(); },
+        Qt::DirectConnection);
     std::unique_ptr<QThread> worker(QThread::create([&logger] {
         logger.log(u"uploadAlbum(using:)"_s, ServiceError(u"Upload failed"_s), {Output::Alert});
     }));

@@ -8,7 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace Cloud {
 
-FakeAuthClient::FakeAuthClient(QObject *parent) : QObject(parent) {}
+FakeAuthClient::FakeAuthClient(QObject *parent)
+    : QObject(parent)
+{}
 
 Reactive::Cancellable FakeAuthClient::addStateDidChangeListener(StateListener listener)
 {

@@ -5,7 +5,6 @@
 
 #include <QObject>
 
-
 namespace Cloud {
 
 /// In-memory authentication client for tests: counts sign-ins, fails or holds them on request.

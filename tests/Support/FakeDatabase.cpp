@@ -19,14 +19,17 @@ namespace {
 template<typename T>
 struct Forwarding
 {
-    explicit Forwarding(Reactive::Publisher<T> p) : inner(std::move(p)) {}
+    explicit Forwarding(Reactive::Publisher<T> p)
+        : inner(std::move(p))
+    {}
     Reactive::Publisher<T> inner;
     Reactive::Cancellable subscription;
 };
 
 } // namespace
 
-FakeDatabase::FakeDatabase() : m_listeners(std::make_shared<Listeners>())
+FakeDatabase::FakeDatabase()
+    : m_listeners(std::make_shared<Listeners>())
 {
     if (!m_folder.isValid())
         throw ServiceError(u"No temporary folder for the test database."_s, u"database"_s, 1);
@@ -75,12 +78,12 @@ Reactive::Publisher<T> FakeDatabase::wrapped(Reactive::Publisher<T> inner)
     const auto outer = subject.weak();
     auto forwarding = std::make_shared<Forwarding<T>>(inner);
     forwarding->subscription = inner.sink([outer](const T &value) { outer.send(value); },
-        [outer](const Reactive::Completion &how) {
-            if (how)
-                outer.fail(*how);
-            else
-                outer.finish();
-        });
+                                          [outer](const Reactive::Completion &how) {
+                                              if (how)
+                                                  outer.fail(*how);
+                                              else
+                                                  outer.finish();
+                                          });
     subject.setSource(forwarding);
     m_listeners->enders.push_back([outer](const ServiceError &error) { outer.fail(error); });
     return subject.publisher();

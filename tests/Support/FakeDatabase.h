@@ -15,7 +15,15 @@ namespace Cloud {
 class FakeDatabase final : public Database
 {
 public:
-    enum class Operation { Read, Query, Write, Delete, Update, WriteAsync, Listen };
+    enum class Operation {
+        Read,
+        Query,
+        Write,
+        Delete,
+        Update,
+        WriteAsync,
+        Listen
+    };
 
     /// A database in a fresh temporary folder, removed with the object.
     FakeDatabase();

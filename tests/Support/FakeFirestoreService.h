@@ -10,7 +10,9 @@ class FakeFirestoreService : public QObject, public FirestoreService
 {
     Q_OBJECT
 public:
-    explicit FakeFirestoreService(Logger &logger) : FirestoreService(m_database, logger) {}
+    explicit FakeFirestoreService(Logger &logger)
+        : FirestoreService(m_database, logger)
+    {}
 
     Reactive::Subject<QList<Theme>> featured;
     Reactive::Subject<QList<Collection>> collections;

@@ -29,7 +29,10 @@ public:
         : log(std::move(log))
     {
     }
-    explicit RecordingUrlOpener(QObject *parent) : KudomatURLOpener(parent), log(std::make_shared<QStringList>()) {}
+    explicit RecordingUrlOpener(QObject *parent)
+        : KudomatURLOpener(parent)
+        , log(std::make_shared<QStringList>())
+    {}
 
     [[nodiscard]] QStringList openedUrls() const
     {

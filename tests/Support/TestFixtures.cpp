@@ -11,7 +11,10 @@
 
 using namespace Qt::StringLiterals;
 
-TestFixtures::TestFixtures(QString flavour, QObject *parent) : QObject(parent), m_flavour(std::move(flavour)) {}
+TestFixtures::TestFixtures(QString flavour, QObject *parent)
+    : QObject(parent)
+    , m_flavour(std::move(flavour))
+{}
 
 bool TestFixtures::keepsScreenshots()
 {

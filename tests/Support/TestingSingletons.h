@@ -39,24 +39,24 @@ T *singletonFromSetup()
 /// Declares the QML singleton `Name` (struct NameSingleton) for the engine and for qmllint: the
 /// object of type Type that the running set-up made or showed (QuickTestSetup::make, show).
 /// Headers that use it are listed in the test module's SOURCES; brivel_add_quick_test has moc read it.
-#define BRIVEL_TEST_SINGLETON(Type, Name)                                                               \
-    struct Name##Singleton                                                                               \
-    {                                                                                                    \
-        Q_GADGET                                                                                         \
-        QML_FOREIGN(Type)                                                                                \
-        QML_NAMED_ELEMENT(Name)                                                                          \
-        QML_SINGLETON                                                                                    \
-    public:                                                                                              \
-        static Type *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<Type>(); }            \
+#define BRIVEL_TEST_SINGLETON(Type, Name)                                                     \
+    struct Name##Singleton                                                                    \
+    {                                                                                         \
+        Q_GADGET                                                                              \
+        QML_FOREIGN(Type)                                                                     \
+        QML_NAMED_ELEMENT(Name)                                                               \
+        QML_SINGLETON                                                                         \
+    public:                                                                                   \
+        static Type *create(QQmlEngine *, QJSEngine *) { return singletonFromSetup<Type>(); } \
     };
 
 /// Declares Type as a QML type of the test module, under its own name, for tests that make one.
-#define BRIVEL_TEST_ELEMENT(Type)                                                                        \
-    struct Type##Element                                                                                 \
-    {                                                                                                    \
-        Q_GADGET                                                                                         \
-        QML_FOREIGN(Type)                                                                                \
-        QML_NAMED_ELEMENT(Type)                                                                          \
+#define BRIVEL_TEST_ELEMENT(Type) \
+    struct Type##Element          \
+    {                             \
+        Q_GADGET                  \
+        QML_FOREIGN(Type)         \
+        QML_NAMED_ELEMENT(Type)   \
     };
 
 /// `Fixtures` in QML: the set-up's TestFixtures.

@@ -65,6 +65,10 @@ public:
 };
 
 /// Codes of the authentication client's failures (ServiceError::code, domain "auth").
-enum class AuthErrorCode { Internal = 1, KeychainError, NetworkError };
+enum class AuthErrorCode {
+    Internal = 1,
+    KeychainError,
+    NetworkError
+};
 
 } // namespace Cloud

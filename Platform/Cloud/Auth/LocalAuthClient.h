@@ -5,7 +5,6 @@
 #include <QFuture>
 #include <QObject>
 
-
 namespace Cloud {
 
 /// The local cloud's authentication: anonymous users created on this device, the signed-in one

@@ -4,7 +4,6 @@
 #include "Platform/Cloud/Database/Database.h"
 #include "Platform/Cloud/Storage/LocalStorageClient.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace Cloud::Catalogue {

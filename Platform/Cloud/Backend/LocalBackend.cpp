@@ -352,14 +352,15 @@ QString startGeneration(LocalDatabase *db, QString templatePath, QJsonObject tem
 bool finish(Database &db, const DocumentPath &path, FieldMap changes, const QString &alsoFrom = {})
 {
     return db.updateDocument(path, [&](const std::optional<FieldMap> &current) -> std::optional<FieldMap> {
-        const QString status = current ? text(*current, u"status"_s) : QString();
-        if (!current || (status != u"pending" && (alsoFrom.isEmpty() || status != alsoFrom)))
-            return std::nullopt;
-        FieldMap fields = *current;
-        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-            fields.insert(it.key(), it.value());
-        return fields;
-    }).has_value();
+                 const QString status = current ? text(*current, u"status"_s) : QString();
+                 if (!current || (status != u"pending" && (alsoFrom.isEmpty() || status != alsoFrom)))
+                     return std::nullopt;
+                 FieldMap fields = *current;
+                 for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+                     fields.insert(it.key(), it.value());
+                 return fields;
+             })
+        .has_value();
 }
 
 std::optional<JobEnd> endTraining(Database *db, const LocalStorageClient *storage, QString albumId)

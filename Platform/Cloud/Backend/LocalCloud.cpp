@@ -24,7 +24,7 @@ LocalCloud::LocalCloud(const QString &folder, BackendOptions backend, const QStr
     m_database = std::make_unique<LocalDatabase>(folder);
     m_auth = std::make_unique<LocalAuthClient>(root.filePath(u"auth"_s));
     m_appDatabase = m_database->clientHandle(m_auth.get(), &AccessRules::clientWriteProblem,
-                                              &AccessRules::clientReadProblem, &AccessRules::clientQueryProblem);
+                                             &AccessRules::clientReadProblem, &AccessRules::clientQueryProblem);
     m_storage = std::make_unique<LocalStorageClient>(root.filePath(u"storage"_s), m_auth.get());
     m_functions = std::make_unique<LocalFunctionsClient>(m_auth.get());
     m_backend = std::make_unique<LocalBackend>(*m_database, *m_storage, *m_functions, backendFolder, std::move(backend), push);

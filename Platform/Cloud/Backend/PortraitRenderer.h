@@ -10,7 +10,16 @@ namespace Cloud {
 /// The look of a theme's stand-in portraits: a duotone palette, an accent and a motif.
 struct PortraitStyle
 {
-    enum class Motif { None, Crown, Stars, Snow, Halftone, NeonGrid, Brush, Frame };
+    enum class Motif {
+        None,
+        Crown,
+        Stars,
+        Snow,
+        Halftone,
+        NeonGrid,
+        Brush,
+        Frame
+    };
 
     QColor shadow;
     QColor highlight;
@@ -28,7 +37,10 @@ struct PortraitStyle
 };
 
 /// Who the stand-in portraits show.
-enum class PortraitSubject { Person, Pet };
+enum class PortraitSubject {
+    Person,
+    Pet
+};
 
 /// Draws the local back end's images. No generative model runs here: samples are drawn from
 /// shapes, and "generated" images restyle the album's own photos. Safe on any thread.

@@ -112,13 +112,19 @@ void checkFields(const FieldMap &fields)
     }
 }
 
-CollectionPath::CollectionPath(const QString &name) : m_segments(checkedSegments({name}, false)) {}
+CollectionPath::CollectionPath(const QString &name)
+    : m_segments(checkedSegments({name}, false))
+{}
 
-CollectionPath::CollectionPath(const QStringList &segments) : m_segments(checkedSegments(segments, false)) {}
+CollectionPath::CollectionPath(const QStringList &segments)
+    : m_segments(checkedSegments(segments, false))
+{}
 
 DocumentPath CollectionPath::document(const QString &id) const { return DocumentPath(*this, id); }
 
-DocumentPath::DocumentPath(const QStringList &segments) : m_segments(checkedSegments(segments, true)) {}
+DocumentPath::DocumentPath(const QStringList &segments)
+    : m_segments(checkedSegments(segments, true))
+{}
 
 DocumentPath::DocumentPath(const CollectionPath &collection, const QString &id)
 {

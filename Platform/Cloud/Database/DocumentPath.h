@@ -19,10 +19,14 @@ public:
     CollectionPath() = default;
     /// A top-level collection. @throws ServiceError for a bad name.
     CollectionPath(const QString &name); // NOLINT(google-explicit-constructor): "albums" reads well
-    CollectionPath(const char16_t *name) : CollectionPath(QStringView(name).toString()) {}
+    CollectionPath(const char16_t *name)
+        : CollectionPath(QStringView(name).toString())
+    {}
     /// @throws ServiceError when a segment is bad or the count is even or zero.
     explicit CollectionPath(const QStringList &segments);
-    explicit CollectionPath(std::initializer_list<QString> segments) : CollectionPath(QStringList(segments)) {}
+    explicit CollectionPath(std::initializer_list<QString> segments)
+        : CollectionPath(QStringList(segments))
+    {}
 
     /// The document `id` in this collection. @throws ServiceError for a bad id.
     [[nodiscard]] DocumentPath document(const QString &id) const;
@@ -50,7 +54,9 @@ public:
     /// @throws ServiceError when a segment is bad or the count is odd or zero.
     explicit DocumentPath(const QStringList &segments);
     /// DocumentPath({u"users"_s, uid, u"push_tokens"_s, token}). @throws ServiceError
-    explicit DocumentPath(std::initializer_list<QString> segments) : DocumentPath(QStringList(segments)) {}
+    explicit DocumentPath(std::initializer_list<QString> segments)
+        : DocumentPath(QStringList(segments))
+    {}
     /// `collection`/`id`. @throws ServiceError for a bad id.
     DocumentPath(const CollectionPath &collection, const QString &id);
 

@@ -13,11 +13,25 @@ namespace Cloud {
 /// and blobs by bytes). Used by the SQL side and by in-memory matching alike, so both agree.
 struct IndexValue
 {
-    enum Rank { NullRank = 0, BoolRank = 1, NaNRank = 2, NumberRank = 3, TimestampRank = 4,
-                StringRank = 5, ArrayRank = 7, MapRank = 8 };
+    enum Rank {
+        NullRank = 0,
+        BoolRank = 1,
+        NaNRank = 2,
+        NumberRank = 3,
+        TimestampRank = 4,
+        StringRank = 5,
+        ArrayRank = 7,
+        MapRank = 8
+    };
 
-    struct Text { QByteArray utf8; };
-    struct Blob { QByteArray bytes; };
+    struct Text
+    {
+        QByteArray utf8;
+    };
+    struct Blob
+    {
+        QByteArray bytes;
+    };
 
     int rank = NullRank;
     int kind = 0;

@@ -20,7 +20,8 @@ namespace Cloud {
 
 using namespace detail;
 
-LocalDatabase::LocalDatabase(const QString &directory) : d(std::make_shared<Private>())
+LocalDatabase::LocalDatabase(const QString &directory)
+    : d(std::make_shared<Private>())
 {
     if (!QDir().mkpath(directory))
         throw ServiceError(u"The database folder could not be created."_s, domain, 1);
@@ -107,7 +108,10 @@ namespace {
 class WriteTransaction final : public LocalDatabase::Transaction
 {
 public:
-    WriteTransaction(SqliteConnection &c, Timestamp now) : m_c(c), m_now(now) {}
+    WriteTransaction(SqliteConnection &c, Timestamp now)
+        : m_c(c)
+        , m_now(now)
+    {}
 
     DocumentSnapshot document(const DocumentPath &path) override
     {
@@ -279,7 +283,7 @@ private:
     WriteCheck check(const DocumentPath &path) const
     {
         return [rule = m_rule, caller = caller(), path](const std::optional<FieldMap> &before,
-                                                         const std::optional<FieldMap> &after) {
+                                                        const std::optional<FieldMap> &after) {
             if (const QString problem = rule(caller, path, before, after); !problem.isEmpty())
                 throw refusal(problem);
         };

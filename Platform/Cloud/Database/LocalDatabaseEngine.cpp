@@ -25,7 +25,10 @@ thread_local const void *t_insideMutation = nullptr;
 
 struct Registration
 {
-    Registration(std::weak_ptr<LocalDatabase::Private> database, quint64 listener) : d(std::move(database)), id(listener) {}
+    Registration(std::weak_ptr<LocalDatabase::Private> database, quint64 listener)
+        : d(std::move(database))
+        , id(listener)
+    {}
     Registration(const Registration &) = delete;
     Registration &operator=(const Registration &) = delete;
     std::weak_ptr<LocalDatabase::Private> d;

@@ -61,8 +61,14 @@ IndexValue IndexValue::of(const Value &value)
     v.kind = int(value.kind());
     switch (value.kind()) {
     case Value::Kind::Null: v.rank = NullRank; break;
-    case Value::Kind::Bool: v.rank = BoolRank; v.key = qint64(value.toBool() ? 1 : 0); break;
-    case Value::Kind::Integer: v.rank = NumberRank; v.key = value.toInteger(); break;
+    case Value::Kind::Bool:
+        v.rank = BoolRank;
+        v.key = qint64(value.toBool() ? 1 : 0);
+        break;
+    case Value::Kind::Integer:
+        v.rank = NumberRank;
+        v.key = value.toInteger();
+        break;
     case Value::Kind::Double:
         if (std::isnan(value.toDouble())) {
             v.rank = NaNRank;
@@ -71,8 +77,14 @@ IndexValue IndexValue::of(const Value &value)
             v.key = value.toDouble() == 0.0 ? 0.0 : value.toDouble(); // -0.0 is 0.0
         }
         break;
-    case Value::Kind::String: v.rank = StringRank; v.key = Text{value.toString().toUtf8()}; break;
-    case Value::Kind::Timestamp: v.rank = TimestampRank; v.key = Blob{timestampKey(value.toTimestamp())}; break;
+    case Value::Kind::String:
+        v.rank = StringRank;
+        v.key = Text{value.toString().toUtf8()};
+        break;
+    case Value::Kind::Timestamp:
+        v.rank = TimestampRank;
+        v.key = Blob{timestampKey(value.toTimestamp())};
+        break;
     case Value::Kind::Array:
     case Value::Kind::Map:
         v.rank = value.isArray() ? ArrayRank : MapRank;

@@ -22,7 +22,10 @@ namespace Cloud {
 class Query
 {
 public:
-    enum class Direction { Ascending, Descending };
+    enum class Direction {
+        Ascending,
+        Descending
+    };
 
     struct Filter
     {
@@ -39,7 +42,9 @@ public:
     };
 
     /// Every document of `collection`, by document id.
-    explicit Query(CollectionPath collection) : m_collection(std::move(collection)) {}
+    explicit Query(CollectionPath collection)
+        : m_collection(std::move(collection))
+    {}
 
     /// Adds `field` == `value`. @throws ServiceError for a bad field name, a server-timestamp value
     /// or a value that could not be stored (see checkFieldValue).

@@ -58,7 +58,8 @@ QuerySnapshot runQuery(SqliteConnection &c, const Query &query)
             return ordering ? from + "r" + dir + ", " + from + "v" + dir + ", " + from + "id" + dir : from + "id";
         };
         sql += " ORDER BY " + order("") + " LIMIT ?) AS top"
-               " CROSS JOIN documents AS d ON d.collection = top.c AND d.id = top.id ORDER BY " + order("top.");
+                                          " CROSS JOIN documents AS d ON d.collection = top.c AND d.id = top.id ORDER BY "
+            + order("top.");
     }
 
     auto stmt = c.prepare(sql);

@@ -18,7 +18,10 @@ class SqliteStatement
 {
 public:
     /// Uses `stmt` of the connection `db`; neither is owned.
-    SqliteStatement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    SqliteStatement(sqlite3 *db, sqlite3_stmt *stmt)
+        : m_db(db)
+        , m_stmt(stmt)
+    {}
     /// Resets the statement and clears its bindings, ready for its next use.
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement &) = delete;

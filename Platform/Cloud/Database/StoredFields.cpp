@@ -19,7 +19,17 @@ namespace {
 // entry is a string key and a value; a string is a varint byte count and UTF-8; a value is a
 // tag byte and its payload. Fixed-size numbers are little-endian.
 constexpr char formatVersion = '\x01';
-enum Tag : char { Null, False, True, Integer, Double, String, Timestamp_, Array, Map };
+enum Tag : char {
+    Null,
+    False,
+    True,
+    Integer,
+    Double,
+    String,
+    Timestamp_,
+    Array,
+    Map
+};
 
 class Writer
 {
@@ -58,9 +68,18 @@ public:
         switch (v.kind()) {
         case Value::Kind::Null: bytes.append(Null); break;
         case Value::Kind::Bool: bytes.append(v.toBool() ? True : False); break;
-        case Value::Kind::Integer: bytes.append(Integer); fixed(quint64(v.toInteger()), 8); break;
-        case Value::Kind::Double: bytes.append(Double); fixed(std::bit_cast<quint64>(v.toDouble()), 8); break;
-        case Value::Kind::String: bytes.append(String); string(v.toString()); break;
+        case Value::Kind::Integer:
+            bytes.append(Integer);
+            fixed(quint64(v.toInteger()), 8);
+            break;
+        case Value::Kind::Double:
+            bytes.append(Double);
+            fixed(std::bit_cast<quint64>(v.toDouble()), 8);
+            break;
+        case Value::Kind::String:
+            bytes.append(String);
+            string(v.toString());
+            break;
         case Value::Kind::Timestamp:
             bytes.append(Timestamp_);
             fixed(quint64(v.toTimestamp().seconds), 8);
@@ -72,7 +91,10 @@ public:
             for (const auto &item : v.toArray())
                 value(item);
             break;
-        case Value::Kind::Map: bytes.append(Map); map(v.toMap()); break;
+        case Value::Kind::Map:
+            bytes.append(Map);
+            map(v.toMap());
+            break;
         case Value::Kind::ServerTimestamp:
             throw ServiceError(u"A server timestamp cannot be stored."_s, u"database"_s, 5);
         }
@@ -82,7 +104,10 @@ public:
 class Reader
 {
 public:
-    Reader(const char *data, qsizetype size) : m_p(data), m_end(data + size) {}
+    Reader(const char *data, qsizetype size)
+        : m_p(data)
+        , m_end(data + size)
+    {}
 
     [[nodiscard]] bool atEnd() const { return m_p == m_end; }
     char byte()
@@ -229,11 +254,26 @@ bool appendTaggedJson(Reader &r, int level, QByteArray &out)
         out.append("{\"t\":\"").append(tag).append("\",\"v\":");
     };
     switch (r.byte()) {
-    case Null: tagged("n"); out.append("null"); break;
-    case False: tagged("b"); out.append("false"); break;
-    case True: tagged("b"); out.append("true"); break;
-    case Integer: tagged("i"); out.append('"').append(QByteArray::number(qint64(r.fixed(8)))).append('"'); break;
-    case Double: tagged("d"); out.append('"').append(QByteArray::number(r.fixed(8), 16)).append('"'); break;
+    case Null:
+        tagged("n");
+        out.append("null");
+        break;
+    case False:
+        tagged("b");
+        out.append("false");
+        break;
+    case True:
+        tagged("b");
+        out.append("true");
+        break;
+    case Integer:
+        tagged("i");
+        out.append('"').append(QByteArray::number(qint64(r.fixed(8)))).append('"');
+        break;
+    case Double:
+        tagged("d");
+        out.append('"').append(QByteArray::number(r.fixed(8), 16)).append('"');
+        break;
     case String: {
         const QByteArray text = r.rawString();
         if (!isPlainJsonText(text))

@@ -13,8 +13,21 @@ namespace Cloud {
 
 /// Codes of callable failures (ServiceError::code, domain "functions").
 enum class FunctionsErrorCode {
-    Cancelled = 1, Unknown, InvalidArgument, DeadlineExceeded, NotFound, AlreadyExists, PermissionDenied,
-    ResourceExhausted, FailedPrecondition, Aborted, OutOfRange, Unimplemented, Internal, Unavailable, DataLoss,
+    Cancelled = 1,
+    Unknown,
+    InvalidArgument,
+    DeadlineExceeded,
+    NotFound,
+    AlreadyExists,
+    PermissionDenied,
+    ResourceExhausted,
+    FailedPrecondition,
+    Aborted,
+    OutOfRange,
+    Unimplemented,
+    Internal,
+    Unavailable,
+    DataLoss,
     Unauthenticated
 };
 
@@ -49,7 +62,10 @@ public:
     /// The client library's default time-out of a call.
     static constexpr std::chrono::milliseconds defaultTimeout{std::chrono::seconds(70)};
 
-    Callable(FunctionsClient &client, QString name) : m_client(&client), m_name(std::move(name)) {}
+    Callable(FunctionsClient &client, QString name)
+        : m_client(&client)
+        , m_name(std::move(name))
+    {}
 
     [[nodiscard]] const QString &name() const { return m_name; }
     [[nodiscard]] std::chrono::milliseconds timeout() const { return m_timeout; }

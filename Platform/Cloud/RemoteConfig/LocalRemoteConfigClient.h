@@ -56,7 +56,9 @@ private:
 class FileRemoteConfigTemplate : public RemoteConfigTemplateSource
 {
 public:
-    explicit FileRemoteConfigTemplate(QString filePath) : m_filePath(std::move(filePath)) {}
+    explicit FileRemoteConfigTemplate(QString filePath)
+        : m_filePath(std::move(filePath))
+    {}
     QCoro::Task<QJsonObject> fetchTemplate() override;
     /// Reads the file now, on the calling thread. @throws ServiceError.
     [[nodiscard]] static QJsonObject readTemplate(const QString &filePath);

@@ -9,10 +9,19 @@
 
 namespace Cloud {
 
-enum class RemoteConfigFetchStatus { NoFetchYet, Success, Failure, Throttled };
+enum class RemoteConfigFetchStatus {
+    NoFetchYet,
+    Success,
+    Failure,
+    Throttled
+};
 
 /// Codes of remote-configuration failures (ServiceError::code, domain "remoteconfig").
-enum class RemoteConfigErrorCode { Unknown = 1, Throttled, InternalError };
+enum class RemoteConfigErrorCode {
+    Unknown = 1,
+    Throttled,
+    InternalError
+};
 
 /// Flattens a configuration object (key to text, number or boolean) into value bytes: texts as
 /// they are, numbers in their shortest form ("2", "3.9"), booleans "true"/"false", arrays and

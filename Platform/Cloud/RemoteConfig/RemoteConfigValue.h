@@ -8,7 +8,11 @@
 namespace Cloud {
 
 /// Where a configuration value comes from.
-enum class RemoteConfigSource { Remote, Default, Static };
+enum class RemoteConfigSource {
+    Remote,
+    Default,
+    Static
+};
 
 /// `value` cut toward zero to an integer, saturating at the 64-bit limits; NaN gives 0.
 [[nodiscard]] qint64 saturatingInteger(double value);
@@ -19,7 +23,10 @@ class RemoteConfigValue
 {
 public:
     RemoteConfigValue() = default;
-    RemoteConfigValue(QByteArray data, RemoteConfigSource source) : m_data(std::move(data)), m_source(source) {}
+    RemoteConfigValue(QByteArray data, RemoteConfigSource source)
+        : m_data(std::move(data))
+        , m_source(source)
+    {}
 
     /// The text form; absent when the bytes are not valid UTF-8.
     [[nodiscard]] std::optional<QString> stringValue() const;

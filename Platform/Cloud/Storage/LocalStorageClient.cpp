@@ -66,8 +66,7 @@ QJsonObject metadataToJson(const StorageMetadata &m)
             {u"size"_s, m.size},
             {u"content_type"_s, m.contentType},
             {u"custom_metadata"_s, custom},
-            {u"time_created"_s, QJsonObject{{u"seconds"_s, QString::number(m.timeCreated.seconds)},
-                                            {u"nanoseconds"_s, m.timeCreated.nanoseconds}}}};
+            {u"time_created"_s, QJsonObject{{u"seconds"_s, QString::number(m.timeCreated.seconds)}, {u"nanoseconds"_s, m.timeCreated.nanoseconds}}}};
 }
 
 StorageMetadata metadataFromJson(const QJsonObject &json, const QStringList &segments, qint64 size)

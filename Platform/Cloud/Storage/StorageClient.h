@@ -29,7 +29,14 @@ struct StorageMetadata
 };
 
 /// Codes of storage failures (ServiceError::code, domain "storage").
-enum class StorageErrorCode { Unknown = 1, ObjectNotFound, Unauthorized, InvalidPath, QuotaExceeded, RetryLimitExceeded };
+enum class StorageErrorCode {
+    Unknown = 1,
+    ObjectNotFound,
+    Unauthorized,
+    InvalidPath,
+    QuotaExceeded,
+    RetryLimitExceeded
+};
 
 /// The file-storage client of the cloud's default bucket.
 class StorageClient

@@ -59,8 +59,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        Bundle::setMain(Bundle(bundlePrefix(Flavour::Brivel) + u".test"_s, {{u"CFBundleName"_s, u"Brivel"_s},
-                                                                              {u"CFBundleShortVersionString"_s, u"1.0"_s}}));
+        Bundle::setMain(Bundle(bundlePrefix(Flavour::Brivel) + u".test"_s, {{u"CFBundleName"_s, u"Brivel"_s}, {u"CFBundleShortVersionString"_s, u"1.0"_s}}));
     }
 
     void buildsTheGraphInOrder_data()
@@ -161,8 +160,7 @@ private Q_SLOTS:
         QFETCH(int, tab);
         Platform platform;
         // The tap that launched the app arrives before anything of the app exists.
-        platform.notifications.open(UserNotification{u"n1"_s, QDateTime::currentDateTimeUtc(),
-                                                     {u"Done"_s, u"Your images are ready"_s, category, {}}});
+        platform.notifications.open(UserNotification{u"n1"_s, QDateTime::currentDateTimeUtc(), {u"Done"_s, u"Your images are ready"_s, category, {}}});
         BrivelApp app(platform);
         if (tab != 0)
             QTRY_COMPARE(platform.settings.standard().integerValue(u"selectedTab"_s), tab);

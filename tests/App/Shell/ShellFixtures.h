@@ -24,7 +24,9 @@ class ShellFixtures : public QObject
     Q_PROPERTY(int reviewRequests MEMBER m_reviewRequests NOTIFY changed)
 
 public:
-    ShellFixtures(RecordingAppPlatform &platform, BrivelApp &app) : m_platform(platform), m_app(app)
+    ShellFixtures(RecordingAppPlatform &platform, BrivelApp &app)
+        : m_platform(platform)
+        , m_app(app)
     {
         connect(&platform.trackingAuthorization, &TrackingAuthorization::authorizationRequested, this, [this] {
             ++m_trackingRequests;
@@ -55,7 +57,8 @@ public:
     Q_INVOKABLE void deliverInFront(const QString &title, const QString &body, const QString &category)
     {
         m_platform.notifications.deliver(UserNotification{QStringLiteral("push-") + QString::number(++m_pushes),
-                                                          QDateTime::currentDateTimeUtc(), {title, body, category, {}}},
+                                                          QDateTime::currentDateTimeUtc(),
+                                                          {title, body, category, {}}},
                                          true);
     }
     Q_INVOKABLE void clearSelectedTab() { m_platform.settings.standard().remove(QStringLiteral("selectedTab")); }

@@ -137,9 +137,7 @@ void FlavourTest::pagesAreComputedOncePerBundle()
 
 void FlavourTest::infoGetters()
 {
-    const Bundle bundle(quovix(), {{u"CFBundleName"_s, u"Quovix"_s},
-                                   {u"CFBundleShortVersionString"_s, 2.1},
-                                   {u"CFBundleVersion"_s, u"45"_s}});
+    const Bundle bundle(quovix(), {{u"CFBundleName"_s, u"Quovix"_s}, {u"CFBundleShortVersionString"_s, 2.1}, {u"CFBundleVersion"_s, u"45"_s}});
     QCOMPARE(bundleName(bundle), u"Quovix"_s);
     QCOMPARE(shortVersion(bundle), QString()); // a number is not a text
     QCOMPARE(buildNumber(bundle), u"45"_s);

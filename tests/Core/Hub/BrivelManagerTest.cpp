@@ -81,7 +81,11 @@ private:
 };
 
 /// An operation whose service fails: the sign-in, the featured images, the album write.
-enum class Failing { SignIn, FeaturedImages, SetAlbum };
+enum class Failing {
+    SignIn,
+    FeaturedImages,
+    SetAlbum
+};
 
 /// Runs the operation whose service fails; true when it answered its empty result.
 QCoro::Task<bool> answersEmpty(BrivelManager *hub, Failing operation)
@@ -248,8 +252,7 @@ void BrivelManagerTest::trainingQuota_data()
     QTest::newRow("no creation time counts as now")
         << 2 << QList<Album>{two.first(), album(u"c"_s, Album::Status::Trained, std::nullopt)} << true << false;
     QTest::newRow("pending and failed do not count")
-        << 1 << QList<Album>{album(u"c"_s, Album::Status::Pending, daysBefore(1)),
-                             album(u"d"_s, Album::Status::Failed, daysBefore(1))} << true << true;
+        << 1 << QList<Album>{album(u"c"_s, Album::Status::Pending, daysBefore(1)), album(u"d"_s, Album::Status::Failed, daysBefore(1))} << true << true;
     QTest::newRow("another user's album does not count")
         << 1 << QList<Album>{album(u"c"_s, Album::Status::Trained, daysBefore(1), u"u9"_s)} << true << true;
     QTest::newRow("limit 0") << 0 << QList<Album>{} << true << false;
@@ -283,12 +286,9 @@ void BrivelManagerTest::generationQuota_data()
     const auto recent = daysBefore(1);
     QTest::newRow("absent list") << false << QList<Generation>{} << false;
     QTest::newRow("pending and success count")
-        << true << QList<Generation>{generation(u"1"_s, Generation::Status::Pending, recent),
-                                     generation(u"2"_s, Generation::Status::Success, recent)} << false;
+        << true << QList<Generation>{generation(u"1"_s, Generation::Status::Pending, recent), generation(u"2"_s, Generation::Status::Success, recent)} << false;
     QTest::newRow("new and failed do not")
-        << true << QList<Generation>{generation(u"1"_s, Generation::Status::New, recent),
-                                     generation(u"2"_s, Generation::Status::Failed, recent),
-                                     generation(u"3"_s, Generation::Status::Success, recent)} << true;
+        << true << QList<Generation>{generation(u"1"_s, Generation::Status::New, recent), generation(u"2"_s, Generation::Status::Failed, recent), generation(u"3"_s, Generation::Status::Success, recent)} << true;
 }
 
 void BrivelManagerTest::generationQuota()
@@ -308,8 +308,8 @@ void BrivelManagerTest::generationQuota()
 void BrivelManagerTest::quotaCheckWaitsForTheList_data()
 {
     QTest::addColumn<bool>("training"); // else generation
-    QTest::addColumn<QString>("list"); // "arrives", "slow", "signed out", "failed", "fails later"
-    QTest::addColumn<int>("counted");  // records that count against the limit of 2
+    QTest::addColumn<QString>("list");  // "arrives", "slow", "signed out", "failed", "fails later"
+    QTest::addColumn<int>("counted");   // records that count against the limit of 2
     QTest::addColumn<int>("waitMs");
     QTest::addColumn<QuotaAnswer>("expected");
     // Longer than any test: an answer that waited this long would fail the test.

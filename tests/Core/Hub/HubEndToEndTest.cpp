@@ -42,7 +42,10 @@ struct Launch : LocalCoreGraph
 } // namespace
 
 #include "Core/Flavour/Flavour.h"
-QString Launch::bundlePrefixText() { return bundlePrefix(Flavour::Quovix); }
+QString Launch::bundlePrefixText()
+{
+    return bundlePrefix(Flavour::Quovix);
+}
 
 class HubEndToEndTest : public QObject
 {

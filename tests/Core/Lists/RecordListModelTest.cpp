@@ -342,36 +342,17 @@ void RecordListModelTest::roleValues_data()
     const QDateTime created = Timestamp{1700000000, 250'000'000}.toDateTime();
 
     QTest::newRow("album") << u"album"_s
-        << QVariantMap{{u"albumId"_s, u"a1"_s}, {u"name"_s, u"Rex"_s}, {u"status"_s, u"trained"_s},
-                       {u"albumClass"_s, u"animal"_s}, {u"userId"_s, u"u1"_s}, {u"createdAt"_s, created},
-                       {u"imageURLs"_s, urls({u"https://x.test/1.jpg"_s, u"https://x.test/2.jpg"_s})},
-                       {u"firstImageURL"_s, QUrl(u"https://x.test/1.jpg"_s)},
-                       {u"statusColor"_s, Album{}.statusColor()}};
+                           << QVariantMap{{u"albumId"_s, u"a1"_s}, {u"name"_s, u"Rex"_s}, {u"status"_s, u"trained"_s}, {u"albumClass"_s, u"animal"_s}, {u"userId"_s, u"u1"_s}, {u"createdAt"_s, created}, {u"imageURLs"_s, urls({u"https://x.test/1.jpg"_s, u"https://x.test/2.jpg"_s})}, {u"firstImageURL"_s, QUrl(u"https://x.test/1.jpg"_s)}, {u"statusColor"_s, Album{}.statusColor()}};
     QTest::newRow("album with absent fields") << u"bare album"_s
-        << QVariantMap{{u"albumId"_s, u"a2"_s}, {u"name"_s, u"Tom"_s}, {u"status"_s, u"failed"_s},
-                       {u"albumClass"_s, u""_s}, {u"userId"_s, u"u1"_s}, {u"createdAt"_s, QDateTime()},
-                       {u"imageURLs"_s, urls({u"https://x.test/3.jpg"_s})}, {u"firstImageURL"_s, QUrl()},
-                       {u"statusColor"_s, QColor::fromRgb(212, 45, 45)}};
+                                              << QVariantMap{{u"albumId"_s, u"a2"_s}, {u"name"_s, u"Tom"_s}, {u"status"_s, u"failed"_s}, {u"albumClass"_s, u""_s}, {u"userId"_s, u"u1"_s}, {u"createdAt"_s, QDateTime()}, {u"imageURLs"_s, urls({u"https://x.test/3.jpg"_s})}, {u"firstImageURL"_s, QUrl()}, {u"statusColor"_s, QColor::fromRgb(212, 45, 45)}};
     QTest::newRow("generation") << u"generation"_s
-        << QVariantMap{{u"generationId"_s, u"g1"_s}, {u"albumId"_s, u"a1"_s}, {u"themeId"_s, u"t1"_s},
-                       {u"themeName"_s, u"Oil"_s}, {u"status"_s, u"success"_s}, {u"userId"_s, u"u1"_s},
-                       {u"createdAt"_s, created},
-                       {u"outputImageUrls"_s, urls({u"https://x.test/o1.jpg"_s, u"https://x.test/o2.jpg"_s})},
-                       {u"firstOutputImageUrl"_s, QUrl(u"https://x.test/o1.jpg"_s)}, {u"featured"_s, false}};
+                                << QVariantMap{{u"generationId"_s, u"g1"_s}, {u"albumId"_s, u"a1"_s}, {u"themeId"_s, u"t1"_s}, {u"themeName"_s, u"Oil"_s}, {u"status"_s, u"success"_s}, {u"userId"_s, u"u1"_s}, {u"createdAt"_s, created}, {u"outputImageUrls"_s, urls({u"https://x.test/o1.jpg"_s, u"https://x.test/o2.jpg"_s})}, {u"firstOutputImageUrl"_s, QUrl(u"https://x.test/o1.jpg"_s)}, {u"featured"_s, false}};
     QTest::newRow("generation with absent fields") << u"bare generation"_s
-        << QVariantMap{{u"generationId"_s, u"g2"_s}, {u"albumId"_s, u"a1"_s}, {u"themeId"_s, u"t1"_s},
-                       {u"themeName"_s, u"Oil"_s}, {u"status"_s, u"pending"_s}, {u"userId"_s, u"u1"_s},
-                       {u"createdAt"_s, QDateTime()}, {u"outputImageUrls"_s, QVariantList()},
-                       {u"firstOutputImageUrl"_s, QUrl()}, {u"featured"_s, QVariant()}};
+                                                   << QVariantMap{{u"generationId"_s, u"g2"_s}, {u"albumId"_s, u"a1"_s}, {u"themeId"_s, u"t1"_s}, {u"themeName"_s, u"Oil"_s}, {u"status"_s, u"pending"_s}, {u"userId"_s, u"u1"_s}, {u"createdAt"_s, QDateTime()}, {u"outputImageUrls"_s, QVariantList()}, {u"firstOutputImageUrl"_s, QUrl()}, {u"featured"_s, QVariant()}};
     QTest::newRow("theme") << u"theme"_s
-        << QVariantMap{{u"themeId"_s, u"t1"_s}, {u"name"_s, u"Oil"_s}, {u"description"_s, u"Painted"_s},
-                       {u"collection"_s, u"c1"_s}, {u"disabled"_s, false}, {u"featured"_s, true},
-                       {u"order"_s, qint64(3)}, {u"createdAt"_s, created},
-                       {u"sampleImageUrls"_s, urls({u"https://x.test/s.jpg"_s})},
-                       {u"firstSampleImageUrl"_s, QUrl(u"https://x.test/s.jpg"_s)}};
+                           << QVariantMap{{u"themeId"_s, u"t1"_s}, {u"name"_s, u"Oil"_s}, {u"description"_s, u"Painted"_s}, {u"collection"_s, u"c1"_s}, {u"disabled"_s, false}, {u"featured"_s, true}, {u"order"_s, qint64(3)}, {u"createdAt"_s, created}, {u"sampleImageUrls"_s, urls({u"https://x.test/s.jpg"_s})}, {u"firstSampleImageUrl"_s, QUrl(u"https://x.test/s.jpg"_s)}};
     QTest::newRow("collection") << u"collection"_s
-        << QVariantMap{{u"collectionId"_s, u"c1"_s}, {u"name"_s, u"Classics"_s}, {u"disabled"_s, true},
-                       {u"order"_s, qint64(7)}, {u"createdAt"_s, created}};
+                                << QVariantMap{{u"collectionId"_s, u"c1"_s}, {u"name"_s, u"Classics"_s}, {u"disabled"_s, true}, {u"order"_s, qint64(7)}, {u"createdAt"_s, created}};
 }
 
 void RecordListModelTest::roleValues()
@@ -462,7 +443,7 @@ void RecordListModelTest::recordReadsInQml_data()
     QTest::newRow("album without date") << u"bare album"_s << u"isNaN(r.createdAt.getTime())"_s << QVariant(true);
     QTest::newRow("generation absent outputs") << u"bare generation"_s << u"r.hasOutputImageUrls"_s << QVariant(false);
     QTest::newRow("generation outputs") << u"generation"_s << u"r.outputImageUrls[1].toString()"_s
-                                       << QVariant(u"https://x.test/o2.jpg"_s);
+                                        << QVariant(u"https://x.test/o2.jpg"_s);
     QTest::newRow("theme first sample") << u"theme"_s << u"r.firstSampleImageUrl.toString()"_s
                                         << QVariant(u"https://x.test/s.jpg"_s);
     QTest::newRow("collection") << u"collection"_s << u"r.disabled && r.name === 'Classics'"_s << QVariant(true);

@@ -19,7 +19,6 @@ using Status = NotificationManager::AuthorizationStatus;
 
 namespace {
 
-
 /// A centre whose authorisation can fail, and that counts status reads.
 class FaultyCenter : public NotificationCenter
 {

@@ -54,8 +54,7 @@ FieldMap albumDocument()
 
 FieldMap collectionDocument()
 {
-    return {{u"created_at"_s, Value()}, {u"id"_s, u"c1"_s}, {u"name"_s, u"Art"_s},
-            {u"disabled"_s, false}, {u"order"_s, 2}};
+    return {{u"created_at"_s, Value()}, {u"id"_s, u"c1"_s}, {u"name"_s, u"Art"_s}, {u"disabled"_s, false}, {u"order"_s, 2}};
 }
 
 FieldMap with(FieldMap fields, const QString &key, const std::optional<Value> &value)

@@ -23,7 +23,8 @@ namespace {
 class EndlessServer : public QThread
 {
 public:
-    explicit EndlessServer(int dripMs = 0) : m_dripMs(dripMs)
+    explicit EndlessServer(int dripMs = 0)
+        : m_dripMs(dripMs)
     {
         start();
         m_ready.acquire();

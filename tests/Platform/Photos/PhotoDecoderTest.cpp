@@ -42,9 +42,9 @@ QByteArray jpegWithOrientation6(const QImage &image)
 {
     const QByteArray jpeg = encoded(image, "jpeg");
     const QByteArray tiff = QByteArray("MM\0\x2a\0\0\0\x08", 8) // big-endian header, IFD at 8
-        + QByteArray("\0\x01", 2)                                 // one entry
-        + QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12) // Orientation, SHORT, 1, value 6
-        + QByteArray(4, '\0');                                      // no next IFD
+        + QByteArray("\0\x01", 2)                               // one entry
+        + QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12)  // Orientation, SHORT, 1, value 6
+        + QByteArray(4, '\0');                                  // no next IFD
     const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
     QByteArray segment("\xff\xe1", 2);
     segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff)).append(payload);

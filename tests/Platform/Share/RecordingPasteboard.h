@@ -10,7 +10,9 @@
 class RecordingPasteboard final : public Pasteboard
 {
 public:
-    explicit RecordingPasteboard(std::shared_ptr<QStringList> log = std::make_shared<QStringList>()) : log(std::move(log)) {}
+    explicit RecordingPasteboard(std::shared_ptr<QStringList> log = std::make_shared<QStringList>())
+        : log(std::move(log))
+    {}
 
     void setItems(QList<PasteboardItem> items, PasteboardOptions options) override
     {

@@ -67,13 +67,13 @@ QByteArray embeddedModel(const QString &name)
 enum class Damage {
     None,
     Empty,
-    Truncated,         // cut off halfway
-    HeaderFlipped,     // the first field's key names no valid encoding
-    InputRenamed,      // a grouped Conv reads a weight that nothing defines
-    ZeroDimension,     // a grouped Conv's weight has a dimension of 0
+    Truncated,     // cut off halfway
+    HeaderFlipped, // the first field's key names no valid encoding
+    InputRenamed,  // a grouped Conv reads a weight that nothing defines
+    ZeroDimension, // a grouped Conv's weight has a dimension of 0
     DataShorterThanShape,
     WeightNotANumber,
-    OtherModel,        // the other network, with its other input size
+    OtherModel, // the other network, with its other input size
 };
 
 /// The offset of the first weight [n, 1, 3, 3] of a grouped Conv: its dimensions, each a varint.
@@ -267,8 +267,7 @@ void BlazeFaceDetectorTest::frontalFaces()
     const std::vector<VisionObservation> faces = detector().detectFaces(photo);
     QCOMPARE(faces.size(), 1u);
     const VisionObservation &face = faces.front();
-    QVERIFY2(face.boundingBox.contains(nose), qPrintable(u"the face's box %1, %2 %3 x %4 holds its nose"_s.arg(
-        face.boundingBox.x()).arg(face.boundingBox.y()).arg(face.boundingBox.width()).arg(face.boundingBox.height())));
+    QVERIFY2(face.boundingBox.contains(nose), qPrintable(u"the face's box %1, %2 %3 x %4 holds its nose"_s.arg(face.boundingBox.x()).arg(face.boundingBox.y()).arg(face.boundingBox.width()).arg(face.boundingBox.height())));
     QVERIFY(QRectF(0, 0, 1, 1).contains(face.boundingBox));
     checkComplete(face);
 }

@@ -151,7 +151,7 @@ void VisionLibraryTest::unusableLibraryFailsEveryCall_data()
     QTest::newRow("another library")
         << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + u"/libQt6Core.so.6"_s
         << u"The vision library %1 lacks its entry points."_s.arg(QLibraryInfo::path(QLibraryInfo::LibrariesPath)
-                                                                   + u"/libQt6Core.so.6"_s);
+                                                                  + u"/libQt6Core.so.6"_s);
 }
 
 void VisionLibraryTest::unusableLibraryFailsEveryCall()

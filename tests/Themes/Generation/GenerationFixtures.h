@@ -23,7 +23,10 @@ class GenerationFixtures : public QObject
     Q_PROPERTY(NotificationCenter *notificationCenter READ notificationCenter CONSTANT)
 
 public:
-    GenerationFixtures(FakeServiceGraph &services, RecordingBrivelManager &hub) : m_services(services), m_hub(hub) {}
+    GenerationFixtures(FakeServiceGraph &services, RecordingBrivelManager &hub)
+        : m_services(services)
+        , m_hub(hub)
+    {}
 
     /// A generation from a map of its fields: id, albumId, themeId, themeName, status
     /// ("failed" by default), userId ("u1" by default), createdAt (a Date; absent when left
@@ -101,7 +104,7 @@ public:
         for (const auto &call : m_services.functionsClient.calls) {
             if (call.name == u"GenerateImagesFromAlbum" && call.data.isMap())
                 calls << call.data.toMap().value(u"albumId"_qs).toString() + u'/'
-                             + call.data.toMap().value(u"themeId"_qs).toString();
+                        + call.data.toMap().value(u"themeId"_qs).toString();
         }
         return calls;
     }

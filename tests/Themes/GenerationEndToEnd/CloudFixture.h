@@ -51,7 +51,6 @@ struct Core : LocalCoreGraph
     LinkOpener linkOpener{std::make_shared<RecordingUrlOpener>(), auth};
 };
 
-
 /// Prepares what the screens need on the cloud. Reached in QML as the `Cloud` singleton of
 /// Brivel.GenerationEndToEndTests.
 class CloudFixture : public QObject
@@ -65,7 +64,9 @@ class CloudFixture : public QObject
     Q_PROPERTY(QVariant requested READ requested NOTIFY changed)
 
 public:
-    explicit CloudFixture(Core &core) : m_core(core) {}
+    explicit CloudFixture(Core &core)
+        : m_core(core)
+    {}
 
     [[nodiscard]] bool ready() const { return m_ready; }
     [[nodiscard]] QString failure() const { return m_failure; }
@@ -88,9 +89,7 @@ private:
                 throw ServiceError(QStringLiteral("No sign-in."));
             core.cloud.database().setDocument(
                 Cloud::DocumentPath({QStringLiteral("themes"), themeId()}),
-                {{QStringLiteral("id"), themeId()}, {QStringLiteral("created_at"), Cloud::ServerTimestamp{}}, {QStringLiteral("name"), QStringLiteral("Golden hour")},
-                 {QStringLiteral("description"), QStringLiteral("Warm light.")}, {QStringLiteral("collection"), QStringLiteral("c1")}, {QStringLiteral("disabled"), false},
-                 {QStringLiteral("featured"), true}, {QStringLiteral("order"), qint64(1)}});
+                {{QStringLiteral("id"), themeId()}, {QStringLiteral("created_at"), Cloud::ServerTimestamp{}}, {QStringLiteral("name"), QStringLiteral("Golden hour")}, {QStringLiteral("description"), QStringLiteral("Warm light.")}, {QStringLiteral("collection"), QStringLiteral("c1")}, {QStringLiteral("disabled"), false}, {QStringLiteral("featured"), true}, {QStringLiteral("order"), qint64(1)}});
             AlbumBuilder builder;
             builder.albumId = albumId();
             builder.albumClass = BrivelManager::flavourAlbumClass(Bundle::main());

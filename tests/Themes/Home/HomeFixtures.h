@@ -18,7 +18,9 @@ class HomeFixtures : public QObject
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY changed)
 
 public:
-    explicit HomeFixtures(HomeTestGraph &graph) : m_graph(graph) {}
+    explicit HomeFixtures(HomeTestGraph &graph)
+        : m_graph(graph)
+    {}
 
     [[nodiscard]] bool holdReads() const { return m_graph.firestore.holdReads; }
     void setHoldReads(bool hold)

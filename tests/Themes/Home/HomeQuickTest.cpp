@@ -7,7 +7,6 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-
 class HomeQuickTestSetup : public QuickTestSetup
 {
 protected:

@@ -19,7 +19,9 @@ class HeldFirestoreService : public QObject, public FirestoreService
 {
     Q_OBJECT
 public:
-    HeldFirestoreService(Cloud::Database &database, Logger &logger) : FirestoreService(database, logger) {}
+    HeldFirestoreService(Cloud::Database &database, Logger &logger)
+        : FirestoreService(database, logger)
+    {}
 
     QCoro::Task<QList<Theme>> themes(QString inCollection) override
     {

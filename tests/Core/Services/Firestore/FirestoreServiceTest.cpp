@@ -19,9 +19,7 @@ namespace {
 
 FieldMap themeFields(const QString &id, bool featured, bool disabled, const QString &collection = u"c1"_s)
 {
-    return {{u"created_at"_s, Timestamp{1, 0}}, {u"id"_s, id},           {u"description"_s, u"d"_s},
-            {u"collection"_s, collection},      {u"disabled"_s, disabled}, {u"featured"_s, featured},
-            {u"name"_s, u"Theme "_s + id},      {u"order"_s, qint64(1)}};
+    return {{u"created_at"_s, Timestamp{1, 0}}, {u"id"_s, id}, {u"description"_s, u"d"_s}, {u"collection"_s, collection}, {u"disabled"_s, disabled}, {u"featured"_s, featured}, {u"name"_s, u"Theme "_s + id}, {u"order"_s, qint64(1)}};
 }
 
 FieldMap collectionFields(const QString &id, qint64 order, bool disabled = false)
@@ -32,9 +30,7 @@ FieldMap collectionFields(const QString &id, qint64 order, bool disabled = false
 FieldMap generationFields(const QString &id, const QString &user, qint64 seconds, std::optional<bool> featured = {},
                           const QString &theme = u"t1"_s)
 {
-    FieldMap f{{u"album_id"_s, u"a1"_s}, {u"created_at"_s, Timestamp{seconds, 0}}, {u"id"_s, id},
-               {u"status"_s, u"success"_s}, {u"theme_id"_s, theme},                {u"theme_name"_s, u"T"_s},
-               {u"user_id"_s, user}};
+    FieldMap f{{u"album_id"_s, u"a1"_s}, {u"created_at"_s, Timestamp{seconds, 0}}, {u"id"_s, id}, {u"status"_s, u"success"_s}, {u"theme_id"_s, theme}, {u"theme_name"_s, u"T"_s}, {u"user_id"_s, user}};
     if (featured)
         f.insert(u"featured"_s, *featured);
     return f;
@@ -263,8 +259,7 @@ void FirestoreServiceTest::oneShotReadFailureThrows()
 void FirestoreServiceTest::newAlbumShowsAtTopAtOnce()
 {
     put(u"albums"_s, u"old"_s,
-        {{u"created_at"_s, Timestamp{1, 0}}, {u"id"_s, u"old"_s}, {u"name"_s, u"Old"_s}, {u"status"_s, u"trained"_s},
-         {u"user_id"_s, u"u1"_s}});
+        {{u"created_at"_s, Timestamp{1, 0}}, {u"id"_s, u"old"_s}, {u"name"_s, u"Old"_s}, {u"status"_s, u"trained"_s}, {u"user_id"_s, u"u1"_s}});
     Reactive::Recorder feed(m_service->albumsPublisher(u"u1"_s));
     QTRY_COMPARE(feed.values.size(), size_t(1));
 
@@ -311,8 +306,7 @@ void FirestoreServiceTest::albumDocumentIsExact()
     QTRY_VERIFY(outcome.done);
     QVERIFY(!outcome.error);
     const auto stored = *m_db->inner().document(CollectionPath(u"albums"_s).document(u"A"_s)).data;
-    QCOMPARE(stored.keys(), (QStringList{u"class"_s, u"created_at"_s, u"id"_s, u"image_urls"_s, u"model_flavor"_s,
-                                         u"name"_s, u"status"_s, u"user_id"_s}));
+    QCOMPARE(stored.keys(), (QStringList{u"class"_s, u"created_at"_s, u"id"_s, u"image_urls"_s, u"model_flavor"_s, u"name"_s, u"status"_s, u"user_id"_s}));
     QCOMPARE(stored.value(u"class"_s), Value(storedClass));
     QCOMPARE(stored.value(u"id"_s), Value(u"A"_s));
     QCOMPARE(stored.value(u"name"_s), Value(u"N"_s));
@@ -340,8 +334,7 @@ void FirestoreServiceTest::pushTokenRecordIsStored()
     QVERIFY(live.values.at(1).data->value(u"created_at"_s).isNull()); // pending: not yet committed
     const FieldMap stored = *m_db->inner().document(path).data;
     QCOMPARE(*live.values.at(2).data, stored);
-    QCOMPARE(stored.keys(), (QStringList{u"app_version"_s, u"created_at"_s, u"device_model"_s, u"device_name"_s,
-                                         u"os_name"_s, u"os_version"_s, u"user_id"_s}));
+    QCOMPARE(stored.keys(), (QStringList{u"app_version"_s, u"created_at"_s, u"device_model"_s, u"device_name"_s, u"os_name"_s, u"os_version"_s, u"user_id"_s}));
     QCOMPARE(stored.value(u"device_name"_s), Value(u"box"_s));
     QCOMPARE(stored.value(u"app_version"_s), Value(u"Quovix 1.0.0 (1)"_s));
     QVERIFY(stored.value(u"created_at"_s).isTimestamp());
@@ -402,8 +395,7 @@ void FirestoreServiceTest::cancelInsideCallback()
     QTRY_COMPARE(calls, 1);
     QTRY_COMPARE(m_db->inner().listenerCount(), 0);
     put(u"albums"_s, u"a"_s,
-        {{u"created_at"_s, Timestamp{1, 0}}, {u"id"_s, u"a"_s}, {u"name"_s, u"A"_s}, {u"status"_s, u"new"_s},
-         {u"user_id"_s, u"u1"_s}});
+        {{u"created_at"_s, Timestamp{1, 0}}, {u"id"_s, u"a"_s}, {u"name"_s, u"A"_s}, {u"status"_s, u"new"_s}, {u"user_id"_s, u"u1"_s}});
     QTest::qWait(20);
     QCOMPARE(calls, 1);
 }

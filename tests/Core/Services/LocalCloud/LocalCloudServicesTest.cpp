@@ -68,9 +68,7 @@ private Q_SLOTS:
         QCOMPARE(remoteConfig.integer(u"request_generation_per_week"_s), 1); // from the template
 
         cloud.database().setDocument(DocumentPath({u"albums"_s, u"A1"_s}),
-                                     {{u"class"_s, u"human"_s}, {u"id"_s, u"A1"_s}, {u"created_at"_s, Timestamp::now()},
-                                      {u"name"_s, u"Me"_s}, {u"user_id"_s, uid}, {u"status"_s, u"new"_s},
-                                      {u"model_flavor"_s, u"flux"_s}, {u"image_urls"_s, ValueArray{}}});
+                                     {{u"class"_s, u"human"_s}, {u"id"_s, u"A1"_s}, {u"created_at"_s, Timestamp::now()}, {u"name"_s, u"Me"_s}, {u"user_id"_s, uid}, {u"status"_s, u"new"_s}, {u"model_flavor"_s, u"flux"_s}, {u"image_urls"_s, ValueArray{}}});
         cloud.database().setDocument(DocumentPath({u"themes"_s, u"t1"_s}),
                                      {{u"id"_s, u"t1"_s}, {u"name"_s, u"Pop Art"_s}, {u"disabled"_s, false}});
         QSignalSpy added(&cloud.backend(), &LocalBackend::albumImageAdded);

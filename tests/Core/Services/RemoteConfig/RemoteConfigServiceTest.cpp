@@ -89,7 +89,8 @@ private Q_SLOTS:
             Cloud::FileRemoteConfigTemplate source(templatePath);
             Cloud::LocalRemoteConfigClient client(dir.filePath(u"state-"_s + app), source);
             const auto identifier = (app == u"Brivel" ? QString::fromUtf16(BuildSettings::brivelBundlePrefix)
-                                                      : QString::fromUtf16(BuildSettings::quovixBundlePrefix)) + u".ios"_s;
+                                                      : QString::fromUtf16(BuildSettings::quovixBundlePrefix))
+                + u".ios"_s;
             RemoteConfigService service(client, bundleWith(identifier));
             QSignalSpy ended(&service, &RemoteConfigService::fetchEnded);
             for (const QString &key : keys)

@@ -11,13 +11,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// How the fake kit answers a send.
-enum class Reply { none, error, errorThenNone, twice, never };
+enum class Reply {
+    none,
+    error,
+    errorThenNone,
+    twice,
+    never
+};
 
 /// A kit that answers as told, later on the GUI thread, and keeps what it was sent.
 class ScriptedSnapchatApi final : public SnapchatApi
 {
 public:
-    ScriptedSnapchatApi() : SnapchatApi(std::make_unique<RecordingPasteboard>(), std::make_unique<RecordingUrlOpener>()) {}
+    ScriptedSnapchatApi()
+        : SnapchatApi(std::make_unique<RecordingPasteboard>(), std::make_unique<RecordingUrlOpener>())
+    {}
 
     void startSending(SnapContent content, Completion completion) override
     {
@@ -29,8 +37,14 @@ public:
                 switch (reply) {
                 case Reply::none: completion(std::nullopt); break;
                 case Reply::error: completion(error); break;
-                case Reply::errorThenNone: completion(error); completion(std::nullopt); break;
-                case Reply::twice: completion(std::nullopt); completion(error); break;
+                case Reply::errorThenNone:
+                    completion(error);
+                    completion(std::nullopt);
+                    break;
+                case Reply::twice:
+                    completion(std::nullopt);
+                    completion(error);
+                    break;
                 case Reply::never: break; // the completion is dropped
                 }
             },

@@ -31,7 +31,9 @@ struct Script
 class ScriptedRequest final : public TikTokShareRequest
 {
 public:
-    explicit ScriptedRequest(std::shared_ptr<Script> script) : script(std::move(script)) {}
+    explicit ScriptedRequest(std::shared_ptr<Script> script)
+        : script(std::move(script))
+    {}
 
     [[nodiscard]] std::unique_ptr<TikTokShareRequest> fresh() const override
     {

@@ -45,16 +45,12 @@ BackendOptions options(std::chrono::milliseconds delay = 0ms, bool catalogue = f
 
 void addTheme(Database &db, const QString &id, const QString &name)
 {
-    db.setDocument(DocumentPath({u"themes"_s, id}), {{u"id"_s, id}, {u"name"_s, name}, {u"collection"_s, u"c1"_s},
-                                                     {u"disabled"_s, false}, {u"featured"_s, true}});
+    db.setDocument(DocumentPath({u"themes"_s, id}), {{u"id"_s, id}, {u"name"_s, name}, {u"collection"_s, u"c1"_s}, {u"disabled"_s, false}, {u"featured"_s, true}});
 }
 
 FieldMap albumFields(const QString &id, const QString &userId, const QString &status)
 {
-    return {{u"class"_s, u"human"_s},        {u"id"_s, id},
-            {u"created_at"_s, Timestamp::now()}, {u"name"_s, u"Me"_s},
-            {u"user_id"_s, userId},          {u"status"_s, status},
-            {u"model_flavor"_s, u"flux"_s},  {u"image_urls"_s, ValueArray{}}};
+    return {{u"class"_s, u"human"_s}, {u"id"_s, id}, {u"created_at"_s, Timestamp::now()}, {u"name"_s, u"Me"_s}, {u"user_id"_s, userId}, {u"status"_s, status}, {u"model_flavor"_s, u"flux"_s}, {u"image_urls"_s, ValueArray{}}};
 }
 
 /// An album as stored some time ago, the same each time it is made.
@@ -319,11 +315,9 @@ private Q_SLOTS:
         if (quota && function == u"GenerateImagesFromAlbum") {
             for (const QString &id : {u"g1"_s, u"g2"_s})
                 db.setDocument(DocumentPath({u"generations"_s, id}),
-                               {{u"user_id"_s, uid}, {u"status"_s, id == u"g1" ? u"success"_s : u"pending"_s},
-                                {u"created_at"_s, Timestamp::now()}});
+                               {{u"user_id"_s, uid}, {u"status"_s, id == u"g1" ? u"success"_s : u"pending"_s}, {u"created_at"_s, Timestamp::now()}});
         }
-        const auto outcome = install.call(function, {{u"albumId"_s, albumId}, {u"albumClass"_s, u"human"_s},
-                                                     {u"themeId"_s, u"astronaut"_s}, {u"userId"_s, u"someone-else"_s}});
+        const auto outcome = install.call(function, {{u"albumId"_s, albumId}, {u"albumClass"_s, u"human"_s}, {u"themeId"_s, u"astronaut"_s}, {u"userId"_s, u"someone-else"_s}});
         QVERIFY(outcome.done);
         QVERIFY2(outcome.error, "the call was accepted");
         QCOMPARE(failureAs<ServiceError>(outcome)->code(), int(code));
@@ -365,9 +359,7 @@ private Q_SLOTS:
         QVERIFY(install.albumWithPhotos(uid, u"a1"_s, u"trained"_s, {Qt::red, Qt::blue}));
 
         QSignalSpy ended(&install.cloud.backend(), &LocalBackend::jobEnded);
-        const auto reply = install.call(u"GenerateImagesFromAlbum"_s, {{u"userId"_s, u"someone-else"_s},
-                                                                       {u"albumId"_s, u"a1"_s},
-                                                                       {u"themeId"_s, u"astronaut"_s}});
+        const auto reply = install.call(u"GenerateImagesFromAlbum"_s, {{u"userId"_s, u"someone-else"_s}, {u"albumId"_s, u"a1"_s}, {u"themeId"_s, u"astronaut"_s}});
         QVERIFY2(!reply.error, qPrintable(reply.error.value_or(QString())));
         QCOMPARE(reply.value->toMap().value(u"success"_s), Value(true));
         const QString id = reply.value->toMap().value(u"data"_s).toMap().value(u"generation_id"_s).toString();
@@ -581,7 +573,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Install install(dir.path());
         const QString uid = install.signIn();
-        const auto who = [&](const QString &text) { return text == u"me" ? uid : text == u"other" ? u"someone-else"_s : text; };
+        const auto who = [&](const QString &text) { return text == u"me" ? uid : text == u"other" ? u"someone-else"_s
+                                                                                                  : text; };
         auto &server = install.cloud.database();
         for (const QString &user : {u"me"_s, u"other"_s}) {
             server.setDocument(DocumentPath({u"albums"_s, u"a-"_s + user}), storedAlbum(u"a-"_s + user, who(user), u"trained"_s));
@@ -637,8 +630,7 @@ private Q_SLOTS:
                 subscriptions.push_back(app.listen(query).sink(
                     [&](const QuerySnapshot &snapshot) { seen = snapshot.documents; delivered = true; }, failed));
             } else {
-                subscriptions.push_back(app.listen(DocumentPath(segments)).sink(
-                    [&](const DocumentSnapshot &snapshot) { seen = {snapshot}; delivered = true; }, failed));
+                subscriptions.push_back(app.listen(DocumentPath(segments)).sink([&](const DocumentSnapshot &snapshot) { seen = {snapshot}; delivered = true; }, failed));
             }
             QTRY_VERIFY(delivered || refusal);
         }
@@ -970,7 +962,8 @@ private Q_SLOTS:
         const auto accepted = std::count_if(outcomes.cbegin(), outcomes.cend(), [](const auto &o) { return !o.error; });
         const QString collection = training ? u"albums"_s : u"generations"_s;
         const auto counted = installs.front()->cloud.database().documents(
-            Query(collection).whereEqualTo(u"status"_s, u"pending"_s)).documents.size();
+                                                                   Query(collection).whereEqualTo(u"status"_s, u"pending"_s))
+                                 .documents.size();
         QCOMPARE(accepted, 2);
         QCOMPARE(counted, 2);
         installs.clear();

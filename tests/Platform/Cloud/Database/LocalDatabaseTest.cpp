@@ -88,7 +88,8 @@ void storeRawDocument(const QString &file, const QString &id, const QByteArray &
     QCOMPARE(sqlite3_step(stmt), SQLITE_DONE);
     sqlite3_finalize(stmt);
     sqlite3_prepare_v2(raw, "INSERT INTO field_index (collection, field, rank, value, id, kind)"
-                            " VALUES ('things', 'kind', ?, 'x', ?, ?)", -1, &stmt, nullptr);
+                            " VALUES ('things', 'kind', ?, 'x', ?, ?)",
+                       -1, &stmt, nullptr);
     sqlite3_bind_int(stmt, 1, IndexValue::StringRank);
     sqlite3_bind_text(stmt, 2, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(stmt, 3, int(Value::Kind::String));
@@ -125,8 +126,7 @@ int runChild(const QString &mode, const QString &folder)
     const CollectionPath items(u"items"_s);
     for (qint64 i = 0;; ++i) {
         database.setDocument(items.document(u"d%1"_s.arg(i % 50)),
-                             FieldMap{{u"n"_s, i}, {u"tag"_s, i % 2 ? u"odd"_s : u"even"_s},
-                                      {u"payload"_s, QString(2000, QChar(char16_t(u'a' + i % 26)))}});
+                             FieldMap{{u"n"_s, i}, {u"tag"_s, i % 2 ? u"odd"_s : u"even"_s}, {u"payload"_s, QString(2000, QChar(char16_t(u'a' + i % 26)))}});
         if (i == 20)
             std::cout << "writing" << std::endl;
     }
@@ -334,11 +334,15 @@ void LocalDatabaseTest::skipsStoredDocumentsItCannotRead_data()
 {
     QTest::addColumn<QByteArray>("data");
     // The stored form: format 1, one field "deep", then the value's tags (7 array, 8 map).
-    const QByteArray head("\x01\x01\x04" "deep", 7);
+    const QByteArray head("\x01\x01\x04"
+                          "deep",
+                          7);
     QTest::newRow("200 KB of nested arrays") << head + QByteArray("\x07\x01").repeated(100'000) + '\0';
     QTest::newRow("101 nested maps") << head + QByteArray("\x08\x01\x01k", 4).repeated(101) + '\0';
     QTest::newRow("101 nested arrays") << head + QByteArray("\x07\x01").repeated(101) + '\0';
-    QTest::newRow("cut short") << head + QByteArray("\x05\x09" "abc", 5);
+    QTest::newRow("cut short") << head + QByteArray("\x05\x09"
+                                                    "abc",
+                                                    5);
     QTest::newRow("unknown tag") << head + QByteArray("\x2a");
     QByteArray json = R"({"v":)" + QByteArray(R"({"t":"a","v":[)").repeated(101) + R"({"t":"n","v":null})"
         + QByteArray("]}").repeated(101) + "}";
@@ -488,9 +492,7 @@ void LocalDatabaseTest::clientHandleWritesOnlyWhatItsRuleAllows()
     } identity;
     identity.caller.uid = u"u1"_s;
     QList<std::optional<FieldMap>> seenBefore;
-    const auto client = m_db->clientHandle(&identity, [&](const CallerIdentity &caller, const DocumentPath &,
-                                                         const std::optional<FieldMap> &before,
-                                                         const std::optional<FieldMap> &after) {
+    const auto client = m_db->clientHandle(&identity, [&](const CallerIdentity &caller, const DocumentPath &, const std::optional<FieldMap> &before, const std::optional<FieldMap> &after) {
         seenBefore.append(before);
         const auto owner = [](const std::optional<FieldMap> &d) { return d ? d->value(u"user_id"_s) : Value(); };
         return (!before || owner(before) == Value(*caller.uid)) && (!after || owner(after) == Value(*caller.uid))
@@ -627,8 +629,7 @@ void LocalDatabaseTest::serverTimestampBecomesCommitTime()
 {
     const auto path = CollectionPath(u"c"_s).document(u"d"_s);
     const Timestamp before = Timestamp::now();
-    const FieldMap stored = m_db->setDocument(path, {{u"created_at"_s, ServerTimestamp{}},
-                                                     {u"nested"_s, FieldMap{{u"at"_s, ServerTimestamp{}}}}});
+    const FieldMap stored = m_db->setDocument(path, {{u"created_at"_s, ServerTimestamp{}}, {u"nested"_s, FieldMap{{u"at"_s, ServerTimestamp{}}}}});
     const Timestamp after = Timestamp::now();
     const auto at = m_db->document(path).data->value(u"created_at"_s);
     QVERIFY(at.isTimestamp());
@@ -822,7 +823,9 @@ void LocalDatabaseTest::queuedSnapshotDroppedAfterCancel()
     QCOMPARE(m_db->listenerCount(), 0);
 
     // A publisher dropped before anyone subscribed removes its listener too.
-    { auto unused = m_db->listen(Query(items)); }
+    {
+        auto unused = m_db->listen(Query(items));
+    }
     QTRY_COMPARE(m_db->listenerCount(), 0);
 }
 

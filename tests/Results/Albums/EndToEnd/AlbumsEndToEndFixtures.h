@@ -62,7 +62,9 @@ class EndToEndFixtures : public QObject
     Q_PROPERTY(QStringList events READ events)
 
 public:
-    explicit EndToEndFixtures(EndToEndGraph &graph) : m_graph(graph) {}
+    explicit EndToEndFixtures(EndToEndGraph &graph)
+        : m_graph(graph)
+    {}
 
     [[nodiscard]] NotificationCenter *notificationCenter() const { return &m_graph.center; }
     [[nodiscard]] QStringList events() const { return m_graph.analytics.events; }

@@ -96,7 +96,7 @@ private Q_SLOTS:
     void permissionNotGrantedOpensTheSettingsPage_data()
     {
         QTest::addColumn<QList<bool>>("answers"); // the prompt's answer for each tap; none: no prompt
-        QTest::addColumn<int>("settingsSwitch"); // -1: the page is left alone, else the switch set
+        QTest::addColumn<int>("settingsSwitch");  // -1: the page is left alone, else the switch set
         QTest::addColumn<int>("opened");
         QTest::addColumn<bool>("buttonAfter");
         QTest::newRow("refused, then allowed on the page") << QList<bool>{false} << 1 << 1 << false;

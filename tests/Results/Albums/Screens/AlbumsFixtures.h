@@ -31,7 +31,8 @@ class AlbumsFixtures : public QObject
 
 public:
     explicit AlbumsFixtures(FakeServiceGraph &services, QObject *parent = nullptr)
-        : QObject(parent), m_services(services)
+        : QObject(parent)
+        , m_services(services)
     {
         m_services.functionsClient.respond = [this](const QString &, const Cloud::Value &) -> Cloud::Value {
             Q_EMIT changed();
