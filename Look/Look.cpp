@@ -41,6 +41,7 @@ void Look::installImageProvider(QQmlEngine *engine)
 const FlavourColors &Look::colors() const { return FlavourColors::of(m_flavour); }
 
 QString Look::subjectImage() const { return quovix() ? u"hero"_s : u"pet"_s; }
+QString Look::welcomeIcon() const { return quovix() ? u"hero"_s : u"paw"_s; }
 QString Look::colorScheme() const { return quovix() ? u"dark"_s : u"light"_s; }
 QColor Look::accentColor() const { return colors().accent; }
 QColor Look::textColor() const { return colors().text; }

@@ -27,6 +27,8 @@ class Look : public QObject
     Q_PROPERTY(bool quovix READ quovix CONSTANT)
     /// The image case of the flavour's subject, for empty lists: "hero", or "pet".
     Q_PROPERTY(QString subjectImage READ subjectImage CONSTANT)
+    /// The icon of the onboarding's welcome: "hero", or "paw".
+    Q_PROPERTY(QString welcomeIcon READ welcomeIcon CONSTANT)
     /// "dark" in the Quovix flavour, "light" in the Brivel flavour.
     Q_PROPERTY(QString colorScheme READ colorScheme CONSTANT)
     /// The scene's accent colour: black, or 40/18/1.
@@ -71,6 +73,7 @@ public:
     [[nodiscard]] Flavour flavour() const { return m_flavour; }
     [[nodiscard]] bool quovix() const { return m_flavour == Flavour::Quovix; }
     [[nodiscard]] QString subjectImage() const;
+    [[nodiscard]] QString welcomeIcon() const;
     [[nodiscard]] QString colorScheme() const;
     [[nodiscard]] QColor accentColor() const;
     [[nodiscard]] QColor textColor() const;

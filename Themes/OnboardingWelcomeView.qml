@@ -26,7 +26,7 @@ Item {
             }
             AppIcon {
                 objectName: "welcomeImage"
-                name: Look.quovix ? "hero" : "paw"
+                name: Look.welcomeIcon
                 renderingMode: "template"
                 color: root.foreground
             }

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-#include <QCoro/QCoroTask>
+#include <QCoroTask>
 
 class AnalyticsManager;
 class BrivelManager;
