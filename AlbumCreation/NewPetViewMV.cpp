@@ -7,9 +7,15 @@
 #include "Look/BrivelAlertState.h"
 #include "Core/Hub/BrivelManager.h"
 
+#include <QQmlEngine>
+#include <QTimer>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int garbageCollectionDelay = 500; // ms
+} // namespace
 
 NewPetViewMV::NewPetViewMV(QObject *parent)
     : ScreenViewModel(parent)
@@ -21,7 +27,14 @@ NewPetViewMV::NewPetViewMV(QObject *parent)
     connect(m_album, &AlbumBuilderModel::importingChanged, this, &NewPetViewMV::canFinishChanged);
 }
 
-NewPetViewMV::~NewPetViewMV() = default;
+NewPetViewMV::~NewPetViewMV()
+{
+    // The pictures grid handed the photos to QML as values, which the script engine keeps until it
+    // next collects garbage; image memory alone never prompts one. Collect once the flow's items
+    // (its delegates are deleted later than this) are gone, so the photos go back then.
+    if (QQmlEngine *engine = qmlEngine(this))
+        QTimer::singleShot(garbageCollectionDelay, engine, &QJSEngine::collectGarbage);
+}
 
 QVariantList NewPetViewMV::pages() const
 {

@@ -246,6 +246,19 @@ ScreenTestCase {
         compare(Fixtures.size(cell(win, 0).uiImage), Qt.size(1024, 1024))
     }
 
+    // The grid hands the photos to QML as values, which the script engine keeps until its next
+    // garbage collection: closing the flow must let them go all the same.
+    function test_closingTheFlowLetsThePhotosGo() {
+        const win = openFlow()
+        toPictures(win)
+        addPhoto(win)
+        Fixtures.keepImage(album(win), 0, "uiImage")
+        verify(Fixtures.keptImageIsShared())
+        win.cover.isPresented = false
+        tryVerify(() => !findChild(win.cover, "coverPopup").visible)
+        tryVerify(() => !Fixtures.keptImageIsShared(), 10000, "the photo let go once the flow is gone")
+    }
+
     function test_aPhotoAlreadyInTheAlbumOpensTheNoticeAndAddsNothing() {
         const win = openFlow()
         const pictures = toPictures(win)

@@ -151,3 +151,12 @@ QString TestFixtures::pressTarget(QQuickItem *item) const
     const QRectF rect = ItemProbe::visibleRect(item);
     return ItemProbe::describe(ItemProbe::topInputItemAt(item->window(), rect.center())).join(u" < ");
 }
+
+void TestFixtures::keepImage(const QAbstractItemModel *model, int row, const QString &role)
+{
+    m_kept = QImage();
+    if (!model)
+        return;
+    const int key = model->roleNames().key(role.toUtf8(), -1);
+    m_kept = model->data(model->index(row, 0), key).value<QImage>();
+}

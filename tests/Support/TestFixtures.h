@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -64,8 +65,14 @@ public:
     /// A folder of this run named `name` holding empty files `files` ("a.jpg", "sub/b.png");
     /// its URL.
     Q_INVOKABLE QUrl makeFolder(const QString &name, const QStringList &files) const;
+    /// Keeps a copy of the image that `model` gives for `row` under `role`, read in C++ so that no
+    /// script value holds it.
+    Q_INVOKABLE void keepImage(const QAbstractItemModel *model, int row, const QString &role);
+    /// True while something besides the kept copy still holds the kept image's pixels.
+    Q_INVOKABLE bool keptImageIsShared() const { return !m_kept.isNull() && !m_kept.isDetached(); }
 
 private:
+    QImage m_kept;
     QString m_flavour;
     QTemporaryDir m_photos;
 };
