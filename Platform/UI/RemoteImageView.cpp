@@ -94,6 +94,8 @@ void RemoteImageView::load()
 {
     const int generation = ++m_generation;
     m_image = QImage();
+    m_imageSize = QSize();
+    m_reloading = false;
     m_filled = QImage();
     m_fillingTo = QSize();
     repaint();
@@ -106,6 +108,11 @@ void RemoteImageView::load()
         return;
     }
     setStatus(Status::Loading);
+    request(generation);
+}
+
+void RemoteImageView::request(int generation)
+{
     m_pipeline->loadImage(
         m_source, [this, generation](const ImageLoadResult &result) { loaded(generation, result); }, this);
 }
@@ -114,19 +121,27 @@ void RemoteImageView::loaded(int generation, const ImageLoadResult &result)
 {
     if (generation != m_generation)
         return;
+    m_reloading = false;
     if (!result.succeeded()) {
         setStatus(Status::Error, result.errorText);
         return;
     }
     m_image = result.image;
+    m_imageSize = m_image.size();
     fill();
 }
 
 void RemoteImageView::fill()
 {
-    if (m_image.isNull())
-        return;
     const QSize pixels = pixelSize();
+    if (m_image.isNull()) {
+        // Drawn at another size and let go since: load it again (mostly a memory-cache hit).
+        if (m_status == Status::Ready && m_pipeline && !m_reloading && !pixels.isEmpty() && pixels != m_fillingTo) {
+            m_reloading = true;
+            request(m_generation);
+        }
+        return;
+    }
     if (pixels.isEmpty()) {
         // Nothing to draw into yet; the image is there for when the item gets a size.
         setStatus(Status::Ready);
@@ -145,6 +160,8 @@ QCoro::Task<> RemoteImageView::makeFilled(QImage image, QSize pixels, int genera
     if (!self || generation != m_generation || pixels != m_fillingTo)
         co_return;
     m_filled = std::move(filled);
+    // Only the drawn copy stays with the item; the pipeline's cache keeps the image while it has room.
+    m_image = QImage();
     setStatus(Status::Ready);
     setFlag(ItemHasContents, true);
     update();

@@ -49,7 +49,7 @@ public:
     void setRadius(qreal radius);
     [[nodiscard]] Status status() const { return m_status; }
     [[nodiscard]] QString errorString() const { return m_errorString; }
-    [[nodiscard]] QSize imageSize() const { return m_image.size(); }
+    [[nodiscard]] QSize imageSize() const { return m_imageSize; }
 
     /// Loads through `pipeline` instead of the engine's (for items made outside QML).
     void setPipeline(ImagePipeline *pipeline);
@@ -70,6 +70,7 @@ protected:
 
 private:
     void load();
+    void request(int generation);
     void loaded(int generation, const ImageLoadResult &result);
     void fill();
     QCoro::Task<> makeFilled(QImage image, QSize pixels, int generation);
@@ -83,8 +84,10 @@ private:
     Status m_status = Status::Null;
     QString m_errorString;
     QPointer<ImagePipeline> m_pipeline;
-    QImage m_image;  // as loaded
-    QImage m_filled; // the part that shows, at the item's pixel size
+    QImage m_image; // as loaded, until it is drawn at the item's size
+    QSize m_imageSize;
+    bool m_reloading = false; // loading the image again for a new size
+    QImage m_filled;          // the part that shows, at the item's pixel size
     QSize m_fillingTo;
     int m_generation = 0; // of the source; answers for an older one are dropped
 };

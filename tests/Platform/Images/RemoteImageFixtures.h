@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Images/ImagePipeline.h"
 #include "Platform/UI/RemoteImageProvider.h"
 #include "tests/Platform/Images/LocalImageServer.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QObject>
+#include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -36,6 +38,12 @@ public:
     Q_INVOKABLE QUrl slowAddress() const { return m_server.url(QStringLiteral("/slow.jpg")); }
     /// The image provider's address of `address`.
     Q_INVOKABLE QUrl providerSource(const QUrl &address) const { return RemoteImageProvider::sourceFor(address); }
+    /// Empties the memory cache of the pipeline that `item`'s engine shares.
+    Q_INVOKABLE void dropMemoryCache(QObject *item) const
+    {
+        if (ImagePipeline *pipeline = RemoteImageProvider::pipeline(qmlEngine(item)))
+            pipeline->removeAllFromMemory();
+    }
 
 private:
     QUrl write(QStringView name, const QByteArray &bytes) const

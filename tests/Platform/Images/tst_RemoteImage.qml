@@ -60,6 +60,26 @@ ScreenTestCase {
         verify(Qt.colorEqual(shot.pixel(1, 1), "black"), "corner " + shot.pixel(1, 1))
     }
 
+    // Once drawn, the item keeps only its drawn copy: a new size reads the image again (here from
+    // its file, the memory cache emptied), and draws it whole at that size.
+    function test_aNewSizeDrawsTheImageReadAgain() {
+        const file = bands()
+        const image = make(file)
+        tryCompare(image, "status", RemoteImageView.Ready)
+        tryVerify(() => Qt.colorEqual(grabImage(image).pixel(50, 50), "#00ff00"))
+        compare(findChild(image, "remoteImageView").imageSize, Qt.size(300, 100))
+        // The same address now holds other pictures; only a read of the file can show them.
+        compare(Fixtures.writePhoto(Fixtures.bands(300, 100, false), "bands.png"), file)
+        RemoteImageFixtures.dropMemoryCache(image)
+        image.width = 300
+        tryVerify(() => {
+            const shot = grabImage(image)
+            // Across: the top third is red, the bottom one blue (the middle of a square showed green).
+            return Qt.colorEqual(shot.pixel(150, 20), "#ff0000") && Qt.colorEqual(shot.pixel(150, 80), "#0000ff")
+        }, 5000, "the image read again at its new size")
+        compare(image.status, RemoteImageView.Ready)
+    }
+
     function test_placeholderWithoutAddress() {
         const image = make("")
         compare(image.status, RemoteImageView.Null)
