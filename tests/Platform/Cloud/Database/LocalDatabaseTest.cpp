@@ -74,6 +74,22 @@ void runRawSql(const QString &file, const QByteArray &sql)
     QVERIFY2(rc == SQLITE_OK, message.constData());
 }
 
+/// Drops every trigger of the database file, as a program that bypasses them would.
+void dropTriggers(const QString &file)
+{
+    sqlite3 *raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+    QByteArray drops;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'trigger'", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        drops += "DROP TRIGGER \"" + QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))) + "\";";
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    QVERIFY(!drops.isEmpty());
+    runRawSql(file, drops);
+}
+
 /// Stores `data` as the bytes of document `id` in "things", listed in the index under kind "x",
 /// as a damaged or foreign writer would leave it.
 void storeRawDocument(const QString &file, const QString &id, const QByteArray &data)
@@ -168,6 +184,10 @@ private Q_SLOTS:
     void rebuildsALostIndexAtOpen_data();
     void rebuildsALostIndexAtOpen();
     void checksEveryPartOfAWideIndex();
+    void findsDamageDonePastTheIndexCheck_data();
+    void findsDamageDonePastTheIndexCheck();
+    void keepsASoundIndexAfterOtherWriters_data();
+    void keepsASoundIndexAfterOtherWriters();
     void transactionSeesItsWritesAndWritesAllOrNothing();
     void clientHandleWritesOnlyWhatItsRuleAllows();
     void subCollectionsAreSeparate();
@@ -449,6 +469,8 @@ void LocalDatabaseTest::checksEveryPartOfAWideIndex()
     m_db->setDocument(things.document(u"a"_s), wide);
     m_db->setDocument(CollectionPath(u"others"_s).document(u"b"_s), {{u"f99"_s, qint64(99)}});
     m_db.reset();
+    // Another program's write that changes nothing: the index is checked in full at open.
+    runRawSql(m_dir.filePath(u"database.sqlite"_s), "UPDATE documents SET data = data WHERE id = 'b'");
     {
         QTest::failOnWarning(QRegularExpression(u"rebuilt"_s));
         const LocalDatabase sound(m_dir.path());
@@ -460,6 +482,97 @@ void LocalDatabaseTest::checksEveryPartOfAWideIndex()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"rebuilt"_s));
     m_db = std::make_unique<LocalDatabase>(m_dir.path());
     QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"f99"_s, qint64(99)))), QStringList{u"a"_s});
+}
+
+void LocalDatabaseTest::findsDamageDonePastTheIndexCheck_data()
+{
+    // Damage that keeps the row count, by a writer that also gets around what marks the index
+    // for a check at open.
+    QTest::addColumn<bool>("withoutTriggers");
+    QTest::addColumn<QByteArray>("sql");
+    QTest::newRow("triggers dropped") << true << QByteArray("UPDATE field_index SET value = 'x' WHERE id = 'b' AND field = 'kind'");
+    QTest::newRow("triggers dropped, one made again")
+        << true
+        << QByteArray("UPDATE field_index SET kind = 3 WHERE id = 'a' AND field = 'n';"
+                      " CREATE TRIGGER field_index_updated AFTER UPDATE ON field_index"
+                      " BEGIN UPDATE index_check SET checked = 0 WHERE checked IS NOT 0; END");
+    QTest::newRow("an older file: no triggers, no check table")
+        << true << QByteArray("DROP TABLE index_check; UPDATE field_index SET id = 'gone' WHERE id = 'a' AND field = 'kind'");
+    QTest::newRow("check set again by hand")
+        << false << QByteArray("UPDATE field_index SET id = 'gone' WHERE id = 'a' AND field = 'kind'; UPDATE index_check SET checked = 1");
+    QTest::newRow("check written again by hand")
+        << false
+        << QByteArray("UPDATE field_index SET value = 'x' WHERE id = 'b' AND field = 'kind'; DELETE FROM index_check;"
+                      " INSERT INTO index_check SELECT 1, 1, schema_version FROM pragma_schema_version");
+    QTest::newRow("check set again, recursive triggers on")
+        << false
+        << QByteArray("PRAGMA recursive_triggers = ON; UPDATE field_index SET kind = 3 WHERE id = 'a' AND field = 'n';"
+                      " UPDATE index_check SET checked = 1");
+}
+
+void LocalDatabaseTest::findsDamageDonePastTheIndexCheck()
+{
+    QFETCH(bool, withoutTriggers);
+    QFETCH(QByteArray, sql);
+    const CollectionPath things(u"things"_s);
+    m_db->setDocument(things.document(u"a"_s), {{u"kind"_s, u"x"_s}, {u"n"_s, qint64(2)}});
+    m_db->setDocument(things.document(u"b"_s), {{u"kind"_s, u"y"_s}, {u"n"_s, qint64(1)}});
+    m_db.reset();
+    const QString file = m_dir.filePath(u"database.sqlite"_s);
+    if (withoutTriggers)
+        dropTriggers(file);
+    runRawSql(file, sql);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"rebuilt"_s));
+    m_db = std::make_unique<LocalDatabase>(m_dir.path());
+    QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"kind"_s, u"x"_s))), QStringList{u"a"_s});
+    QCOMPARE(ids(m_db->documents(Query(things).orderBy(u"n"_s))), (QStringList{u"b"_s, u"a"_s}));
+    QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"n"_s, qint64(2)))), QStringList{u"a"_s});
+}
+
+void LocalDatabaseTest::keepsASoundIndexAfterOtherWriters_data()
+{
+    QTest::addColumn<bool>("withoutTriggers");
+    QTest::addColumn<QByteArray>("sql");
+    QTest::newRow("an older file: no triggers, no check table") << true << QByteArray("DROP TABLE index_check");
+    QTest::newRow("triggers dropped") << true << QByteArray("SELECT 1");
+    QTest::newRow("writes that keep the index")
+        << false
+        << QByteArray("UPDATE field_index SET value = value; UPDATE documents SET data = data;"
+                      " DELETE FROM documents WHERE id = 'gone'; DELETE FROM field_index WHERE id = 'gone'");
+    QTest::newRow("check cleared") << false << QByteArray("UPDATE index_check SET checked = 0");
+    QTest::newRow("check deleted") << false << QByteArray("DELETE FROM index_check");
+}
+
+void LocalDatabaseTest::keepsASoundIndexAfterOtherWriters()
+{
+    QFETCH(bool, withoutTriggers);
+    QFETCH(QByteArray, sql);
+    const CollectionPath things(u"things"_s);
+    m_db->setDocument(things.document(u"a"_s), {{u"kind"_s, u"x"_s}, {u"n"_s, qint64(2)}});
+    m_db->setDocument(things.document(u"gone"_s), {{u"kind"_s, u"x"_s}});
+    m_db->setDocument(things.document(u"b"_s), {{u"kind"_s, u"y"_s}, {u"n"_s, qint64(1)}});
+    m_db.reset();
+    const QString file = m_dir.filePath(u"database.sqlite"_s);
+    if (withoutTriggers)
+        dropTriggers(file);
+    runRawSql(file, sql);
+    {
+        QTest::failOnWarning(QRegularExpression(u"rebuilt"_s));
+        m_db = std::make_unique<LocalDatabase>(m_dir.path());
+        m_db->setDocument(things.document(u"c"_s), {{u"kind"_s, u"x"_s}});
+        m_db.reset();
+        m_db = std::make_unique<LocalDatabase>(m_dir.path());
+        m_db.reset();
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    // The open brought the file up to date: damage by plain SQL is found again.
+    runRawSql(file, "UPDATE field_index SET value = 'x' WHERE id = 'b' AND field = 'kind'");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"rebuilt"_s));
+    m_db = std::make_unique<LocalDatabase>(m_dir.path());
+    QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"kind"_s, u"y"_s))), QStringList{u"b"_s});
 }
 
 void LocalDatabaseTest::transactionSeesItsWritesAndWritesAllOrNothing()
