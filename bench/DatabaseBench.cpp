@@ -1,10 +1,10 @@
 // The database under the app's heaviest feed: a generations collection of 100,000 documents
 // owned by 1,000 users. Measures the newest-300 query of one user with decoding, the time from a
 // write to the writer's live snapshot while other users' listeners are live, and opening the
-// database (its index check, standing or made again in full). Beside them, in the same run, bare SQLite
-// over the same rows kept as a plain table with an index on (user_id, created_at): one prepared
-// statement reading the newest 300 into plain structs, one committed insert of a row; and a bare
-// connection reading every row of the database's two tables.
+// database (its index check standing, or made again in full). Beside them, in the same run, bare
+// SQLite over the same rows kept as a plain table with an index on (user_id, created_at): one
+// prepared statement reading the newest 300 into plain structs, one committed insert of a row;
+// and a bare connection reading every row of the database's two tables.
 
 #include "Core/Models/Generation.h"
 #include "Core/Services/FirestoreService.h"
@@ -372,7 +372,7 @@ int main(int argc, char **argv)
         Bench::printFigure("database: a write until the writer's live snapshot", time("writeToSnapshot"),
                            "bare sqlite3 insert", time("bareInsert"), "under 5 ms");
     if (time("openWithIndexCheck") > 0)
-        Bench::printFigure("database: opening, index checked against 100,000 documents", time("openWithIndexCheck"),
+        Bench::printFigure("database: opening, index check of 100,000 documents standing", time("openWithIndexCheck"),
                            "bare sqlite3 reading both tables", time("bareReadOfBothTables"), "under 100 ms");
     if (time("openAfterAnotherWriter") > 0)
         Bench::printFigure("database: opening after another program wrote to it, index checked in full",
