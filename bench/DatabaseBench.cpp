@@ -1,10 +1,10 @@
 // The database under the app's heaviest feed: a generations collection of 100,000 documents
 // owned by 1,000 users. Measures the newest-300 query of one user with decoding, the time from a
 // write to the writer's live snapshot while other users' listeners are live, and opening the
-// database (its index checked against the documents). Beside them, in the same run, bare SQLite
-// over the same rows kept as a plain table with an index on (user_id, created_at): one prepared
-// statement reading the newest 300 into plain structs, one committed insert of a row; and a bare
-// connection reading every row of the database's two tables.
+// database (its index check standing, or made again in full). Beside them, in the same run, bare
+// SQLite over the same rows kept as a plain table with an index on (user_id, created_at): one
+// prepared statement reading the newest 300 into plain structs, one committed insert of a row;
+// and a bare connection reading every row of the database's two tables.
 
 #include "Core/Models/Generation.h"
 #include "Core/Services/FirestoreService.h"
@@ -286,8 +286,8 @@ void bareInsert(benchmark::State &state)
 }
 BENCHMARK(bareInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Opening the filled database, which checks its index against the documents: both tables read
-// once and every row hashed, so damage that keeps the row count is found too.
+// Opening the filled database, whose index check stands while only the database itself has
+// written: the stored check and the schema version are read.
 void openWithIndexCheck(benchmark::State &state)
 {
     auto &f = Fixture::get();
@@ -297,6 +297,27 @@ void openWithIndexCheck(benchmark::State &state)
     }
 }
 BENCHMARK(openWithIndexCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening it after another program wrote to it (a row rewritten as it was, not timed): both
+// tables read once and every row hashed, so damage that keeps the row count is found too.
+void openAfterAnotherWriter(benchmark::State &state)
+{
+    auto &f = Fixture::get();
+    const QByteArray file = QFile::encodeName(f.db->filePath());
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3 *db = nullptr;
+        if (sqlite3_open(file.constData(), &db) != SQLITE_OK
+            || sqlite3_exec(db, "UPDATE documents SET data = data WHERE id = 'gen-000000'", nullptr, nullptr, nullptr)
+                != SQLITE_OK)
+            qFatal("the other writer could not write");
+        sqlite3_close(db);
+        state.ResumeTiming();
+        const LocalDatabase opened(f.folder.path());
+        benchmark::DoNotOptimize(&opened);
+    }
+}
+BENCHMARK(openAfterAnotherWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor of any such check: a connection opened and every row of both tables read.
 void bareReadOfBothTables(benchmark::State &state)
@@ -351,8 +372,12 @@ int main(int argc, char **argv)
         Bench::printFigure("database: a write until the writer's live snapshot", time("writeToSnapshot"),
                            "bare sqlite3 insert", time("bareInsert"), "under 5 ms");
     if (time("openWithIndexCheck") > 0)
-        Bench::printFigure("database: opening, index checked against 100,000 documents", time("openWithIndexCheck"),
+        Bench::printFigure("database: opening, index check of 100,000 documents standing", time("openWithIndexCheck"),
                            "bare sqlite3 reading both tables", time("bareReadOfBothTables"), "under 100 ms");
+    if (time("openAfterAnotherWriter") > 0)
+        Bench::printFigure("database: opening after another program wrote to it, index checked in full",
+                           time("openAfterAnotherWriter"), "bare sqlite3 reading both tables",
+                           time("bareReadOfBothTables"));
     benchmark::Shutdown();
     return 0;
 }

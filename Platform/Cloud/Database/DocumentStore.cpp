@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace Cloud::detail {
 
 namespace {
@@ -51,6 +53,30 @@ constexpr const char *schema[] = {
     " id TEXT NOT NULL, kind INTEGER NOT NULL,"
     " PRIMARY KEY (collection, field, rank, value, id)) WITHOUT ROWID",
     "CREATE UNIQUE INDEX IF NOT EXISTS field_index_by_document ON field_index (collection, id, field)",
+    // One row: `checked` is 1 while the index is known to match the documents, that is since a
+    // check at open at schema version `schema_version` found it so, with no write since but this
+    // database's own (which keep the index right).
+    "CREATE TABLE IF NOT EXISTS index_check ("
+    " one INTEGER PRIMARY KEY CHECK (one = 1), checked INTEGER NOT NULL, schema_version INTEGER NOT NULL)",
+    // Every other connection's write of a row clears `checked`, its writes of the check itself
+    // included; this database's writer runs with triggers off. Built-in SQL only, so that any
+    // connection can run them.
+    "CREATE TRIGGER IF NOT EXISTS documents_inserted AFTER INSERT ON documents"
+    " BEGIN UPDATE index_check SET checked = 0 WHERE checked IS NOT 0; END",
+    "CREATE TRIGGER IF NOT EXISTS documents_updated AFTER UPDATE ON documents"
+    " BEGIN UPDATE index_check SET checked = 0 WHERE checked IS NOT 0; END",
+    "CREATE TRIGGER IF NOT EXISTS documents_deleted AFTER DELETE ON documents"
+    " BEGIN UPDATE index_check SET checked = 0 WHERE checked IS NOT 0; END",
+    "CREATE TRIGGER IF NOT EXISTS field_index_inserted AFTER INSERT ON field_index"
+    " BEGIN UPDATE index_check SET checked = 0 WHERE checked IS NOT 0; END",
+    "CREATE TRIGGER IF NOT EXISTS field_index_updated AFTER UPDATE ON field_index"
+    " BEGIN UPDATE index_check SET checked = 0 WHERE checked IS NOT 0; END",
+    "CREATE TRIGGER IF NOT EXISTS field_index_deleted AFTER DELETE ON field_index"
+    " BEGIN UPDATE index_check SET checked = 0 WHERE checked IS NOT 0; END",
+    "CREATE TRIGGER IF NOT EXISTS index_check_inserted AFTER INSERT ON index_check"
+    " BEGIN UPDATE index_check SET checked = 0 WHERE checked IS NOT 0; END",
+    "CREATE TRIGGER IF NOT EXISTS index_check_updated AFTER UPDATE ON index_check"
+    " BEGIN UPDATE index_check SET checked = 0 WHERE checked IS NOT 0; END",
 };
 
 void indexFields(SqliteConnection &c, const QString &collection, const QString &id, const FieldMap &fields)
@@ -360,16 +386,35 @@ void store(SqliteConnection &c, const QString &collection, const QString &id, co
 
 void openStore(SqliteConnection &c)
 {
+    // Every other connection fires the triggers that void the check; this one keeps the index
+    // right with each write, so it does not.
+    int triggers = 1;
+    if (sqlite3_db_config(c.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers) != SQLITE_OK || triggers != 0)
+        throw ServiceError(u"The database could not turn its triggers off."_s, u"database"_s, 1);
     bool tablesWereThere = false;
+    bool checkWasThere = false;
     {
-        auto tables = c.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
-                                " AND name IN ('documents', 'field_index')");
-        tablesWereThere = tables.step() && tables.integer(0) == 2;
+        auto tables = c.prepare("SELECT count(*) FILTER (WHERE name IN ('documents', 'field_index')),"
+                                " count(*) FILTER (WHERE name = 'index_check')"
+                                " FROM sqlite_master WHERE type = 'table'");
+        if (tables.step()) {
+            tablesWereThere = tables.integer(0) == 2;
+            checkWasThere = tables.integer(1) == 1;
+        }
+    }
+    if (tablesWereThere && checkWasThere) {
+        // A schema changed since (a trigger dropped, even if made again) voids the check.
+        auto check = c.prepare("SELECT checked IS 1 AND schema_version = (SELECT schema_version FROM pragma_schema_version)"
+                               " FROM index_check WHERE one = 1");
+        if (check.step() && check.integer(0) == 1)
+            return;
     }
     for (const char *sql : schema)
         c.exec(sql);
     if (indexMismatch(c, tablesWereThere))
         rebuildIndex(c);
+    c.exec("INSERT OR REPLACE INTO index_check (one, checked, schema_version)"
+           " SELECT 1, 1, schema_version FROM pragma_schema_version");
 }
 
 } // namespace Cloud::detail

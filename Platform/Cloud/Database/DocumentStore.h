@@ -10,12 +10,16 @@
 namespace Cloud::detail {
 
 // The storage and index of LocalDatabase: a document is one row of `documents` (collection, id,
-// stored form); each of its top-level fields is one row of `field_index`. Every function runs on
-// the connection it is given, inside the caller's transaction.
+// stored form); each of its top-level fields is one row of `field_index`; `index_check` says
+// whether the index is known to match. Every function runs on the connection it is given, inside
+// the caller's transaction.
 
-/// Creates the tables if they are missing, and writes the index again from the documents when
-/// it does not hold exactly one row per top-level field of each, with that field's value (see
-/// indexMismatch). Run inside a write transaction. @throws ServiceError
+/// Makes `c` the database's writer, whose writes leave the index known to match (its triggers
+/// off), and creates the tables if they are missing. Unless only such writers have written since
+/// the index was last found to match, with the schema unchanged, checks that the index holds
+/// exactly one row per top-level field of each document, with that field's value (see
+/// indexMismatch), and writes it again from the documents when not. Run inside a write
+/// transaction. @throws ServiceError
 void openStore(SqliteConnection &c);
 
 /// `fields` with every server timestamp, at any depth, replaced by `replacement`.

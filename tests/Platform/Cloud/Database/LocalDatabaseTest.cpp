@@ -74,6 +74,22 @@ void runRawSql(const QString &file, const QByteArray &sql)
     QVERIFY2(rc == SQLITE_OK, message.constData());
 }
 
+/// Drops every trigger of the database file, as a program that bypasses them would.
+void dropTriggers(const QString &file)
+{
+    sqlite3 *raw = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+    QByteArray drops;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'trigger'", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        drops += "DROP TRIGGER \"" + QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))) + "\";";
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    QVERIFY(!drops.isEmpty());
+    runRawSql(file, drops);
+}
+
 /// Stores `data` as the bytes of document `id` in "things", listed in the index under kind "x",
 /// as a damaged or foreign writer would leave it.
 void storeRawDocument(const QString &file, const QString &id, const QByteArray &data)
@@ -168,6 +184,8 @@ private Q_SLOTS:
     void rebuildsALostIndexAtOpen_data();
     void rebuildsALostIndexAtOpen();
     void checksEveryPartOfAWideIndex();
+    void keepsASoundIndexAfterOtherWriters_data();
+    void keepsASoundIndexAfterOtherWriters();
     void transactionSeesItsWritesAndWritesAllOrNothing();
     void clientHandleWritesOnlyWhatItsRuleAllows();
     void subCollectionsAreSeparate();
@@ -390,36 +408,60 @@ void LocalDatabaseTest::rebuildsALostIndexAtOpen_data()
 {
     QTest::addColumn<QByteArray>("sql");
     QTest::addColumn<QByteArray>("damaged");
-    QTest::newRow("dropped") << QByteArray("DROP TABLE field_index") << QByteArray("\x01\x2a");
-    QTest::newRow("emptied") << QByteArray("DELETE FROM field_index") << QByteArray("\x01\x2a");
+    QTest::addColumn<bool>("withoutTriggers");
+    QTest::newRow("dropped") << QByteArray("DROP TABLE field_index") << QByteArray("\x01\x2a") << false;
+    QTest::newRow("emptied") << QByteArray("DELETE FROM field_index") << QByteArray("\x01\x2a") << false;
     QTest::newRow("one field's rows lost") << QByteArray("DELETE FROM field_index WHERE field = 'kind'")
-                                           << QByteArray("\x01\x2a");
+                                           << QByteArray("\x01\x2a") << false;
     QTest::newRow("one document's rows lost") << QByteArray("DELETE FROM field_index WHERE id = 'c'")
-                                              << QByteArray("\x01\x2a");
+                                              << QByteArray("\x01\x2a") << false;
     QTest::newRow("rows of a gone document left") << QByteArray("INSERT INTO field_index (collection, field, rank, value, id, kind)"
                                                                 " SELECT collection, field, rank, value, 'gone', kind"
                                                                 " FROM field_index WHERE id = 'a'")
-                                                  << QByteArray("\x01\x2a");
+                                                  << QByteArray("\x01\x2a") << false;
     // As many rows as there should be, but not the right ones (and no damaged document, whose
     // row alone would be a mismatch).
     QTest::newRow("a row lost, a stray one added") << QByteArray("DELETE FROM field_index WHERE id = 'c' AND field = 'n';"
                                                                  " INSERT INTO field_index (collection, field, rank, value, id, kind)"
                                                                  " VALUES ('things', 'extra', 5, 'x', 'b', 4)")
-                                                   << QByteArray();
+                                                   << QByteArray() << false;
     QTest::newRow("a value changed") << QByteArray("UPDATE field_index SET value = 'x' WHERE id = 'b' AND field = 'kind'")
-                                     << QByteArray();
+                                     << QByteArray() << false;
     QTest::newRow("a value's kind changed") << QByteArray("UPDATE field_index SET kind = 3 WHERE id = 'a' AND field = 'n'")
-                                            << QByteArray();
+                                            << QByteArray() << false;
     QTest::newRow("a row moved to a gone document") << QByteArray("UPDATE field_index SET id = 'gone' WHERE id = 'a' AND field = 'kind'")
-                                                    << QByteArray();
+                                                    << QByteArray() << false;
     QTest::newRow("emptied, early JSON with a server timestamp")
-        << QByteArray("DELETE FROM field_index") << QByteArray(R"({"at":{"t":"st","v":null}})");
+        << QByteArray("DELETE FROM field_index") << QByteArray(R"({"at":{"t":"st","v":null}})") << false;
+    // The same damage by a writer that also gets around what marks the index for a check.
+    QTest::newRow("a value changed, triggers dropped")
+        << QByteArray("UPDATE field_index SET value = 'x' WHERE id = 'b' AND field = 'kind'") << QByteArray() << true;
+    QTest::newRow("a kind changed, triggers dropped, one made again")
+        << QByteArray("UPDATE field_index SET kind = 3 WHERE id = 'a' AND field = 'n';"
+                      " CREATE TRIGGER field_index_updated AFTER UPDATE ON field_index"
+                      " BEGIN UPDATE index_check SET checked = 0 WHERE checked IS NOT 0; END")
+        << QByteArray() << true;
+    QTest::newRow("a row moved, an older file: no triggers, no check")
+        << QByteArray("DROP TABLE index_check; UPDATE field_index SET id = 'gone' WHERE id = 'a' AND field = 'kind'")
+        << QByteArray() << true;
+    QTest::newRow("a row moved, the check set again")
+        << QByteArray("UPDATE field_index SET id = 'gone' WHERE id = 'a' AND field = 'kind'; UPDATE index_check SET checked = 1")
+        << QByteArray() << false;
+    QTest::newRow("a value changed, the check written again")
+        << QByteArray("UPDATE field_index SET value = 'x' WHERE id = 'b' AND field = 'kind'; DELETE FROM index_check;"
+                      " INSERT INTO index_check SELECT 1, 1, schema_version FROM pragma_schema_version")
+        << QByteArray() << false;
+    QTest::newRow("a kind changed, the check set again, recursive triggers on")
+        << QByteArray("PRAGMA recursive_triggers = ON; UPDATE field_index SET kind = 3 WHERE id = 'a' AND field = 'n';"
+                      " UPDATE index_check SET checked = 1")
+        << QByteArray() << false;
 }
 
 void LocalDatabaseTest::rebuildsALostIndexAtOpen()
 {
     QFETCH(QByteArray, sql);
     QFETCH(QByteArray, damaged);
+    QFETCH(bool, withoutTriggers);
     const CollectionPath things(u"things"_s);
     m_db->setDocument(things.document(u"a"_s), {{u"kind"_s, u"x"_s}, {u"n"_s, qint64(2)}});
     m_db->setDocument(things.document(u"b"_s), {{u"kind"_s, u"y"_s}, {u"n"_s, qint64(1)}});
@@ -428,6 +470,8 @@ void LocalDatabaseTest::rebuildsALostIndexAtOpen()
     m_db.reset();
     if (!damaged.isEmpty())
         storeRawDocument(m_dir.filePath(u"database.sqlite"_s), u"damaged"_s, damaged);
+    if (withoutTriggers)
+        dropTriggers(m_dir.filePath(u"database.sqlite"_s));
     runRawSql(m_dir.filePath(u"database.sqlite"_s), sql);
 
     m_db = std::make_unique<LocalDatabase>(m_dir.path());
@@ -449,6 +493,8 @@ void LocalDatabaseTest::checksEveryPartOfAWideIndex()
     m_db->setDocument(things.document(u"a"_s), wide);
     m_db->setDocument(CollectionPath(u"others"_s).document(u"b"_s), {{u"f99"_s, qint64(99)}});
     m_db.reset();
+    // Another program's write that changes nothing: the index is checked in full at open.
+    runRawSql(m_dir.filePath(u"database.sqlite"_s), "UPDATE documents SET data = data WHERE id = 'b'");
     {
         QTest::failOnWarning(QRegularExpression(u"rebuilt"_s));
         const LocalDatabase sound(m_dir.path());
@@ -460,6 +506,51 @@ void LocalDatabaseTest::checksEveryPartOfAWideIndex()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"rebuilt"_s));
     m_db = std::make_unique<LocalDatabase>(m_dir.path());
     QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"f99"_s, qint64(99)))), QStringList{u"a"_s});
+}
+
+void LocalDatabaseTest::keepsASoundIndexAfterOtherWriters_data()
+{
+    QTest::addColumn<bool>("withoutTriggers");
+    QTest::addColumn<QByteArray>("sql");
+    QTest::newRow("an older file: no triggers, no check table") << true << QByteArray("DROP TABLE index_check");
+    QTest::newRow("triggers dropped") << true << QByteArray("SELECT 1");
+    QTest::newRow("writes that keep the index")
+        << false
+        << QByteArray("UPDATE field_index SET value = value; UPDATE documents SET data = data;"
+                      " DELETE FROM documents WHERE id = 'gone'; DELETE FROM field_index WHERE id = 'gone'");
+    QTest::newRow("check cleared") << false << QByteArray("UPDATE index_check SET checked = 0");
+    QTest::newRow("check deleted") << false << QByteArray("DELETE FROM index_check");
+}
+
+void LocalDatabaseTest::keepsASoundIndexAfterOtherWriters()
+{
+    QFETCH(bool, withoutTriggers);
+    QFETCH(QByteArray, sql);
+    const CollectionPath things(u"things"_s);
+    m_db->setDocument(things.document(u"a"_s), {{u"kind"_s, u"x"_s}, {u"n"_s, qint64(2)}});
+    m_db->setDocument(things.document(u"gone"_s), {{u"kind"_s, u"x"_s}});
+    m_db->setDocument(things.document(u"b"_s), {{u"kind"_s, u"y"_s}, {u"n"_s, qint64(1)}});
+    m_db.reset();
+    const QString file = m_dir.filePath(u"database.sqlite"_s);
+    if (withoutTriggers)
+        dropTriggers(file);
+    runRawSql(file, sql);
+    {
+        QTest::failOnWarning(QRegularExpression(u"rebuilt"_s));
+        m_db = std::make_unique<LocalDatabase>(m_dir.path());
+        m_db->setDocument(things.document(u"c"_s), {{u"kind"_s, u"x"_s}});
+        m_db.reset();
+        m_db = std::make_unique<LocalDatabase>(m_dir.path());
+        m_db.reset();
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    // The open brought the file up to date: damage by plain SQL is found again.
+    runRawSql(file, "UPDATE field_index SET value = 'x' WHERE id = 'b' AND field = 'kind'");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"rebuilt"_s));
+    m_db = std::make_unique<LocalDatabase>(m_dir.path());
+    QCOMPARE(ids(m_db->documents(Query(things).whereEqualTo(u"kind"_s, u"y"_s))), QStringList{u"b"_s});
 }
 
 void LocalDatabaseTest::transactionSeesItsWritesAndWritesAllOrNothing()
