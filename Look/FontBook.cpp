@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMutex>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -16,33 +17,48 @@ struct Face
 {
     QString weightName;
     QFont::Weight weight;
+    // Registered with the others at start-up; else on first use (no screen's first frame has it).
+    bool eager;
 };
 
 const QList<Face> &faces()
 {
     static const QList<Face> list = {
-        {u"Light"_s, QFont::Light},
-        {u"Regular"_s, QFont::Normal},
-        {u"Medium"_s, QFont::Medium},
-        {u"SemiBold"_s, QFont::DemiBold},
-        {u"Bold"_s, QFont::Bold},
+        {u"Light"_s, QFont::Light, false},
+        {u"Regular"_s, QFont::Normal, true},
+        {u"Medium"_s, QFont::Medium, true},
+        {u"SemiBold"_s, QFont::DemiBold, false},
+        {u"Bold"_s, QFont::Bold, true},
     };
     return list;
+}
+
+// The family of the face's file once it is registered; empty when it could not be loaded.
+QString registerFace(const Face &face)
+{
+    const int id = QFontDatabase::addApplicationFont(u":/fonts/"_s + prefix + face.weightName + u".ttf"_s);
+    return id >= 0 ? QFontDatabase::applicationFontFamilies(id).value(0) : QString();
 }
 
 struct Registry
 {
     QHash<QString, QString> familyOfFace; // weight name -> family of the loaded file
+    QSet<QString> tried;                  // weight names registered or found missing
     QString family;
 };
 
-const Registry &registry()
+// Guards the registry's faces after its start-up ones.
+QMutex lazyFaces;
+
+Registry &registry()
 {
-    static const Registry r = [] {
+    static Registry r = [] {
         Registry result;
         for (const Face &face : faces()) {
-            const int id = QFontDatabase::addApplicationFont(u":/fonts/"_s + prefix + face.weightName + u".ttf"_s);
-            const QString family = id >= 0 ? QFontDatabase::applicationFontFamilies(id).value(0) : QString();
+            if (!face.eager)
+                continue;
+            result.tried.insert(face.weightName);
+            const QString family = registerFace(face);
             if (family.isEmpty())
                 continue;
             result.familyOfFace.insert(face.weightName, family);
@@ -56,6 +72,23 @@ const Registry &registry()
         return result;
     }();
     return r;
+}
+
+// The loaded faces, `weightName`'s among them once it is registered (on first use).
+QHash<QString, QString> familiesWith(const QString &weightName)
+{
+    Registry &r = registry();
+    const QMutexLocker lock(&lazyFaces);
+    if (!r.tried.contains(weightName)) {
+        const auto face = std::find_if(faces().cbegin(), faces().cend(),
+                                       [&weightName](const Face &f) { return f.weightName == weightName; });
+        if (face != faces().cend()) {
+            r.tried.insert(weightName);
+            if (const QString family = registerFace(*face); !family.isEmpty())
+                r.familyOfFace.insert(weightName, family);
+        }
+    }
+    return r.familyOfFace;
 }
 
 void warnMissingOnce(const QString &name)
@@ -76,7 +109,7 @@ QString FontBook::registerFaces()
 
 QFont FontBook::font(const QString &name, qreal size)
 {
-    return font(name, size, registry().familyOfFace);
+    return font(name, size, familiesWith(name.mid(prefix.size())));
 }
 
 QFont FontBook::font(const QString &name, qreal size, const QHash<QString, QString> &loadedFaces)
@@ -106,7 +139,7 @@ QFont FontBook::font(const QString &name, qreal size, const QHash<QString, QStri
 
 bool FontBook::hasFace(const QString &name)
 {
-    return name.startsWith(prefix) && registry().familyOfFace.contains(name.mid(prefix.size()));
+    return name.startsWith(prefix) && familiesWith(name.mid(prefix.size())).contains(name.mid(prefix.size()));
 }
 
 QStringList FontBook::weightNames()

@@ -10,8 +10,9 @@
 class FontBook
 {
 public:
-    /// Registers the embedded faces once. Answers the family to use: Space Grotesk, or the default
-    /// sans family (with one console warning) when no face could be loaded.
+    /// Registers the faces that screens' first frames use (Regular, Medium, Bold) once, from any
+    /// thread; the others register when first asked for. Answers the family to use: Space
+    /// Grotesk, or the default sans family (with one console warning) when no face could be loaded.
     static QString registerFaces();
 
     /// The face `name` at `size` points (logical pixels). A face whose file is missing gives the

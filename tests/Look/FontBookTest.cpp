@@ -10,6 +10,30 @@ class FontBookTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Light and SemiBold are registered when first asked for, not with the others: first here.
+    void facesRegisteredOnFirstUseResolveToTheirOwnFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("SemiBold") << u"SpaceGrotesk-SemiBold"_s << int(QFont::DemiBold);
+        QTest::newRow("Light") << u"SpaceGrotesk-Light"_s << int(QFont::Light);
+    }
+
+    void facesRegisteredOnFirstUseResolveToTheirOwnFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, weight);
+        FontBook::registerFaces();
+        if (!FontBook::hasFace(u"SpaceGrotesk-Bold"_s))
+            QSKIP("Space Grotesk is not embedded in this build (./dev fetches it)");
+        const QFont font = FontBook::font(name, 20);
+        QCOMPARE(font.weight(), QFont::Weight(weight));
+        const QFontInfo info(font);
+        QCOMPARE(info.family(), u"Space Grotesk"_s);
+        QCOMPARE(info.weight(), weight);
+        QVERIFY(FontBook::hasFace(name));
+    }
+
     void facesByName()
     {
         const QString family = FontBook::registerFaces();
