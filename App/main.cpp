@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -105,7 +106,9 @@ int main(int argc, char *argv[])
     // and the templates would be loaded and relocated before main(); the first screen draws with
     // Qt Quick and the templates, which its QML loads beside the set-up below.
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
-
+    // The faces register on a worker (the font database's first use and each file's parsing)
+    // while the services are built; registerFaces() below, and the first font asked for, wait.
+    std::jthread faces([] { FontBook::registerFaces(); });
     LocalAppPlatform platform(bundle);
     platform.startCrashReporting();
     std::unique_ptr<BrivelApp> app;
