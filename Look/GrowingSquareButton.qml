@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.Look
 import QtQuick.Templates as T

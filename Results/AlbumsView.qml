@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Brivel.AlbumCreation
@@ -73,22 +74,11 @@ AppScreen {
         model: vm.albums
         spacing: 10
         boundsBehavior: Flickable.DragOverBounds
-        header: Item {
-            width: 1
-            height: 20
-        }
-        // Room for the last card to scroll above the floating button.
-        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-        // qmllint disable unqualified
-        footer: Item {
-            width: 1
-            height: 20 + 100 + root.safeBottom
-        }
-        // qmllint enable unqualified
+        // From a file of its own: Qt 6.4's ListView makes no header or footer of a bound component.
+        header: root._listSpace
+        footer: root._listSpace
         ScrollIndicator.vertical: ScrollIndicator {}
 
-        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-        // qmllint disable unqualified
         delegate: AlbumCardView {
             id: cardItem
             required property int index
@@ -113,7 +103,21 @@ AppScreen {
                 onTapped: root.presentAlbum(vm.albums.record(cardItem.index))
             }
         }
-        // qmllint enable unqualified
+    }
+
+    readonly property Component _listSpace: Qt.createComponent("AlbumListSpace.qml")
+    Binding {
+        when: list.headerItem !== null
+        target: list.headerItem
+        property: "height"
+        value: 20
+    }
+    // Room for the last card to scroll above the floating button.
+    Binding {
+        when: list.footerItem !== null
+        target: list.footerItem
+        property: "height"
+        value: 20 + 100 + root.safeBottom
     }
 
     ScrollToTopAnimation {
@@ -154,8 +158,6 @@ AppScreen {
     FullScreenCover {
         id: newPetCover
         objectName: "newPetCover"
-        // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-        // qmllint disable unqualified
         content: Component {
             NewPetView {
                 pages: [NewPetPage.Name, NewPetPage.Pictures]
@@ -167,7 +169,6 @@ AppScreen {
                 }
             }
         }
-        // qmllint enable unqualified
         onIsPresentedChanged: root._presentCreatedAlbum()
     }
 

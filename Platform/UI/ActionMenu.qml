@@ -15,6 +15,11 @@ T.Popup {
 
     signal triggered(int index)
 
+    SystemLook {
+        id: look
+        dark: menu.dark
+    }
+
     /// Opens the menu below `item` (right-aligned to it when it lies in the right half).
     function openAt(item) {
         const p = item.mapToItem(menu.parent, 0, item.height + 4)
@@ -86,9 +91,9 @@ T.Popup {
                     text: entry.text
                     elide: Text.ElideRight
                     verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 17
+                    font.pixelSize: look.bodySize
                     opacity: entry.enabled ? 1 : 0.4
-                    color: entry.modelData.role === "destructive" ? "#ff3b30" : (menu.dark ? "white" : "black")
+                    color: entry.modelData.role === "destructive" ? "#ff3b30" : look.label
                 }
             }
         }

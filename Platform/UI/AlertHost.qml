@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.UI
 import QtQuick.Controls
@@ -16,11 +17,16 @@ Item {
     property int _chosen: -1
 
     readonly property color _fill: dark ? Qt.rgba(0.17, 0.17, 0.18, 0.98) : Qt.rgba(0.96, 0.96, 0.96, 0.98)
-    readonly property color _text: dark ? "white" : "black"
+    readonly property color _text: look.label
     readonly property color _secondaryText: dark ? Qt.rgba(1, 1, 1, 0.6) : Qt.rgba(0, 0, 0, 0.55)
     readonly property color _separator: dark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.15)
-    readonly property color _tint: dark ? Qt.rgba(10 / 255, 132 / 255, 1, 1) : Qt.rgba(0, 122 / 255, 1, 1)
+    readonly property color _tint: look.accent
     readonly property color _destructive: dark ? Qt.rgba(1, 69 / 255, 58 / 255, 1) : Qt.rgba(1, 59 / 255, 48 / 255, 1)
+
+    SystemLook {
+        id: look
+        dark: host.dark
+    }
 
     Component.onCompleted: {
         if (context)
@@ -158,7 +164,7 @@ Item {
                                 : (parent.height - height) / 2) : 0
         background: PressBarrier {}
 
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
+        Overlay.modal: Rectangle { color: look.strongDimming }
 
         onOpened: host._focusButton(host.defaultIndex(host.shown), Qt.PopupFocusReason)
         onClosed: {
@@ -180,23 +186,36 @@ Item {
             NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120 }
         }
 
-        contentItem: Loader {
+        // Sized as a Loader sizes itself and its item: Qt 6.4's Loader makes no bound component,
+        // a Repeater's delegate is one.
+        contentItem: FocusScope {
             id: content
             /// The alert card or the action sheet; both list their buttons (keyButtons()).
-            readonly property var body: item
+            readonly property var body: _body
+            property Item _body: null
+            implicitWidth: _body ? _body.implicitWidth : 0
+            implicitHeight: _body ? _body.implicitHeight : 0
             focus: true
-            sourceComponent: popup.sheetStyle ? actionSheet : alertCard
             Keys.onPressed: (event) => host._handleKey(event)
+            Repeater {
+                model: 1
+                delegate: popup.sheetStyle ? actionSheet : alertCard
+                onItemAdded: (index, item) => content._body = item
+                onItemRemoved: (index, item) => {
+                    if (content._body === item)
+                        content._body = null
+                }
+            }
         }
     }
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: alertCard
         Rectangle {
             id: card
             objectName: "alertCard"
+            width: content.width
+            height: content.height
             readonly property var buttons: host.shown ? host.shown.buttons : []
             // Two buttons side by side only when each text fits its half; else one a row.
             readonly property bool sideBySide: buttons.length === 2
@@ -206,8 +225,8 @@ Item {
             radius: 14
             color: host._fill
 
-            FontMetrics { id: plainMetrics; font.pixelSize: 17 }
-            FontMetrics { id: boldMetrics; font.pixelSize: 17; font.weight: Font.DemiBold }
+            FontMetrics { id: plainMetrics; font.pixelSize: look.bodySize }
+            FontMetrics { id: boldMetrics; font.pixelSize: look.bodySize; font.weight: Font.DemiBold }
 
             Column {
                 id: texts
@@ -222,7 +241,7 @@ Item {
                     text: host.shown ? host.shown.title : ""
                     textFormat: Text.PlainText
                     color: host._text
-                    font.pixelSize: 17
+                    font.pixelSize: look.bodySize
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -234,7 +253,7 @@ Item {
                     text: host.shown ? host.shown.message : ""
                     textFormat: Text.PlainText
                     color: host._text
-                    font.pixelSize: 13
+                    font.pixelSize: look.footnoteSize
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                 }
@@ -289,7 +308,7 @@ Item {
                             text: button.text
                             textFormat: Text.PlainText
                             color: host._buttonColor(button.modelData.role)
-                            font.pixelSize: 17
+                            font.pixelSize: look.bodySize
                             font.weight: button.modelData.role === "cancel" ? Font.DemiBold : Font.Normal
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
@@ -300,10 +319,18 @@ Item {
             }
         }
     }
-    // qmllint enable unqualified
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
+    /// An action sheet's Cancel, in a group of its own.
+    component SheetCancel: Rectangle {
+        id: cancelGroup
+        required property var entry
+        readonly property alias button: cancelButton
+        height: 57
+        radius: 14
+        color: host._fill
+        SheetButton { id: cancelButton; entry: cancelGroup.entry }
+    }
+
     component SheetButton: AbstractButton {
         id: button
         /// {text, role, index}: index into the request's buttons, -1 for the own Cancel.
@@ -336,22 +363,21 @@ Item {
             text: button.text
             textFormat: Text.PlainText
             color: host._buttonColor(button.entry.role)
-            font.pixelSize: 20
+            font.pixelSize: look.title3Size
             font.weight: button.entry.role === "cancel" ? Font.DemiBold : Font.Normal
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
     }
-    // qmllint enable unqualified
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: actionSheet
         Column {
             id: sheet
             objectName: "actionSheet"
+            width: content.width
+            height: content.height
             spacing: 8
             readonly property var requestButtons: host.shown ? host.shown.buttons : []
             readonly property var actions: {
@@ -370,14 +396,16 @@ Item {
                     return null
                 return { text: qsTr("Cancel"), role: "cancel", index: -1 }
             }
+            /// The group of the Cancel button while there is one (a SheetCancel).
+            property var cancelGroup: null
             readonly property bool titleShown: host.shown !== null && host.shown.titleVisible && host.shown.title !== ""
 
             function keyButtons() {
                 const list = []
                 for (let i = 0; i < actionRepeater.count; ++i)
                     list.push(actionRepeater.itemAt(i))
-                if (cancelLoader.item)
-                    list.push(cancelLoader.item.button)
+                if (sheet.cancelGroup)
+                    list.push(sheet.cancelGroup.button)
                 return list
             }
             readonly property bool messageShown: host.shown !== null && host.shown.message !== ""
@@ -407,7 +435,7 @@ Item {
                                 text: host.shown ? host.shown.title : ""
                                 textFormat: Text.PlainText
                                 color: host._secondaryText
-                                font.pixelSize: 13
+                                font.pixelSize: look.footnoteSize
                                 font.weight: Font.DemiBold
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
@@ -419,7 +447,7 @@ Item {
                                 text: host.shown ? host.shown.message : ""
                                 textFormat: Text.PlainText
                                 color: host._secondaryText
-                                font.pixelSize: 13
+                                font.pixelSize: look.footnoteSize
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
                             }
@@ -438,21 +466,19 @@ Item {
                 }
             }
 
-            Loader {
-                id: cancelLoader
-                active: sheet.cancelAction !== null
-                visible: active
-                width: sheet.width
-                sourceComponent: Rectangle {
-                    readonly property alias button: cancelButton
+            Repeater {
+                id: cancelRepeater
+                model: sheet.cancelAction !== null ? 1 : 0
+                onItemAdded: (index, item) => sheet.cancelGroup = item
+                onItemRemoved: (index, item) => {
+                    if (sheet.cancelGroup === item)
+                        sheet.cancelGroup = null
+                }
+                delegate: SheetCancel {
                     width: sheet.width
-                    height: 57
-                    radius: 14
-                    color: host._fill
-                    SheetButton { id: cancelButton; entry: sheet.cancelAction }
+                    entry: sheet.cancelAction
                 }
             }
         }
     }
-    // qmllint enable unqualified
 }

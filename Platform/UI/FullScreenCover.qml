@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.UI
 import QtQuick.Controls
@@ -18,11 +19,11 @@ Item {
     /// Initial properties of the root screen.
     property var contentProperties: ({})
     /// Level among the window's presentations while presented; 0 when closed.
-    readonly property int level: _level
+    readonly property int level: popup.level
     /// True from the start of presentation to the start of closing.
-    readonly property bool showing: _level > 0
+    readonly property bool showing: popup.level > 0
     /// The stack inside the cover while it exists.
-    readonly property var navigation: loader.item
+    readonly property var navigation: _stack
 
     signal dismissed()
 
@@ -34,65 +35,44 @@ Item {
     }
     function dismiss() { isPresented = false }
 
-    property int _level: 0
     property bool _fresh: true
-    readonly property var _context: cover.Presentation.context
-    // Only the top presentation is modal: a modal popup below another keeps wheel events from
-    // reaching the one above (Qt 6.4), and the top one blocks everything below it anyway.
-    readonly property bool _top: _level > 0 && _context !== null && _context.depth === _level
+    property NavigationStack _stack: null
 
     function _sync() {
-        if (isPresented && _level === 0) {
-            if (!_context)
-                return
-            _level = _context.open(cover, true)
-            popup.z = 100 + _level
-            if (loader.item) {
-                // Presented again while still sliding out: start from a fresh root screen.
-                _fresh = false
-                _fresh = true
-            }
-            popup.open()
-        } else if (!isPresented && _level > 0) {
-            const context = _context
-            _level = 0
-            if (context)
-                context.close(cover)
-            popup.close()
+        if (isPresented && popup.level === 0) {
+            popup.present()
+        } else if (!isPresented && popup.level > 0) {
+            popup.withdraw()
             dismissed()
         }
     }
 
     onIsPresentedChanged: _sync()
-    on_ContextChanged: _sync()
     Component.onCompleted: _sync()
 
-    Connections {
-        target: cover._context
-        function onPresentationsChanged() {
-            if (cover._level > 0 && !cover._context.isOpen(cover))
-                cover.isPresented = false
-        }
-    }
-
-    Popup {
+    PresentationPopup {
         id: popup
         objectName: "coverPopup"
-        parent: Overlay.overlay
+        presentation: cover
+        context: cover.Presentation.context
+        hidesBelow: true
+        onContextChanged: cover._sync()
+        onPresenting: {
+            if (cover._stack) {
+                // Presented again while still sliding out: start from a fresh root screen.
+                cover._fresh = false
+                cover._fresh = true
+            }
+        }
+        onCloseRequested: cover.isPresented = false
         x: 0
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
-        padding: 0
-        modal: cover._top
         dim: false
-        focus: true
-        closePolicy: Popup.NoAutoClose
-        background: PressBarrier {}
-        onAboutToHide: if (cover.isPresented) cover.isPresented = false
         // The keys go to the screen shown, on every presentation, unless something opened above
         // it while it slid in (a picker, an alert) has them now.
         onOpened: {
-            const stack = loader.item
+            const stack = cover._stack
             if (popup.activeFocus && stack && stack.currentItem)
                 stack.currentItem.forceActiveFocus(Qt.PopupFocusReason)
         }
@@ -105,21 +85,28 @@ Item {
         }
 
         contentItem: Item {
-            Loader {
-                id: loader
+            FocusScope {
                 anchors.fill: parent
                 focus: true
-                active: popup.visible && cover._fresh
-                // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-                // qmllint disable unqualified
-                sourceComponent: NavigationStack {
-                    focus: true
-                    presentation: cover
-                    active: cover.showing
-                    rootComponent: cover.content
-                    rootProperties: cover.contentProperties
+                // The stack while the popup shows, made anew for a fresh presentation. A delegate
+                // rather than a Loader's component: Qt 6.4's Loader makes no bound component.
+                Repeater {
+                    model: popup.visible && cover._fresh ? 1 : 0
+                    onItemAdded: (index, item) => cover._stack = item as NavigationStack
+                    onItemRemoved: (index, item) => {
+                        if (cover._stack === item)
+                            cover._stack = null
+                    }
+                    delegate: NavigationStack {
+                        width: parent ? parent.width : 0
+                        height: parent ? parent.height : 0
+                        focus: true
+                        presentation: cover
+                        active: cover.showing
+                        rootComponent: cover.content
+                        rootProperties: cover.contentProperties
+                    }
                 }
-                // qmllint enable unqualified
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 /// Loads the QML file at `file` the first time `needed` is true and keeps what it made from then

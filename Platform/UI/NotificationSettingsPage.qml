@@ -14,32 +14,28 @@ Item {
     property string appName
     property bool dark: false
     /// The system's faces, not the app's.
-    property font titleFont: Qt.font({ pixelSize: 17, weight: Font.DemiBold })
-    property font bodyFont: Qt.font({ pixelSize: 17 })
+    property font titleFont: Qt.font({ pixelSize: look.bodySize, weight: Font.DemiBold })
+    property font bodyFont: Qt.font({ pixelSize: look.bodySize })
 
-    readonly property color textColor: dark ? "white" : "black"
-    readonly property color secondaryTextColor: dark ? Qt.rgba(0.92, 0.92, 0.96, 0.6) : Qt.rgba(0.24, 0.24, 0.26, 0.6)
-    readonly property color accent: dark ? "#0A84FF" : "#007AFF"
+    SystemLook {
+        id: look
+        dark: page.dark
+    }
 
-    Popup {
+    // Above everything, alerts included, and kept by no presentation context: it stands for
+    // another app in front of this one.
+    PresentationPopup {
         id: popup
         objectName: "notificationSettingsPage"
-        parent: Overlay.overlay
         z: 11000
         modal: true
         dim: false
-        focus: true
-        closePolicy: Popup.NoAutoClose
         visible: page.center !== null && page.center.settingsPageVisible
         x: 0
         y: 0
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
-        padding: 0
-        background: Rectangle {
-            color: page.dark ? "black" : "#F2F2F7"
-            PressBarrier { anchors.fill: parent }
-        }
+        fill: look.groupedBackground
 
         // The switch has the keys (Space flips it); Escape goes back to the app.
         onOpened: allowSwitch.forceActiveFocus(Qt.PopupFocusReason)
@@ -66,7 +62,7 @@ Item {
                     text: "\u2039 " + page.appName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    color: page.accent
+                    color: look.accent
                     font: page.bodyFont
                     TapHandler { onTapped: page.center.closeSettingsPage() }
                 }
@@ -74,7 +70,7 @@ Item {
                     objectName: "notificationSettingsTitle"
                     anchors.centerIn: parent
                     text: qsTr("Notifications")
-                    color: page.textColor
+                    color: look.label
                     font: page.titleFont
                 }
             }
@@ -90,7 +86,7 @@ Item {
                     width: parent.width
                     height: 48
                     radius: 10
-                    color: page.dark ? "#1C1C1E" : "white"
+                    color: look.secondaryGroupedBackground
 
                     Text {
                         anchors.left: parent.left
@@ -99,7 +95,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("Allow Notifications")
                         elide: Text.ElideRight
-                        color: page.textColor
+                        color: look.label
                         font: page.bodyFont
                     }
                     Switch {
@@ -109,8 +105,8 @@ Item {
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         // The system's colours: green when on, grey when off.
-                        palette.dark: "#34C759"
-                        palette.midlight: page.dark ? "#39393D" : "#E9E9EA"
+                        palette.dark: look.switchOn
+                        palette.midlight: look.switchOff
                         onToggled: page.center.setNotificationsAllowed(checked)
                         // Tab stays on the page's one control rather than reach the screens below.
                         Keys.onTabPressed: (event) => event.accepted = true
@@ -129,9 +125,9 @@ Item {
                     text: qsTr("Alerts, sounds and badges from \u201C%1\u201D.").arg(page.appName)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: page.secondaryTextColor
+                    color: look.secondaryLabel
                     font.family: page.bodyFont.family
-                    font.pixelSize: 13
+                    font.pixelSize: look.footnoteSize
                 }
             }
         }

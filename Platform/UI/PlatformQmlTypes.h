@@ -1,9 +1,12 @@
 #pragma once
 
 // Objects of the platform that QML reaches through the app's properties (the window's settings
-// store, notification centre and store review), declared for the engine and for qmllint.
+// store, notification centre and store review) or makes itself (the photo picker's folder listing
+// and picked items), declared for the engine and for qmllint.
 
 #include "Platform/Notifications/NotificationCenter.h"
+#include "Platform/Photos/PhotoFolderModel.h"
+#include "Platform/Photos/PhotosPickerItem.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/Store/StoreReview.h"
 
@@ -34,4 +37,20 @@ struct StoreReviewForeign
     QML_FOREIGN(StoreReview)
     QML_NAMED_ELEMENT(StoreReview)
     QML_UNCREATABLE("Made by the app")
+};
+
+/// The photo picker's listing of a folder.
+struct PhotoFolderModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(PhotoFolderModel)
+    QML_NAMED_ELEMENT(PhotoFolderModel)
+};
+
+/// Makes the picker's items readable in QML (`item.itemIdentifier`, `item.filePath`).
+struct PhotosPickerItemForeign
+{
+    Q_GADGET
+    QML_FOREIGN(PhotosPickerItem)
+    QML_VALUE_TYPE(photosPickerItem)
 };

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 /// Ties a cover, sheet or alert (`target`, anything with `isPresented`) to a flag held by a view

@@ -15,8 +15,13 @@ Item {
     property font titleFont
     property font bodyFont
 
-    readonly property color textColor: dark ? "white" : "black"
-    readonly property color accent: dark ? "#0A84FF" : "#007AFF"
+    readonly property color textColor: look.label
+    readonly property color accent: look.accent
+
+    SystemLook {
+        id: look
+        dark: prompt.dark
+    }
 
     Popup {
         id: popup

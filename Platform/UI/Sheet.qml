@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.UI
 import QtQuick.Controls
@@ -19,9 +20,9 @@ Item {
     /// The drag handle at the top of the card.
     property bool showsHandle: true
     /// Fill of the card; follows the window's colour scheme unless set.
-    property color color: sheet.Presentation.colorScheme === "dark" ? "#1c1c1e" : "#ffffff"
-    readonly property int level: _level
-    readonly property bool showing: _level > 0
+    property color color: look.secondaryGroupedBackground
+    readonly property int level: popup.level
+    readonly property bool showing: popup.level > 0
     readonly property var contentObject: _contentObject
 
     signal dismissed()
@@ -33,27 +34,13 @@ Item {
     }
     function dismiss() { isPresented = false }
 
-    property int _level: 0
     property var _contentObject: null
-    readonly property var _context: sheet.Presentation.context
-    // Only the top presentation is modal: a modal popup below another keeps wheel events from
-    // reaching the one above (Qt 6.4), and the top one blocks everything below it anyway.
-    readonly property bool _top: _level > 0 && _context !== null && _context.depth === _level
 
     function _sync() {
-        if (isPresented && _level === 0) {
-            if (!_context)
-                return
-            _level = _context.open(sheet, false)
-            popup.z = 100 + _level
-            _makeContent()
-            popup.open()
-        } else if (!isPresented && _level > 0) {
-            const context = _context
-            _level = 0
-            if (context)
-                context.close(sheet)
-            popup.close()
+        if (isPresented && popup.level === 0) {
+            popup.present()
+        } else if (!isPresented && popup.level > 0) {
+            popup.withdraw()
             dismissed()
         }
     }
@@ -74,32 +61,31 @@ Item {
     }
 
     onIsPresentedChanged: _sync()
-    on_ContextChanged: _sync()
     Component.onCompleted: _sync()
 
-    Connections {
-        target: sheet._context
-        function onPresentationsChanged() {
-            if (sheet._level > 0 && !sheet._context.isOpen(sheet))
-                sheet.isPresented = false
-        }
+    SystemLook {
+        id: look
+        dark: sheet.Presentation.colorScheme === "dark"
     }
 
-    Popup {
+    PresentationPopup {
         id: popup
         objectName: "sheetPopup"
-        parent: Overlay.overlay
+        presentation: sheet
+        context: sheet.Presentation.context
+        onContextChanged: sheet._sync()
+        onPresenting: sheet._makeContent()
+        onCloseRequested: sheet.isPresented = false
         // A phone's column on a wide window.
         width: parent ? Math.min(parent.width, sheet.Presentation.maximumContentWidth) : 0
         x: parent ? Math.round((parent.width - width) / 2) : 0
         height: parent ? Math.round(parent.height * sheet.fraction) : 0
         y: parent ? parent.height - height : 0
-        padding: 0
-        modal: sheet._top
         dim: true
-        focus: true
-        closePolicy: sheet._top ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
-        onAboutToHide: if (sheet.isPresented) sheet.isPresented = false
+        dimColor: look.dimming
+        closesOnOutside: true
+        fill: sheet.color
+        cornerRadius: 12
         onClosed: {
             if (!sheet.isPresented && sheet._contentObject) {
                 sheet._contentObject.destroy()
@@ -107,26 +93,11 @@ Item {
             }
         }
 
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
-        Overlay.modeless: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
-
         enter: Transition {
             NumberAnimation { property: "y"; from: popup.parent.height; to: popup.parent.height - popup.height; duration: 300; easing.type: Easing.OutCubic }
         }
         exit: Transition {
             NumberAnimation { property: "y"; to: popup.parent.height; duration: 250; easing.type: Easing.InCubic }
-        }
-
-        background: Rectangle {
-            color: sheet.color
-            radius: 12
-            PressBarrier { anchors.fill: parent }
-            // Square lower corners: the card meets the window's bottom edge.
-            Rectangle {
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                height: parent.radius
-                color: parent.color
-            }
         }
 
         contentItem: Item {
@@ -147,7 +118,7 @@ Item {
                 width: 36
                 height: 5
                 radius: 2.5
-                color: sheet.Presentation.colorScheme === "dark" ? "#5a5a5e" : "#c4c4c7"
+                color: look.handle
             }
 
             DragHandler {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import Brivel.AlbumCreation
@@ -11,8 +12,6 @@ ScreenTestCase {
     id: root
     name: "NewPetView"
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: flowWindow
         AppWindow {
@@ -39,7 +38,6 @@ ScreenTestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
     function init() {
         RecordingHub.reset()

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import Brivel.AlbumCreation
@@ -63,8 +64,6 @@ TestCase {
         })
     }
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: grid
         Grid {
@@ -81,7 +80,6 @@ TestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
     function test_twoEqualColumns_data() {
         return [

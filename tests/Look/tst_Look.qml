@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -15,8 +16,6 @@ ScreenTestCase {
     readonly property var templateIcons: ["close", "options", "arrowLeft", "arrowRight", "homeIcon", "historicIcon",
         "heroIcon", "petIcon", "checkmark", "checkmarkCircle", "checkmarkCircleFill", "paw", "hero", "pet"]
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: stylePage
         Item {
@@ -71,7 +70,6 @@ ScreenTestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
     function near(a, b) {
         return Math.abs(a.r - b.r) < 0.02 && Math.abs(a.g - b.g) < 0.02 && Math.abs(a.b - b.b) < 0.02
@@ -211,8 +209,6 @@ ScreenTestCase {
             ConfirmationDialog { id: dialog; title: parent.text; titleVisible: true; message: parent.text; buttons: [parent.text] }
         }
     }
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: markupTitles
         NavigationStack {
@@ -223,7 +219,6 @@ ScreenTestCase {
             rootComponent: Component { AppScreen { title: stack.text } }
         }
     }
-    // qmllint enable unqualified
     Component {
         id: inlineTitled
         AppScreen { titleDisplayMode: AppScreen.Inline }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -16,13 +17,10 @@ ScreenTestCase {
 
     // The app's own window; its `app` property would shadow the context's.
     readonly property var theApp: RunningApp
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: mainWindow
         Main { app: root.theApp }
     }
-    // qmllint enable unqualified
     Component {
         id: controls
         Column {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import Brivel.Testing
@@ -23,8 +24,6 @@ ScreenTestCase {
 
     // A window showing a cover whose screen has a button at each end of its bar, and the banner
     // as the app's window lays it over everything.
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: coverWindow
         AppWindow {
@@ -65,7 +64,6 @@ ScreenTestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
     function init() { ShellFixtures.clearSelectedTab() }
 

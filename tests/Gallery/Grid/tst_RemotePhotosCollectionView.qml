@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import Brivel.Core
@@ -12,8 +13,6 @@ ScreenTestCase {
     name: "RemotePhotosCollectionView"
 
     // A tab's page that scrolls: a header of `headerHeight`, then the grid, then a footer.
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: pageWindow
         AppWindow {
@@ -62,11 +61,8 @@ ScreenTestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
     // The same grid inside a full-screen cover over a tab's stack.
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: coverWindow
         AppWindow {
@@ -97,7 +93,6 @@ ScreenTestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
     function init() {
         Sharing.reset()

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,8 +13,6 @@ TestCase {
     property var events: []
     function init() { events = [] }
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: page
         AppScreen {
@@ -32,10 +31,7 @@ TestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: windowWithStack
         AppWindow {
@@ -48,7 +44,6 @@ TestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
     function makeWindow() {
         const win = createTemporaryObject(windowWithStack, root)
@@ -178,8 +173,6 @@ TestCase {
                      + findChild(details, "inlineTitle").width / 2, data.width / 2, 1)
     }
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: tabs
         AppWindow {
@@ -194,7 +187,6 @@ TestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
     function test_lifecycleOnPushPopAndTabSwitch() {
         const win = createTemporaryObject(tabs, root)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -11,8 +12,6 @@ TestCase {
     property var events: []
     function init() { events = [] }
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     component LoggingScreen: AppScreen {
         id: screen
         property string label
@@ -20,7 +19,6 @@ TestCase {
         onAppeared: root.events.push(label + "+")
         onDisappeared: root.events.push(label + "-")
     }
-    // qmllint enable unqualified
 
     Component {
         id: coverWindow
@@ -164,11 +162,10 @@ TestCase {
 
     // Alerts
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: alertWindow
         AppWindow {
+            id: alertWin
             property alias first: first
             property alias second: second
             property alias dialog: dialog
@@ -184,33 +181,32 @@ TestCase {
                 title: "First"
                 message: "One button"
                 buttons: ["Ok"]
-                onTriggered: (index) => log.push("first:" + index)
+                onTriggered: (index) => alertWin.log.push("first:" + index)
             }
             Alert {
                 id: second
                 title: "Second"
                 message: "Two buttons"
-                buttons: [{ text: "Cancel", role: "cancel" }, { text: "Retry", action: () => log.push("retry action") }]
-                onTriggered: (index) => log.push("second:" + index)
+                buttons: [{ text: "Cancel", role: "cancel" }, { text: "Retry", action: () => alertWin.log.push("retry action") }]
+                onTriggered: (index) => alertWin.log.push("second:" + index)
             }
             ConfirmationDialog {
                 id: dialog
                 title: "Options"
                 buttons: [{ text: "Delete picture" }]
-                onTriggered: (index) => log.push("dialog:" + index)
-                onClosed: log.push("dialog closed")
+                onTriggered: (index) => alertWin.log.push("dialog:" + index)
+                onClosed: alertWin.log.push("dialog closed")
             }
             ConfirmationDialog {
                 id: menu
                 title: "Menu"
                 showsCancel: false
                 buttons: [{ text: "One" }, { text: "Two" }]
-                onTriggered: (index) => log.push("menu:" + index)
-                onClosed: log.push("menu closed")
+                onTriggered: (index) => alertWin.log.push("menu:" + index)
+                onClosed: alertWin.log.push("menu closed")
             }
         }
     }
-    // qmllint enable unqualified
 
     function host(win) { return win.presentationContext.alertHost }
     // The alert presenter is made with the window's first alert.

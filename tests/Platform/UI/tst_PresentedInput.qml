@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -14,8 +15,6 @@ TestCase {
     /// How long a wait may take on a busy machine, in ms.
     readonly property int patience: 20000
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: pageWindow
         AppWindow {
@@ -142,7 +141,6 @@ TestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
     function popupOf(win, kind) {
         switch (kind) {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import Brivel.Core
@@ -12,8 +13,6 @@ ScreenTestCase {
     name: "HistoryView"
 
     // The tab's stack in a window, with the re-tap flag held as the main view holds it.
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: tabWindow
         AppWindow {
@@ -40,7 +39,6 @@ ScreenTestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
     function init() {
         GenerationFixtures.reset()

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import Brivel.Core
@@ -14,8 +15,6 @@ ScreenTestCase {
 
     // The screen pushed on a stack (as History shows it) or at the root of a cover (as the
     // album selection presents it).
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: screenWindow
         AppWindow {
@@ -50,7 +49,6 @@ ScreenTestCase {
             }
         }
     }
-    // qmllint enable unqualified
     Component {
         id: screen
         GenerationView {}

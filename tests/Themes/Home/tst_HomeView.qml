@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import Brivel.Testing
@@ -27,8 +28,6 @@ ScreenTestCase {
         }
     }
 
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: homeWindow
         AppWindow {
@@ -42,7 +41,6 @@ ScreenTestCase {
             }
         }
     }
-    // qmllint enable unqualified
 
     property var images: []
 

@@ -1,4 +1,4 @@
-#include "AlbumCreation/PhotoThumbnailProvider.h"
+#include "Platform/UI/PhotoThumbnailProvider.h"
 
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Photos/LocalPhotoItemLoader.h"

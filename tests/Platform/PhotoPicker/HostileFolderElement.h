@@ -1,6 +1,6 @@
 #pragma once
 
-// `HostileFolder` of Brivel.AlbumCreationTests: a pictures folder of entries that are no photo
+// `HostileFolder` of Brivel.PhotoPickerTests: a pictures folder of entries that are no photo
 // file, made by each object and released (its FIFO opened for writing) as the object goes.
 
 #include "tests/Support/HostileFolder.h"

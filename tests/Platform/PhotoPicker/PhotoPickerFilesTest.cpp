@@ -1,18 +1,13 @@
-// The photo picker over a folder of hostile entries: what it lists, what its thumbnails cost,
-// and what an import of one of them does.
-#include "AlbumCreation/AlbumBuilderModel.h"
-#include "AlbumCreation/NewPetPicturesViewMV.h"
-#include "AlbumCreation/NewPetViewMV.h"
-#include "AlbumCreation/PhotoFolderModel.h"
-#include "AlbumCreation/PhotoThumbnailProvider.h"
+// The photo picker over a folder of hostile entries: what it lists and what its thumbnails cost.
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Photos/PhotoDecoder.h"
+#include "Platform/Photos/PhotoFolderModel.h"
+#include "Platform/UI/PhotoThumbnailProvider.h"
 #include "tests/Support/HostileFolder.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -34,8 +29,6 @@ private Q_SLOTS:
     void thumbnails_data();
     void thumbnails();
     void theEngineEndsWithThumbnailsOnTheirWay();
-    void importRefusesWhatIsNoPhotoFile_data();
-    void importRefusesWhatIsNoPhotoFile();
 
 private:
     HostileFolder m_folder;
@@ -131,41 +124,6 @@ void PhotoPickerFilesTest::theEngineEndsWithThumbnailsOnTheirWay()
     delete engine;
     // At most every damaged file read once per request; the others never.
     QVERIFY(HostileFolder::bytesRead() - before <= 40 * (HostileFolder::DamagedBytes + (64 << 10)));
-}
-
-void PhotoPickerFilesTest::importRefusesWhatIsNoPhotoFile_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("error");
-    const QString notAFile = u"The photo could not be read: it is not a regular file"_s;
-    QTest::newRow("a link to a FIFO") << u"fifo-link.jpg"_s << notAFile;
-    QTest::newRow("a FIFO") << u"fifo.jpg"_s << notAFile;
-    QTest::newRow("a link to /dev/zero") << u"zero.jpg"_s << notAFile;
-    QTest::newRow("a link to /dev/urandom") << u"urandom.jpg"_s << notAFile;
-    QTest::newRow("a link to /proc/self/mem") << u"mem.jpg"_s << notAFile;
-    QTest::newRow("a sparse 50 GiB file") << u"huge.jpg"_s << u"The photo is too large to load."_s;
-}
-
-void PhotoPickerFilesTest::importRefusesWhatIsNoPhotoFile()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, error);
-    // An import that waits for the FIFO's writer fails here, and the release lets it end.
-    const auto release = qScopeGuard([this] { m_folder.releaseFifos(); });
-    NewPetViewMV flow;
-    NewPetPicturesViewMV *pictures = flow.pictures();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^A chosen photo could not be loaded: "_s + QRegularExpression::escape(error) + u'$'));
-    pictures->choose(PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(m_folder.filePath(name))));
-    QTRY_VERIFY(!flow.album()->importing());
-    QVERIFY(pictures->canPick());
-    QVERIFY(!pictures->showCropView());
-    QCOMPARE(flow.album()->count(), 0);
-
-    // The next pick goes on as usual.
-    pictures->choose(PhotosPickerItem::fromChosenFile(QUrl::fromLocalFile(m_folder.filePath(u"photo-link.jpg"_s))));
-    QTRY_VERIFY(pictures->showCropView());
-    pictures->setShowCropView(false);
-    QTRY_VERIFY(!flow.album()->importing());
 }
 
 QTEST_MAIN(PhotoPickerFilesTest)

@@ -7,14 +7,6 @@
 #include <QUrl>
 #include <QtQml/qqml.h>
 
-/// Makes the picker's items readable in QML (`item.itemIdentifier`, `item.filePath`).
-struct PhotosPickerItemForeign
-{
-    Q_GADGET
-    QML_FOREIGN(PhotosPickerItem)
-    QML_VALUE_TYPE(photosPickerItem)
-};
-
 /// What the photo picker needs from C++: its filter, its start folder, folder names, thumbnails
 /// and the item of a chosen file.
 class PhotoPickerSupport : public QObject

@@ -3,9 +3,8 @@
 #include <QAbstractListModel>
 #include <QStringList>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
-/// The entries of one folder for the photo picker: its folders, then its files whose names match
+/// The entries of one folder for the photo picker (declared for QML in Platform/UI/PlatformQmlTypes.h): its folders, then its files whose names match
 /// `nameFilters` (without regard to case), each group by name without regard to case; hidden
 /// entries (names starting with ".") are left out. Only folders and regular files are listed,
 /// links followed to what they name (PhotoFile::kindOf()): a FIFO, a device, a socket, a kernel
@@ -14,7 +13,6 @@
 class PhotoFolderModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ELEMENT
     /// The folder listed (a local file URL); any other lists nothing.
     Q_PROPERTY(QUrl folder READ folder WRITE setFolder NOTIFY folderChanged)
     /// The file-name patterns of the files listed ("*.jpg", ...); folders are always listed.

@@ -1,7 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
-import Brivel.AlbumCreation
-import Brivel.AlbumCreationTests
+import Brivel.PhotoPickerTests
 import Brivel.Testing
 import Brivel.UI
 
@@ -16,8 +16,6 @@ ScreenTestCase {
     property url startFolder
 
     /// A full-screen cover holding a picker, and a press counter under the picker's grid.
-    // Reads this file's ids unbound: the kit makes components elsewhere, so no ComponentBehavior: Bound.
-    // qmllint disable unqualified
     Component {
         id: coverComponent
         FullScreenCover {
@@ -43,7 +41,6 @@ ScreenTestCase {
             }
         }
     }
-    // qmllint enable unqualified
     Component { id: hostileComponent; HostileFolder {} }
     SignalSpy { id: picks; signalName: "picked" }
     SignalSpy { id: cancels; signalName: "cancelled" }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Brivel.AlbumCreation
 import Brivel.UI
 
 /// The system photo picker: a sheet over everything the window shows (covers, sheets and alerts
@@ -23,7 +22,7 @@ Item {
     /// False when the folder shown cannot be opened: it then says so instead of listing.
     readonly property bool canOpenFolder: _openable
     /// True from opening to the start of closing.
-    readonly property bool isPresented: _level > 0
+    readonly property bool isPresented: popup.level > 0
     /// The folder's entries (folders first, then images), for tests.
     readonly property alias entries: folderModel
     /// The grid of entries, for tests.
@@ -35,7 +34,7 @@ Item {
     signal cancelled()
 
     function open() {
-        if (_level > 0 || !_context)
+        if (popup.level > 0 || !popup.context)
             return
         const start = String(startFolder) !== "" ? startFolder : PhotoPickerSupport.defaultFolder()
         // The same folder as last time is listed again: photos may have come or gone meanwhile.
@@ -44,22 +43,19 @@ Item {
         folder = start
         // Again on each opening: the folder may have gone or become readable meanwhile.
         _openable = PhotoPickerSupport.canOpen(folder)
-        _level = _context.open(root, false)
-        popup.z = 100 + _level
-        grid.currentIndex = -1
-        popup.open()
+        popup.present()
         // The keys go to the photos on every opening, wherever Tab left them the last time.
         grid.forceActiveFocus(Qt.PopupFocusReason)
     }
     /// Closes without a pick.
     function cancel() {
-        if (_level > 0)
+        if (popup.level > 0)
             _close(false)
     }
     /// Picks the file at `fileUrl` and closes.
     function choose(fileUrl) {
         // Closed first: what the pick presents (the crop) must not count as opened above it.
-        if (_level > 0)
+        if (popup.level > 0)
             _close(true)
         root.picked(PhotoPickerSupport.itemForFile(fileUrl))
     }
@@ -107,36 +103,22 @@ Item {
             grid.currentIndex = 0
     }
 
-    property int _level: 0
     property bool _openable: false
     onFolderChanged: _openable = PhotoPickerSupport.canOpen(folder)
-    readonly property var _context: root.Presentation.context
-    // Modal only on top: see FullScreenCover.
-    readonly property bool _top: _level > 0 && _context !== null && _context.depth === _level
-    readonly property bool _dark: root.Presentation.colorScheme === "dark"
     readonly property url _parent: PhotoPickerSupport.parentFolder(root.folder)
     readonly property bool _hasParent: String(_parent) !== ""
-    readonly property color _text: _dark ? "white" : "black"
-    readonly property color _secondary: _dark ? "#98989f" : "#6c6c70"
-    readonly property color _accent: _dark ? "#0a84ff" : "#007aff"
 
     function _close(chosen) {
-        const context = _context
-        _level = 0
-        if (context)
-            context.close(root)
+        // Read by the exit transition.
         popup.chosen = chosen
-        popup.close()
+        popup.withdraw()
         if (!chosen)
             root.cancelled()
     }
 
-    Connections {
-        target: root._context
-        function onPresentationsChanged() {
-            if (root._level > 0 && !root._context.isOpen(root))
-                root._close(false)
-        }
+    SystemLook {
+        id: look
+        dark: root.Presentation.colorScheme === "dark"
     }
 
     // Folders and regular files only: a FIFO or a device named like a photo is not listed.
@@ -146,27 +128,26 @@ Item {
         nameFilters: PhotoPickerSupport.fileNamePatterns
     }
 
-    Popup {
+    PresentationPopup {
         id: popup
         objectName: "photoPickerSheet"
-        parent: Overlay.overlay
+        presentation: root
+        context: root.Presentation.context
+        onPresenting: grid.currentIndex = -1
+        onCloseRequested: root._close(false)
         /// Set as it closes: a pick (true) or a cancel.
         property bool chosen: false
-        readonly property bool closing: root._level === 0
+        readonly property bool closing: popup.level === 0
         // A phone's column on a wide window.
         width: parent ? Math.min(parent.width, root.Presentation.maximumContentWidth) : 0
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.min(parent.height * 0.06, 48) : 0
         height: parent ? parent.height - y : 0
-        padding: 0
-        modal: root._top
         dim: true
-        focus: true
-        closePolicy: root._top ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
-        onAboutToHide: if (root._level > 0) root._close(false)
-
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
-        Overlay.modeless: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
+        dimColor: look.strongDimming
+        closesOnOutside: true
+        fill: look.elevatedGroupedBackground
+        cornerRadius: 12
 
         enter: Transition {
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
@@ -179,17 +160,6 @@ Item {
                 to: 0
                 // Qt 6.4's type information gives styleHints as a plain QObject.
                 duration: popup.chosen ? Qt.styleHints.mouseDoubleClickInterval : 150 // qmllint disable type
-            }
-        }
-
-        background: Rectangle {
-            color: root._dark ? "#1c1c1e" : "#f2f2f7"
-            radius: 12
-            PressBarrier { anchors.fill: parent }
-            Rectangle {
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                height: parent.radius
-                color: parent.color
             }
         }
 
@@ -214,8 +184,8 @@ Item {
                     width: Math.min(implicitWidth, parent.width - 200)
                     text: root.title
                     elide: Text.ElideRight
-                    color: root._text
-                    font.pixelSize: 17
+                    color: look.label
+                    font.pixelSize: look.bodySize
                     font.bold: true
                 }
             }
@@ -247,8 +217,8 @@ Item {
                     text: PhotoPickerSupport.folderName(root.folder)
                     textFormat: Text.PlainText
                     elide: Text.ElideMiddle
-                    color: root._secondary
-                    font.pixelSize: 15
+                    color: look.grayLabel
+                    font.pixelSize: look.subheadlineSize
                 }
             }
 
@@ -302,7 +272,7 @@ Item {
                     Rectangle {
                         id: tile
                         anchors { fill: parent; margins: 2 }
-                        color: root._dark ? "#2c2c2e" : "#e5e5ea"
+                        color: look.tileFill
                         clip: true
 
                         Image {
@@ -332,7 +302,7 @@ Item {
                                 width: 44
                                 height: 32
                                 radius: 5
-                                color: root._accent
+                                color: look.accent
                                 opacity: 0.8
                             }
                             Text {
@@ -344,8 +314,8 @@ Item {
                                 elide: Text.ElideMiddle
                                 maximumLineCount: 2
                                 wrapMode: Text.Wrap
-                                color: root._text
-                                font.pixelSize: 13
+                                color: look.label
+                                font.pixelSize: look.footnoteSize
                             }
                         }
                     }
@@ -355,7 +325,7 @@ Item {
                         visible: entry.current && grid.activeFocus
                         anchors.fill: tile
                         color: "transparent"
-                        border.color: root._accent
+                        border.color: look.accent
                         border.width: 3
                     }
                     MouseArea {
@@ -375,8 +345,8 @@ Item {
                     text: root._openable ? qsTr("No photos in this folder") : qsTr("This folder cannot be opened.")
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    color: root._secondary
-                    font.pixelSize: 17
+                    color: look.grayLabel
+                    font.pixelSize: look.bodySize
                 }
             }
         }
@@ -390,7 +360,7 @@ Item {
         Keys.onPressed: (event) => root._focusKey(event)
         background: FocusRing {
             visible: button.visualFocus
-            border.color: root._accent
+            border.color: look.accent
         }
         contentItem: Text {
             id: label
@@ -398,9 +368,9 @@ Item {
             // The up button shows a folder's name.
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: root._accent
+            color: look.accent
             opacity: button.down ? 0.5 : 1
-            font.pixelSize: 17
+            font.pixelSize: look.bodySize
             verticalAlignment: Text.AlignVCenter
         }
     }

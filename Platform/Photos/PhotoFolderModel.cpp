@@ -1,4 +1,4 @@
-#include "AlbumCreation/PhotoFolderModel.h"
+#include "Platform/Photos/PhotoFolderModel.h"
 
 #include "Platform/Photos/PhotoFile.h"
 

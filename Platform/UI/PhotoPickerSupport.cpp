@@ -1,6 +1,6 @@
-#include "AlbumCreation/PhotoPickerSupport.h"
+#include "Platform/UI/PhotoPickerSupport.h"
 
-#include "AlbumCreation/PhotoThumbnailProvider.h"
+#include "Platform/UI/PhotoThumbnailProvider.h"
 
 #include "Platform/Photos/PhotoDecoder.h"
 
