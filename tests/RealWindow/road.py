@@ -342,6 +342,19 @@ class Road:
                          "the file that is no picture adds nothing")
         app.screenshot("four-photos")
 
+    def generate(self):
+        """From the trained album's details: "Browse themes", the first theme, "Use this theme",
+        the album, and the generation to "Completed"."""
+        app = self.app
+        app.click("Browse themes")
+        app.wait_shown("Choose your theme")
+        app.click(name="themeCard")
+        app.wait_shown("Use this theme")
+        app.click("Use this theme")
+        app.wait_shown("Select your album")
+        app.click(ALBUM_NAME)
+        app.wait_shown("Completed", timeout=90)
+
     def refuse_notifications(self):
         """"Don’t Allow" on the prompt opens the settings page; leaving it keeps the refusal, and
         "Enable Notifications" then opens the page straight away, whose switch allows them."""
@@ -414,14 +427,7 @@ class Road:
         app.screenshot("album-ready")
 
         self.at_step("a theme and a generation")
-        app.click("Browse themes")
-        app.wait_shown("Choose your theme")
-        app.click(name="themeCard")
-        app.wait_shown("Use this theme")
-        app.click("Use this theme")
-        app.wait_shown("Select your album")
-        app.click(ALBUM_NAME)
-        app.wait_shown("Completed", timeout=90)
+        self.generate()
         app.wait_for(lambda: any(b"success" in d for _, d in self.store.user_generations()),
                      "the generation stored as a success")
         app.screenshot("generation-completed")
