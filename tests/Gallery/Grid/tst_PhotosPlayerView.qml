@@ -151,9 +151,11 @@ ScreenTestCase {
         verify(!buttons(viewer).enabled)
         if (data.how === "tap")
             windowShot(viewer, "image-viewer-share-failed")
-        // It keeps failing while the image cannot be had.
+        // It keeps failing while the image cannot be had: the share image and the large one,
+        // whose tries end before the image is there (a try still running then would fail).
         tap(retry)
         tryCompare(vm, "shareImageState", PhotosPlayerViewMV.Failed, 5000)
+        tryCompare(findChild(viewer, "largeImage"), "status", RemoteImageView.Error, 5000)
         compare(Sharing.events, [])
 
         Images.provide(first, red)
