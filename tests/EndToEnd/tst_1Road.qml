@@ -179,8 +179,11 @@ RoadTestCase {
         // Back out of the viewer and the generation screen; History lists the generation.
         tap(findChild(viewer, "backButton"))
         tryVerify(() => navigation.depth === 1 && !navigation.busy, 10000)
+        // Held before the close: the album selection that holds the cover may be gone before its
+        // popup has slid away.
+        const generationPopup = findChild(generationCover, "coverPopup")
         tap(findChild(generation, "closeButton"))
-        tryVerify(() => !generationCover.isPresented && !findChild(generationCover, "coverPopup").visible, 10000)
+        tryVerify(() => !generationCover.isPresented && !generationPopup.visible, 10000)
         // The close goes back through the album selection and the theme: Home shows its list.
         tryVerify(() => homeStack.depth === 1 && !homeStack.busy, 10000, "Home back on its list")
         verify(homeStack.currentItem === home && home.isOnScreen)

@@ -151,9 +151,19 @@ ScreenTestCase {
     function test_growingSquareClipsItsLabelToTheRoundedShape() {
         const button = createTemporaryObject(filledSquare, root)
         waitForRendering(button)
+        // The canvas paints the label once its image has loaded, later on a busy machine: grabbed
+        // again until the middle shows it.
         let shot = null
-        button.grabToImage((result) => shot = result.image)
-        tryVerify(() => shot !== null, 5000, "button grabbed")
+        let grabbing = false
+        tryVerify(() => {
+            if (shot !== null && !near(Fixtures.pixel(shot, 35, 35), Qt.color("white")))
+                return true
+            if (!grabbing) {
+                grabbing = true
+                button.grabToImage((result) => { shot = result.image; grabbing = false })
+            }
+            return false
+        }, 10000, "the label painted")
         for (const [x, y] of [[1, 1], [68, 1], [1, 68], [68, 68]])
             verify(Fixtures.pixel(shot, x, y).a < 0.1, "corner " + x + "," + y + " " + describe(Fixtures.pixel(shot, x, y)))
         for (const [x, y] of [[1, 35], [35, 1], [68, 35], [35, 35]]) {
