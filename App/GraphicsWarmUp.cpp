@@ -70,10 +70,10 @@ GraphicsWarmUp::GraphicsWarmUp(const QStringList &qmlModules)
 
 QStringList GraphicsWarmUp::firstScreenModules()
 {
-    // The window, the tabs' stacks, Home and its cards draw with Qt Quick and the templates only;
-    // alerts, covers, sheets and the back chevron, which bring the Controls and the shapes, load
-    // when first shown.
-    return {u"QtQml.WorkerScript"_s, u"QtQuick.Templates"_s};
+    // The window, the tabs' stacks, Home and its cards draw with Qt Quick alone; Home's scroll bar,
+    // alerts, covers, sheets and the back chevron, which bring the templates, the Controls and the
+    // shapes, load beside the first frame or when first shown.
+    return {u"QtQml.WorkerScript"_s};
 }
 
 // "plugin NAME" or "optional plugin NAME" lines.

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Templates
 import Brivel.UI
 import Brivel.Look
 import Brivel.App
@@ -76,15 +75,15 @@ Item {
             })
         }
         Connections {
-            target: homeStack.depth > 0 ? homeStack.get(0, StackView.DontLoad) : null
+            target: homeStack.depth > 0 ? homeStack.get(0) : null
             function onTappedTwiceHandled() { vm.tappedHomeTwice = false }
         }
         Connections {
-            target: historyStack.depth > 0 ? historyStack.get(0, StackView.DontLoad) : null
+            target: historyStack.depth > 0 ? historyStack.get(0) : null
             function onTappedTwiceHandled() { vm.tappedHistoryTwice = false }
         }
         Connections {
-            target: albumsStack.depth > 0 ? albumsStack.get(0, StackView.DontLoad) : null
+            target: albumsStack.depth > 0 ? albumsStack.get(0) : null
             function onTappedTwiceHandled() { vm.tappedAlbumsTwice = false }
         }
     }

@@ -96,7 +96,8 @@ void collectMoving(QQuickItem *item, QJsonArray &out)
         return;
     if (item->inherits("QQuickPopupItem") && item->parent() && !item->parent()->property("opened").toBool())
         out.append(u"popup:"_s + nameOf(item->parent()));
-    if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+    if ((item->inherits("QQuickStackView") || QByteArray(item->metaObject()->className()).startsWith("NavigationStack"))
+        && item->property("busy").toBool())
         out.append(u"stack:"_s + nameOf(item));
     for (QQuickItem *child : item->childItems())
         collectMoving(child, out);

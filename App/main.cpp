@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(shortVersion(bundle));
     // What QQuickStyle::setStyle() sets, without linking the Controls library for it: linked, it
     // and the templates would be loaded and relocated before main(); the first screen draws with
-    // Qt Quick and the templates, which its QML loads beside the set-up below.
+    // Qt Quick alone; the templates and the Controls load later, when a screen first needs them.
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     // The faces register on a worker (the font database's first use and each file's parsing)
     // while the services are built; registerFaces() below, and the first font asked for, wait.

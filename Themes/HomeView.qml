@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Templates as T
 import Brivel.UI
 import Brivel.Look
 import Brivel.Core
@@ -193,9 +192,6 @@ AppScreen {
         topMargin: 20
         bottomMargin: 40 + root.safeBottom
         model: vm.themes
-        T.ScrollBar.vertical: ListScrollBar {
-            policy: T.ScrollBar.AsNeeded
-        }
 
         delegate: Item {
             id: cell
@@ -253,6 +249,26 @@ AppScreen {
         id: scrollToTop
         flickable: list
     }
+
+    // The list's scroll bar shows only once the list moves: its file, and the templates it is
+    // made with, load on the engine's loader thread beside the first frame instead of before it.
+    readonly property Component _scrollBar: Qt.createComponent(Qt.resolvedUrl("../UI/ListScrollBar.qml"),
+                                                               Component.Asynchronous)
+    property bool _scrollBarMade: false
+    function _makeScrollBar() {
+        if (_scrollBarMade || _scrollBar.status === Component.Loading || _scrollBar.status === Component.Null)
+            return
+        _scrollBarMade = true
+        if (_scrollBar.status === Component.Ready)
+            _scrollBar.incubateObject(list, { objectName: "themeListScrollBar", flickable: list })
+        else
+            console.warn(_scrollBar.errorString())
+    }
+    Connections {
+        target: root._scrollBar
+        function onStatusChanged() { root._makeScrollBar() }
+    }
+    Component.onCompleted: _makeScrollBar()
 
     // The menu and the onboarding cover are made, their files loaded, when first presented.
     // No cancel button: an action or a tap outside closes it.

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.UI
-import QtQuick.Templates
 
 /// One screen of the app. On a NavigationStack it draws its bar (leading, principal and
 /// trailing slots, inline or large title); its background fills everything, under the bar and
@@ -44,7 +43,9 @@ Item {
     readonly property alias contentItem: body
 
     /// The stack this screen is on, or null.
-    readonly property var navigation: root.StackView.view
+    readonly property NavigationStack navigation: root.parent as NavigationStack
+    /// Where the screen is on its stack (0 is the root), or -1.
+    readonly property int stackIndex: navigation ? navigation.indexOf(root) : -1
     /// The cover or sheet that shows this screen (either has `level`, `showing` and `dismiss()`);
     /// a sheet sets it on the screen it makes.
     property var presentation: navigation ? navigation.presentation : null
@@ -57,15 +58,14 @@ Item {
     readonly property real safeBottom: root.Presentation.safeAreaBottom + (navigation ? navigation.bottomBarInset : 0)
     readonly property bool showsLargeTitle: navigation !== null && !navigationBarHidden && title !== ""
         && (titleDisplayMode === AppScreen.Large
-            || (titleDisplayMode === AppScreen.Automatic && root.StackView.index === 0))
+            || (titleDisplayMode === AppScreen.Automatic && root.stackIndex === 0))
 
     readonly property bool isOnScreen: _windowShown && _containerActive && _isTop && !_covered && !_destroying
     readonly property bool _windowShown: root.Window.window !== null
         && root.Window.visibility !== Window.Hidden && root.Window.visibility !== Window.Minimized
     readonly property bool _containerActive: navigation ? navigation.active
         : (presentation ? presentation.showing : root.visible)
-    readonly property bool _isTop: navigation === null || root.StackView.status === StackView.Active
-        || root.StackView.status === StackView.Activating
+    readonly property bool _isTop: navigation === null || navigation.currentItem === root
     readonly property bool _covered: root.Presentation.topCoverLevel > presentationLevel
     property bool _appeared: false
     property bool _destroying: false
@@ -184,7 +184,7 @@ Item {
             // first screen that shows it.
             Loader {
                 id: backButton
-                active: leadingItems.children.length === 0 && root.backButtonVisible && root.StackView.index > 0
+                active: leadingItems.children.length === 0 && root.backButtonVisible && root.stackIndex > 0
                 source: active ? Qt.resolvedUrl("BackButton.qml") : ""
                 onLoaded: {
                     backButton.item.objectName = "backButton"

@@ -99,6 +99,60 @@ TestCase {
         compare(stack.depth, 2)
     }
 
+    function test_pressesReachNoScreenWhileTheyMove() {
+        const win = makeWindow()
+        const stack = win.stack
+        const b = pushAndSettle(stack, "B")
+        const c = stack.push(page, { label: "C" })
+        verify(stack.busy)
+        // B's button, still where it was as C starts to slide in over it.
+        mouseClick(findChild(b, "dismiss-B"))
+        tryVerify(() => !stack.busy)
+        compare(stack.depth, 3)
+        compare(c.x, 0)
+        compare(b.visible, false)
+        mouseClick(findChild(c, "dismiss-C"))
+        tryVerify(() => !stack.busy && stack.depth === 2)
+        compare(b.visible, true)
+        compare(b.x, 0)
+    }
+
+    Component {
+        id: clickCounter
+        AppScreen {
+            id: counterScreen
+            property int clicks: 0
+            title: "Counter"
+            trailing: BarButton {
+                objectName: "countButton"
+                text: "Count"
+                onClicked: counterScreen.clicks += 1
+            }
+        }
+    }
+
+    function test_barButtonClicksOnAPressReleasedOverItOrSpace() {
+        const win = makeWindow()
+        const counter = win.stack.push(clickCounter, {})
+        tryVerify(() => !win.stack.busy && counter.isOnScreen)
+        const button = findChild(counter, "countButton")
+        verify(button.width >= 44 && button.height >= 44)
+        mouseClick(button)
+        compare(counter.clicks, 1)
+        verify(button.activeFocus)
+        keyClick(Qt.Key_Space)
+        compare(counter.clicks, 2)
+        // Pressed over it, released away from it: no click.
+        mousePress(button)
+        verify(button.down)
+        mouseMove(button, button.width + 40, button.height / 2)
+        mouseRelease(button, button.width + 40, button.height / 2)
+        compare(counter.clicks, 2)
+        button.enabled = false
+        mouseClick(button)
+        compare(counter.clicks, 2)
+    }
+
     Component {
         id: barScreen
         AppScreen {

@@ -318,6 +318,17 @@ ScreenTestCase {
         compare(list.contentY, 600)
     }
 
+    function test_theListGetsItsScrollBarOnceMade() {
+        addFeatured(3)
+        const home = makeHome()
+        tryVerify(() => findChild(home.themeList, "themeListScrollBar") !== null)
+        const bar = findChild(home.themeList, "themeListScrollBar")
+        compare(bar.parent, home.themeList)
+        compare(bar.orientation, Qt.Vertical)
+        compare(bar.x + bar.width, home.themeList.width)
+        compare(bar.height, home.themeList.height)
+    }
+
     function test_cardPushesItsThemeAndBackRunsTheAppearanceAgain() {
         addFeatured(3)
         const home = makeHome()
