@@ -186,7 +186,7 @@ Rectangle {
         focusPolicy: Qt.TabFocus
         Keys.onPressed: (event) => root.handleKey(event)
         background: FocusRing {
-            visible: button.visualFocus
+            target: button
             border.color: "white"
         }
         contentItem: Text {

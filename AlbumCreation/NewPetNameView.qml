@@ -12,6 +12,11 @@ Item {
     /// The album being made; the page starts from its name and writes every change into it.
     required property AlbumBuilderModel album
 
+    /// Gives the keys to the name field.
+    function focusName() {
+        field.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     NewPetNameViewMV {
         id: vm
         album: root.album

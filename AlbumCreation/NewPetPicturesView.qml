@@ -144,14 +144,23 @@ Item {
                             objectName: "photoCell" + index
                             width: grid.cellSide
                             height: grid.cellSide
+                            enabled: !root.album.locked && !cell.stored
+                            activeFocusOnTab: enabled
+                            signal clicked()
+                            onClicked: root.viewModel.showOptions(cell.itemIdentifier)
 
                             PhotosCollectionViewImage {
                                 anchors.fill: parent
                                 uiImage: cell.uiImage
                             }
+                            FocusRing {
+                                target: cell
+                                anchors.fill: parent
+                                anchors.margins: -3
+                                border.color: Look.textColor
+                            }
                             TapHandler {
-                                enabled: !root.album.locked && !cell.stored
-                                onTapped: root.viewModel.showOptions(cell.itemIdentifier)
+                                onTapped: cell.clicked()
                             }
                             Rectangle {
                                 objectName: "tooSimilarBadge"

@@ -123,6 +123,12 @@ AppScreen {
 
     BrivelAlertView {
         alertState: vm.alertState
+        // The name page's alert asks for a name: the keys go back to its field.
+        onClosed: {
+            const page = pager.currentItem as NewPetNameView
+            if (page)
+                page.focusName()
+        }
     }
 
     Alert {

@@ -45,6 +45,8 @@ Item {
             objectName: "homeStack"
             anchors.fill: parent
             visible: vm.visibleTab === TabItems.Home
+            // The shown tab's screens have the keys.
+            focus: visible
             rootComponent: visible || depth > 0 ? Qt.resolvedUrl("../Themes/HomeView.qml") : null
             rootProperties: ({
                 objectName: "homeScreen",
@@ -57,6 +59,7 @@ Item {
             objectName: "historyStack"
             anchors.fill: parent
             visible: vm.visibleTab === TabItems.Generations
+            focus: visible
             rootComponent: visible || depth > 0 ? Qt.resolvedUrl("../Results/HistoryView.qml") : null
             rootProperties: ({
                 objectName: "historyScreen",
@@ -68,6 +71,7 @@ Item {
             objectName: "albumsStack"
             anchors.fill: parent
             visible: vm.visibleTab === TabItems.Albums
+            focus: visible
             rootComponent: visible || depth > 0 ? Qt.resolvedUrl("../Results/AlbumsView.qml") : null
             rootProperties: ({
                 objectName: "albumsScreen",
@@ -145,6 +149,9 @@ Item {
                     readonly property bool selected: vm.selectedTab === modelData
                     width: bar.width / 3
                     height: bar.height
+                    activeFocusOnTab: true
+                    signal clicked()
+                    onClicked: vm.tap(slot.modelData)
 
                     Rectangle {
                         objectName: "tabButton" + slot.modelData
@@ -162,10 +169,17 @@ Item {
                             renderingMode: "template"
                             color: slot.selected ? Look.selectedTabIconColor : Look.tabIconColor
                         }
+                        FocusRing {
+                            target: slot
+                            anchors.fill: parent
+                            anchors.margins: -3
+                            radius: width / 2
+                            border.color: Look.textColor
+                        }
                         TapHandler {
                             // Takes the press for itself, so the content under the bar is not tapped.
                             gesturePolicy: TapHandler.ReleaseWithinBounds
-                            onTapped: vm.tap(slot.modelData)
+                            onTapped: slot.clicked()
                         }
                     }
                 }

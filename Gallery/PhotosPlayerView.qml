@@ -111,6 +111,13 @@ AppScreen {
                         border.width: thumbnail.selected ? 2 : 0
                         visible: thumbnail.selected
                     }
+                    FocusRing {
+                        target: thumbnail
+                        z: 1
+                        anchors.fill: parent
+                        anchors.margins: -3
+                        border.color: Look.textColor
+                    }
                 }
             }
         }

@@ -138,6 +138,13 @@ Item {
                 radius: 4
                 source: cell.loadRequested ? cell.address : ""
             }
+            FocusRing {
+                target: cell
+                z: 1
+                anchors.fill: parent
+                anchors.margins: -3
+                border.color: Look.textColor
+            }
         }
     }
 

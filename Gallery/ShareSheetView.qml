@@ -138,6 +138,12 @@ Item {
                         background: Rectangle {
                             radius: 12
                             color: row.down ? root.separatorColor : "transparent"
+                            FocusRing {
+                                target: row
+                                anchors.fill: parent
+                                radius: 12
+                                border.color: root.labelColor
+                            }
                         }
                         contentItem: Item {
                             Text {

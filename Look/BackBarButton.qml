@@ -9,6 +9,7 @@ BarButton {
     id: control
     objectName: "backButton"
     color: Look.textColor
+    keyRole: "back"
     contentItem: AppIcon {
         name: "arrowLeft"
         renderingMode: "template"

@@ -9,6 +9,7 @@ BarButton {
     id: control
     objectName: "closeButton"
     color: Look.textColor
+    keyRole: "close"
     contentItem: AppIcon {
         name: "close"
         renderingMode: "template"

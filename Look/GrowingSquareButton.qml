@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.Look
+import Brivel.UI
 import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 
@@ -32,6 +33,14 @@ T.Button {
             radius: 20
             color: "white"
             visible: false
+        }
+        FocusRing {
+            target: control
+            anchors.centerIn: parent
+            width: 78
+            height: 78
+            radius: 24
+            border.color: Look.textColor
         }
         DropShadow {
             objectName: "shadowCard"

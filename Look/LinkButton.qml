@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.Look
+import Brivel.UI
 import QtQuick.Templates as T
 
 /// A text link for secondary actions: SpaceGrotesk-Regular 14, underlined in its own colour; no
@@ -14,6 +15,16 @@ T.Button {
     padding: 0
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
+
+    background: FocusRing {
+        target: control
+        x: -4
+        y: -2
+        width: control.width + 8
+        height: control.height + 4
+        radius: 4
+        border.color: control.color
+    }
 
     contentItem: Text {
         text: control.text

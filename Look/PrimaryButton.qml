@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Brivel.Look
+import Brivel.UI
 import QtQuick.Templates as T
 
 /// The main action button: a capsule in the colours of `scheme` ("primary", "secondary",
@@ -44,6 +45,14 @@ T.Button {
             color: "transparent"
             border.width: stroke
             border.color: Look.primaryBorder(control.scheme)
+        }
+        FocusRing {
+            target: control
+            anchors.centerIn: capsule
+            width: capsule.width + 8
+            height: capsule.height + 8
+            radius: height / 2
+            border.color: Look.textColor
         }
         Text {
             id: label

@@ -99,8 +99,18 @@ AppScreen {
                 return vm.albums.record(cardItem.index)
             }
 
+            activeFocusOnTab: true
+            signal clicked()
+            onClicked: root.presentAlbum(vm.albums.record(cardItem.index))
+            FocusRing {
+                target: cardItem
+                anchors.fill: parent
+                anchors.margins: -4
+                radius: 24
+                border.color: Look.textColor
+            }
             TapHandler {
-                onTapped: root.presentAlbum(vm.albums.record(cardItem.index))
+                onTapped: cardItem.clicked()
             }
         }
     }

@@ -91,6 +91,15 @@ AppScreen {
             width: cards.width - 40
             height: card.implicitHeight
             onClicked: root.open(index)
+            // The keys as a button's: the mouse area's own clicked() carries a mouse event.
+            activeFocusOnTab: true
+            Keys.onPressed: (event) => {
+                if ((event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                        && !event.isAutoRepeat) {
+                    event.accepted = true
+                    root.open(index)
+                }
+            }
 
             GenerationCardView {
                 id: card
@@ -99,6 +108,13 @@ AppScreen {
                     void [entry.status, entry.themeName, entry.createdAt, entry.outputImageUrls]
                     return vm.generations.record(entry.index)
                 }
+            }
+            FocusRing {
+                target: entry
+                anchors.fill: parent
+                anchors.margins: -4
+                radius: 24
+                border.color: Look.textColor
             }
         }
     }

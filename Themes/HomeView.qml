@@ -128,6 +128,9 @@ AppScreen {
                     objectName: "filterChip_" + collectionId
                     width: chip.width
                     height: filterBar.height
+                    activeFocusOnTab: true
+                    signal clicked()
+                    onClicked: vm.selectFilter(slot.collectionId)
 
                     Rectangle {
                         id: chip
@@ -148,8 +151,15 @@ AppScreen {
                             color: slot.selected ? Look.accentColor : "white"
                         }
                     }
+                    FocusRing {
+                        target: slot
+                        anchors.fill: chip
+                        anchors.margins: -3
+                        radius: chip.radius + 3
+                        border.color: Look.textColor
+                    }
                     TapHandler {
-                        onTapped: vm.selectFilter(slot.collectionId)
+                        onTapped: slot.clicked()
                     }
                 }
             }
@@ -211,6 +221,9 @@ AppScreen {
             x: 20
             width: list.width - 40
             height: card.implicitHeight
+            activeFocusOnTab: true
+            signal clicked()
+            onClicked: root.openTheme(cell.theme)
 
             ThemeCardView {
                 id: card
@@ -218,8 +231,15 @@ AppScreen {
                 anchors.fill: parent
                 theme: cell.theme
             }
+            FocusRing {
+                target: cell
+                anchors.fill: parent
+                anchors.margins: -4
+                radius: 24
+                border.color: Look.textColor
+            }
             TapHandler {
-                onTapped: root.openTheme(cell.theme)
+                onTapped: cell.clicked()
             }
         }
     }

@@ -131,10 +131,20 @@ AppScreen {
                     return vm.albums.record(row.index)
                 }
             }
+            activeFocusOnTab: true
+            signal clicked()
+            onClicked: vm.requestGeneration(row.albumId)
+            FocusRing {
+                target: row
+                anchors.fill: parent
+                anchors.margins: -4
+                radius: 24
+                border.color: Look.textColor
+            }
             MouseArea {
                 objectName: "albumTap"
                 anchors.fill: parent
-                onClicked: vm.requestGeneration(row.albumId)
+                onClicked: row.clicked()
             }
         }
     }

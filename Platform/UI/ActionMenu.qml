@@ -84,6 +84,11 @@ T.Popup {
                         height: 1
                         color: menu.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.1)
                     }
+                    FocusRing {
+                        target: entry
+                        anchors { fill: parent; margins: 3 }
+                        border.color: look.accent
+                    }
                 }
                 contentItem: Text {
                     leftPadding: 16

@@ -67,26 +67,36 @@ Item {
         return role === "destructive" ? _destructive : _tint
     }
 
-    /// The button that Return presses and that has the focus when the request shows: its first
-    /// button of the default role; else its cancel button (a destructive action is never the
+    /// The button that Return presses and that has the focus when the request shows: an action
+    /// sheet's Cancel (its actions may destroy: none is pressed by a key unasked); else the first
+    /// button of the default role; else the cancel button (a destructive action is never the
     /// default). An index into the request's buttons; -1 for an action sheet's own Cancel.
     function defaultIndex(request) {
         const buttons = request ? request.buttons : []
+        if (_hasCancel(request))
+            return cancelIndex(request)
         for (let i = 0; i < buttons.length; ++i)
             if (buttons[i].role === "default")
                 return i
         return cancelIndex(request)
     }
     /// The button that Escape presses: the cancel button; an alert's only button when it just
-    /// informs; an action sheet's own Cancel (-1). -2 when there is no way to cancel.
+    /// informs. An action sheet always closes on Escape, as on a tap outside: -1 for its own
+    /// Cancel, or for no action when it has none. -2 when there is no way to cancel.
     function cancelIndex(request) {
         const buttons = request ? request.buttons : []
         for (let i = 0; i < buttons.length; ++i)
             if (buttons[i].role === "cancel")
                 return i
         if (request && request.style === "confirmationDialog")
-            return request.showsCancel === false ? -2 : -1
+            return -1
         return buttons.length === 1 ? 0 : -2
+    }
+    // An action sheet with a Cancel button, of the caller's or its own.
+    function _hasCancel(request) {
+        if (!request || request.style !== "confirmationDialog")
+            return false
+        return request.showsCancel !== false || request.buttons.some(b => b.role === "cancel")
     }
 
     // The shown request's buttons in the order Tab visits them; each has `choiceIndex`.
@@ -301,7 +311,7 @@ Item {
                             FocusRing {
                                 anchors { fill: parent; margins: 3 }
                                 border.color: host._tint
-                                visible: button.visualFocus
+                                target: button
                             }
                         }
                         contentItem: Text {
@@ -356,7 +366,7 @@ Item {
             FocusRing {
                 anchors { fill: parent; margins: 3 }
                 border.color: host._tint
-                visible: button.visualFocus
+                target: button
             }
         }
         contentItem: Text {

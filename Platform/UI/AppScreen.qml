@@ -10,7 +10,10 @@ import Brivel.UI
 /// Lifecycle: `appeared` when the screen comes on screen, `disappeared` when it leaves, once per
 /// transition. A screen is on screen while its window is shown, its stack is active (its tab is
 /// current, its cover presented), it is the top of its stack and no full-screen cover lies above.
-Item {
+///
+/// Keys: the screen is a focus scope on its stack; Escape leaves it as its bar's back or close
+/// button would, Alt+Left goes back.
+FocusScope {
     id: root
 
     enum TitleDisplayMode { Automatic, Inline, Large }
@@ -86,6 +89,43 @@ Item {
         else if (presentation)
             presentation.dismiss()
     }
+
+    // The bar's buttons that keys may press (those with a keyRole).
+    function _keyButtons() {
+        const buttons = []
+        for (const slot of [leadingItems, trailingSlot, principalSlot]) {
+            for (let i = 0; i < slot.children.length; ++i) {
+                const button = slot.children[i] as BarButton
+                if (button && button.keyRole !== "")
+                    buttons.push(button)
+            }
+        }
+        return buttons
+    }
+    // The bar's button of `role` that a key presses: visible and enabled; null when none.
+    function _barButton(role) {
+        return _keyButtons().find(b => b.keyRole === role && b.visible && b.enabled) || null
+    }
+    // Escape leaves as the bar's back button would, else as its close button would, and pops a
+    // pushed screen that has neither; Alt+Left goes back. A bar button that is there but disabled
+    // (an upload running) holds the screen.
+    function _handleKey(event) {
+        const escape = event.key === Qt.Key_Escape && event.modifiers === Qt.NoModifier
+        const back = event.key === Qt.Key_Left && event.modifiers === Qt.AltModifier
+        if (!escape && !back)
+            return
+        event.accepted = true
+        if (!isOnScreen || (navigation !== null && navigation.busy))
+            return
+        const button = _barButton("back") || (escape ? _barButton("close") : null)
+        if (button)
+            button.clicked()
+        else if (backButton.active || (stackIndex > 0 && _keyButtons().length === 0))
+            dismiss()
+        else
+            event.accepted = false
+    }
+    Keys.onPressed: (event) => root._handleKey(event)
 
     function _syncLifecycle() {
         if (isOnScreen && !_appeared) {

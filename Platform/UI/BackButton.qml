@@ -11,6 +11,10 @@ T.Button {
     implicitWidth: 44
     implicitHeight: 44
     Accessible.name: qsTr("Back")
+    background: FocusRing {
+        target: control
+        border.color: control.color
+    }
     contentItem: Item {
         Shape {
             anchors.centerIn: parent

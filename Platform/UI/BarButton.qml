@@ -13,6 +13,9 @@ Item {
     property string text
     property font font: Qt.font({ pixelSize: 17 })
     property real padding: 4
+    /// What Escape and Alt+Left find it for on its screen: "back" (a back button), "close" (a
+    /// cover's or sheet's close button) or empty.
+    property string keyRole: ""
     readonly property real leftPadding: padding
     readonly property real rightPadding: padding
     readonly property real topPadding: padding
@@ -71,6 +74,12 @@ Item {
             event.accepted = true
             control.clicked()
         }
+    }
+
+    FocusRing {
+        target: control
+        anchors.fill: parent
+        border.color: control.color
     }
 
     MouseArea {

@@ -42,6 +42,7 @@ Item {
         y: banner.Presentation.safeAreaTop + banner._navigationBarHeight + 8
         padding: 14
         background: Rectangle {
+            objectName: "bannerCard"
             radius: 22
             color: banner.fillColor
             border.width: 1

@@ -108,6 +108,13 @@ Item {
                         palette.dark: look.switchOn
                         palette.midlight: look.switchOff
                         onToggled: page.center.setNotificationsAllowed(checked)
+                        FocusRing {
+                            target: allowSwitch
+                            anchors.fill: allowSwitch.indicator
+                            anchors.margins: -3
+                            radius: height / 2
+                            border.color: look.accent
+                        }
                         // Tab stays on the page's one control rather than reach the screens below.
                         Keys.onTabPressed: (event) => event.accepted = true
                         Keys.onBacktabPressed: (event) => event.accepted = true

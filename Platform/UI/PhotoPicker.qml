@@ -359,7 +359,7 @@ Item {
         focusPolicy: Qt.TabFocus
         Keys.onPressed: (event) => root._focusKey(event)
         background: FocusRing {
-            visible: button.visualFocus
+            target: button
             border.color: look.accent
         }
         contentItem: Text {

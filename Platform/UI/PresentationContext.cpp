@@ -1,6 +1,7 @@
 #include "Platform/UI/PresentationContext.h"
 
 #include "Platform/UI/AlertQueue.h"
+#include "Platform/UI/KeyboardNavigation.h"
 #include "Platform/UI/SafeArea.h"
 #include "Platform/UI/UiLog.h"
 
@@ -17,8 +18,10 @@ PresentationContext::PresentationContext(QQuickWindow *window)
     , m_ownAlerts(new AlertQueue(this))
     , m_alerts(m_ownAlerts)
     , m_safeArea(new SafeArea(this))
+    , m_keys(new KeyboardNavigation(window, this))
 {
     setObjectName(u"brivelPresentationContext"_s);
+    connect(m_keys, &KeyboardNavigation::focusVisibleChanged, this, &PresentationContext::focusVisibleChanged);
 }
 
 PresentationContext *PresentationContext::of(QQuickWindow *window)
@@ -29,6 +32,11 @@ PresentationContext *PresentationContext::of(QQuickWindow *window)
                                                                   Qt::FindDirectChildrenOnly))
         return existing;
     return new PresentationContext(window);
+}
+
+bool PresentationContext::focusVisible() const
+{
+    return m_keys->focusVisible();
 }
 
 AlertQueue *PresentationContext::alerts() const

@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class AlertQueue;
+class KeyboardNavigation;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -35,6 +36,8 @@ class PresentationContext : public QObject
     Q_PROPERTY(QString colorScheme READ colorScheme WRITE setColorScheme NOTIFY colorSchemeChanged)
     /// The item that shows this window's alerts; null until it is made.
     Q_PROPERTY(QQuickItem *alertHost READ alertHost NOTIFY alertHostChanged)
+    /// True from a Tab until the next pointer press: the control with the keys shows its ring.
+    Q_PROPERTY(bool focusVisible READ focusVisible NOTIFY focusVisibleChanged)
 
 public:
     /// The context of `window`, made on first call. Null for a null window.
@@ -66,12 +69,14 @@ public:
     /// Called by an alert presenter built into the window (AppWindow) so none is made.
     Q_INVOKABLE void registerAlertHost(QQuickItem *host);
     [[nodiscard]] QQuickItem *alertHost() const { return m_alertHost; }
+    [[nodiscard]] bool focusVisible() const;
 
 Q_SIGNALS:
     void alertsChanged();
     void presentationsChanged();
     void colorSchemeChanged();
     void alertHostChanged();
+    void focusVisibleChanged();
 
 private Q_SLOTS:
     void presentationDestroyed();
@@ -93,6 +98,7 @@ private:
     AlertQueue *m_ownAlerts;
     QPointer<AlertQueue> m_alerts;
     SafeArea *m_safeArea;
+    KeyboardNavigation *m_keys;
     QList<Entry> m_entries;
     QString m_colorScheme = QStringLiteral("light");
     QPointer<QQuickItem> m_alertHost;

@@ -16,6 +16,7 @@ Item {
     property font bodyFont
 
     readonly property color textColor: look.label
+    readonly property bool _alertShown: prompt.Presentation.alerts !== null && prompt.Presentation.alerts.hasCurrent
     readonly property color accent: look.accent
 
     SystemLook {
@@ -32,7 +33,9 @@ Item {
         dim: true
         focus: true
         closePolicy: Popup.NoAutoClose
-        visible: prompt.review !== null && prompt.review.promptVisible
+        // One system prompt at a time: it waits while an alert (the tracking or notification
+        // prompt) is on screen, and shows, with the keys, once that is answered.
+        visible: prompt.review !== null && prompt.review.promptVisible && !prompt._alertShown
         width: 270
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? (parent.height - height) / 2 : 0

@@ -7,12 +7,13 @@ First launch, prompts, onboarding, Albums, a new album: Next with no name (its a
 with Return), photos picked in the photo picker (a click, a double click, the keyboard alone, the
 same file twice, a file that is not a picture, a cancel with Escape), the crop zoomed with the
 wheel and panned, taps in the crop that must not reach the grid below, the crop cancelled with
-Escape and confirmed with Return, Done with too few photos (its alert answered with Escape), Done,
-the details, the notification prompt refused, the settings page it leads to and its switch,
-training to "Ready", Home, a theme, "Use this theme", the album, the generation to "Completed", the
-viewer, "Save Image", History; then the app is quit and started again: same data, no onboarding,
-the selected chip whole; then a short first launch in a home without a Pictures folder, where the
-picker opens the home folder. Each step is checked from what the window shows, once nothing slides
+Escape and confirmed with Return, Done with too few photos (its alert answered with Escape), a
+photo's delete sheet answered with Return (the photo stays), Done, the details, the notification
+prompt refused, the settings page it leads to and its switch, training to "Ready" with its banner,
+Home, a theme, "Use this theme", the album, the generation to "Completed" with its banner (clicked:
+History), the viewer, "Save Image", History; then the app is quit and started again: same data, no
+onboarding, the selected chip whole, Home's menu closed with Escape; then a short first launch in a
+home without a Pictures folder, where the picker opens the home folder. Each step is checked from what the window shows, once nothing slides
 any more, and from what the app stored; the screenshots stay in the output folder.
 """
 
@@ -342,9 +343,19 @@ class Road:
                          "the file that is no picture adds nothing")
         app.screenshot("four-photos")
 
-    def generate(self):
+        # A click on a photo opens its delete sheet with the keys on Cancel: Return keeps it.
+        app.click(name="photoCell0")
+        app.wait_shown("Delete picture")
+        app.wait_still()
+        self.expect(lambda: "#actionSheetCancel" in app.focus_chain()[0], "the delete sheet's keys on Cancel")
+        app.screenshot("delete-sheet")
+        app.key("Return")
+        self.expect(lambda: not app.shown("Delete picture"), "Return to close the delete sheet")
+        self.check_still(lambda: self.grid_count() == 4, "Return on the delete sheet keeps the photo")
+
+    def generate(self, banner=False):
         """From the trained album's details: "Browse themes", the first theme, "Use this theme",
-        the album, and the generation to "Completed"."""
+        the album, and the generation to "Completed"; with `banner`, its banner, clicked."""
         app = self.app
         app.click("Browse themes")
         app.wait_shown("Choose your theme")
@@ -353,7 +364,23 @@ class Road:
         app.click("Use this theme")
         app.wait_shown("Select your album")
         app.click(ALBUM_NAME)
+        if banner:
+            self.banner("Your portraits are ready", clear_of="closeButton", click=True)
         app.wait_shown("Completed", timeout=90)
+
+    def banner(self, title, *, clear_of=None, click=False):
+        """The banner of a push that arrives while the app is in front: drawn over the screen
+        (uncovered), below the bar, so that `clear_of` (a cover's bar button) still takes presses;
+        with `click`, clicked, which opens the notification."""
+        app = self.app
+        self.expect(lambda: app.shown(title), f'the banner "{title}"')
+        app.save_shot("banner")
+        if clear_of:
+            self.check(app.reachable(name=clear_of), f"{clear_of} takes presses while the banner shows")
+        if click:
+            banner = app.wait_reachable(title)
+            app.press_at(banner["screenX"], banner["screenY"])
+            self.expect(lambda: not app.shown(title), "the banner to go on its click")
 
     def refuse_notifications(self):
         """"Don’t Allow" on the prompt opens the settings page; leaving it keeps the refusal, and
@@ -422,12 +449,13 @@ class Road:
 
         self.at_step("training")
         app.click("Request training")
+        self.banner("Your album is ready", clear_of="closeButton")
         app.wait_shown("Ready", timeout=90)
         app.wait_for(lambda: b"trained" in self.store.user_albums()[0][1], "the album stored as trained")
         app.screenshot("album-ready")
 
         self.at_step("a theme and a generation")
-        self.generate()
+        self.generate(banner=True)
         app.wait_for(lambda: any(b"success" in d for _, d in self.store.user_generations()),
                      "the generation stored as a success")
         app.screenshot("generation-completed")
@@ -443,6 +471,10 @@ class Road:
                      "the saved image in the Pictures folder")
         app.click(name="backButton")
         app.click(name="closeButton")
+        # The banner's click opened History below the cover.
+        self.at_step("the generation closed: History, the banner's tab")
+        app.wait_shown("Generations")
+        app.click(name="tabButton0")
         self.at_step("the generation closed: Home back on its list")
         app.wait_for(lambda: app.get("homeStack", "depth") == 1, "Home's stack back to its list")
         app.wait_shown("Choose your theme")
@@ -475,6 +507,15 @@ class Road:
 
         self.expect(chip_whole, f"the Featured chip to show whole: {app.items(name='filterChip_featured')}")
         app.screenshot("home-again")
+
+        # Home's menu has no Cancel: Escape closes it without an action.
+        app.click(name="menuButton")
+        app.wait_shown("Contact us")
+        app.wait_still()
+        app.key("Escape")
+        self.expect(lambda: not app.shown("Contact us"), "Escape to close Home's menu")
+        self.check_still(lambda: app.shown("Choose your theme") and not app.shown("Contact us")
+                         and not app.shown("Welcome"), "Home's menu closed, nothing chosen")
         app.click(name="tabButton2")
         app.wait_shown(ALBUM_NAME)
         app.click(name="tabButton1")

@@ -125,6 +125,9 @@ TestCase {
                 appName: "App"
                 center: QtObject {
                     property bool bannerVisible: false
+                    // As the notification centre announces each banner.
+                    signal bannerChanged()
+                    onBannerVisibleChanged: bannerChanged()
                     property string bannerTitle: "Your photos are ready"
                     property string bannerBody: "Open the app to see them"
                     function tapBanner() { bannerVisible = false; win.log.push("banner tapped") }
@@ -263,8 +266,9 @@ TestCase {
             { tag: "cancel and retry: Tab, then Return", alert: "retry", focus: "alertButton1", keys: [Qt.Key_Tab, Qt.Key_Return], ring: "alertButton0", log: ["retry:0"] },
             { tag: "cancel and retry: Tab goes round inside", alert: "retry", focus: "alertButton1", keys: [Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Tab, Qt.Key_Return], ring: "alertButton0", log: ["retry:0"] },
             { tag: "two choices: Escape has nothing to cancel", alert: "choices", focus: "alertButton0", keys: [Qt.Key_Escape, Qt.Key_Backtab, Qt.Key_Return], ring: "alertButton1", log: ["choices:1"] },
-            { tag: "a confirmation dialog: Return", alert: "dialog", focus: "actionSheetButton0", keys: [Qt.Key_Return], log: ["dialog:0", "dialog closed"] },
-            { tag: "a confirmation dialog: Escape", alert: "dialog", focus: "actionSheetButton0", keys: [Qt.Key_Escape], log: ["dialog closed"] },
+            { tag: "a confirmation dialog: Return keeps, on Cancel", alert: "dialog", focus: "actionSheetCancel", keys: [Qt.Key_Return], log: ["dialog closed"] },
+            { tag: "a confirmation dialog: Tab to the action, Return", alert: "dialog", focus: "actionSheetCancel", keys: [Qt.Key_Tab, Qt.Key_Return], ring: "actionSheetButton0", log: ["dialog:0", "dialog closed"] },
+            { tag: "a confirmation dialog: Escape", alert: "dialog", focus: "actionSheetCancel", keys: [Qt.Key_Escape], log: ["dialog closed"] },
         ]
     }
     function test_alertKeys(data) {
