@@ -42,7 +42,10 @@ public Q_SLOTS:
     void cleanupTestCase();
 
 protected:
-    /// Registers BrivelManager, NotificationManager, AdjustManager and AnalyticsManager.
+    /// Builds the fake service graph with a RecordingBrivelManager over it as the hub (shown to
+    /// `RecordingHub`), makes the graph's objects the singletons of Brivel.Core (BrivelManager,
+    /// NotificationManager, AdjustManager, AnalyticsManager and LinkOpener) and sends the graph's
+    /// logger's alerts to `ErrorQueue`. A test of the whole app overrides it.
     virtual void registerServices();
     /// What a test adds to each new engine: providers, and the objects its singletons return.
     virtual void prepareEngine(QQmlEngine *engine);
