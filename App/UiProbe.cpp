@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -27,7 +28,9 @@ namespace {
 /// The longest request line; a longer one drops its connection.
 constexpr qint64 maximumLineBytes = 64 * 1024;
 /// How much of the answers a client has not read is held before its requests wait.
-constexpr qint64 maximumUnreadAnswerBytes = 1024 * 1024;
+constexpr qint64 maximumUnreadAnswerBytes = 256 * 1024;
+/// The most connections served at once: a test drives the app through one or two.
+constexpr qsizetype maximumConnections = 8;
 
 /// True when a server answers at `path` (a Unix socket). Never waits: a full backlog counts as
 /// an answer.
@@ -146,12 +149,37 @@ UiProbe *UiProbe::startFromEnvironment(QQuickWindow *window)
     return new UiProbe(window, path, window);
 }
 
+qint64 UiProbe::heldAnswerBytes() const
+{
+    qint64 held = 0;
+    for (const QLocalSocket *socket : m_sockets)
+        held += socket->bytesToWrite();
+    return held;
+}
+
 void UiProbe::serve(QLocalSocket *socket)
 {
+    if (m_sockets.size() >= maximumConnections) {
+        if (!std::exchange(m_refusing, true))
+            qCWarning(lcProbe) << "The UI probe refuses connections while" << maximumConnections << "are open";
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    m_sockets.append(socket);
+    connect(socket, &QObject::destroyed, this, [this, socket] {
+        m_sockets.removeOne(socket);
+        m_refusing = false;
+    });
     // The socket holds at most one line and its line feed: beyond that the client waits, not the
     // GUI thread.
     socket->setReadBufferSize(maximumLineBytes + 1);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // A failed write or read ends the connection too, whether or not it says so.
+    connect(socket, &QLocalSocket::errorOccurred, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequests(socket); });
     connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { readRequests(socket); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -18,7 +19,10 @@ class QQuickWindow;
 /// handled before it looks), and the window's place on the screen ("window"). It only reads; it
 /// never acts on the app. A request line is at most 64 KB (a longer one drops its connection),
 /// read a line's limit at a time; the probe never listens where something other than a stale
-/// socket is.
+/// socket is. It serves at most eight connections at once (a further one is closed as it comes,
+/// with a console line) and holds at most 256 KB of answers a client has not read, plus the
+/// answer that crossed it: beyond that the connection's requests wait until the client reads. A
+/// connection's memory goes with it when either side closes it.
 class UiProbe : public QObject
 {
     Q_OBJECT
@@ -34,6 +38,11 @@ public:
     /// The answer to one request.
     [[nodiscard]] QJsonObject answer(const QJsonObject &request) const;
 
+    /// The connections being served, each until its socket is gone.
+    [[nodiscard]] int connectionCount() const { return int(m_sockets.size()); }
+    /// The bytes of answers written but not yet taken by their clients, over all connections.
+    [[nodiscard]] qint64 heldAnswerBytes() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -44,6 +53,9 @@ private:
 
     QPointer<QQuickWindow> m_window;
     QLocalServer *m_server;
+    QList<QLocalSocket *> m_sockets;
+    /// True from a refused connection until one closes: one console line for a burst.
+    bool m_refusing = false;
     qint64 m_presses = 0;
     qint64 m_releases = 0;
     qint64 m_keys = 0;

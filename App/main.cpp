@@ -10,6 +10,7 @@
 #include "Platform/Device/LaunchClock.h"
 #include "Platform/Memory/ProcessHeap.h"
 #include "Platform/Photos/PhotoDecoder.h"
+#include "Platform/Telemetry/FatalSignalHandler.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -96,6 +97,9 @@ int main(int argc, char *argv[])
     started.start();
     const LaunchClock clock(started);
     ProcessHeap::install();
+    // Before any thread starts: each gets its own stack for the crash handler (a stack overflow
+    // on a worker is recorded too); the handler itself is installed with crash reporting below.
+    FatalSignalHandler::prepareThreads();
     QGuiApplication application(argc, argv);
     PhotoDecoder::installAllocationLimit();
     const Bundle bundle = Bundle::main();
@@ -108,7 +112,10 @@ int main(int argc, char *argv[])
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     // The faces register on a worker (the font database's first use and each file's parsing)
     // while the services are built; registerFaces() below, and the first font asked for, wait.
-    std::jthread faces([] { FontBook::registerFaces(); });
+    std::jthread faces([] {
+        FatalSignalHandler::prepareThisThread();
+        FontBook::registerFaces();
+    });
     LocalAppPlatform platform(bundle);
     platform.startCrashReporting();
     std::unique_ptr<BrivelApp> app;

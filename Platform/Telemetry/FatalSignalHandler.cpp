@@ -3,17 +3,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+// QtCore's table of hooks for tools (qhooks_p.h), exported and versioned: the QObject
+// constructor calls the function at AddQObject, on the thread that makes the object.
+extern quintptr qtHookData[];
 
 namespace {
 
@@ -36,8 +43,85 @@ constexpr int maximumFrames = 128;
 std::atomic<int> recordFd{-1};
 // The thread writing a record; 0 while none is.
 std::atomic<long> recordingThread{0};
-// Room for the handler when the thread's own stack is used up.
-alignas(16) char alternateStack[64 * 1024];
+
+/// Room for the handler on one thread when the thread's own stack is used up: mapped on the
+/// thread's first need, with an inaccessible page below it, and given back when the thread ends.
+class AlternateStack
+{
+public:
+    AlternateStack()
+    {
+        const std::size_t page = guardSize();
+        const long wanted = std::max(64L * 1024, ::sysconf(_SC_SIGSTKSZ));
+        const std::size_t size = (std::size_t(wanted) + page - 1) / page * page;
+        stack_t current{};
+        // One already there, as large, is kept (a sanitiser's or a test runner's).
+        if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE) && current.ss_size >= size)
+            return;
+        void *mapped = ::mmap(nullptr, size + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (mapped == MAP_FAILED)
+            return;
+        ::mprotect(mapped, page, PROT_NONE);
+        stack_t stack{};
+        stack.ss_sp = static_cast<char *>(mapped) + page;
+        stack.ss_size = size;
+        if (::sigaltstack(&stack, nullptr) != 0) {
+            ::munmap(mapped, size + page);
+            return;
+        }
+        m_mapping = mapped;
+        m_mappingSize = size + page;
+    }
+    ~AlternateStack()
+    {
+        if (!m_mapping)
+            return;
+        // Unless another owner's stack has taken its place since.
+        stack_t current{};
+        if (::sigaltstack(nullptr, &current) == 0 && current.ss_sp == static_cast<char *>(m_mapping) + guardSize()) {
+            stack_t off{};
+            off.ss_flags = SS_DISABLE;
+            ::sigaltstack(&off, nullptr);
+        }
+        ::munmap(m_mapping, m_mappingSize);
+    }
+    AlternateStack(const AlternateStack &) = delete;
+    AlternateStack &operator=(const AlternateStack &) = delete;
+
+private:
+    static std::size_t guardSize() { return std::size_t(::sysconf(_SC_PAGESIZE)); }
+
+    void *m_mapping = nullptr;
+    std::size_t m_mappingSize = 0;
+};
+
+// Whether this thread has been given its stack: read on every QObject made, so a plain flag.
+thread_local bool threadPrepared = false;
+
+void prepareCurrentThread()
+{
+    if (threadPrepared)
+        return;
+    threadPrepared = true;
+    thread_local AlternateStack stack;
+}
+
+// The hook's slot in qtHookData and its layout version (QHooks::AddQObject, HookDataVersion,
+// HookDataSize).
+constexpr int hookDataVersionIndex = 0;
+constexpr int hookDataSizeIndex = 1;
+constexpr int addQObjectIndex = 3;
+using AddQObjectHook = void (*)(QObject *);
+AddQObjectHook previousAddQObjectHook = nullptr;
+
+// Every QThread makes its event dispatcher, a QObject, on itself as it starts, before its
+// started() and run(); any other thread that makes a QObject is prepared then too.
+void onQObjectMade(QObject *object)
+{
+    prepareCurrentThread();
+    if (previousAddQObjectHook)
+        previousAddQObjectHook(object);
+}
 
 void writeText(int fd, const char *text)
 {
@@ -136,10 +220,7 @@ bool FatalSignalHandler::install(const QString &recordPath)
     void *frame[1];
     (void)::backtrace(frame, 1);
 
-    stack_t stack{};
-    stack.ss_sp = alternateStack;
-    stack.ss_size = sizeof alternateStack;
-    ::sigaltstack(&stack, nullptr);
+    prepareThreads();
 
     struct sigaction action
     {};
@@ -149,6 +230,24 @@ bool FatalSignalHandler::install(const QString &recordPath)
     for (const FatalSignal &fatal : fatalSignals)
         ::sigaction(fatal.number, &action, nullptr);
     return true;
+}
+
+void FatalSignalHandler::prepareThreads()
+{
+    prepareCurrentThread();
+    static const bool hooked = [] {
+        if (qtHookData[hookDataVersionIndex] < 1 || qtHookData[hookDataSizeIndex] <= quintptr(addQObjectIndex))
+            return false;
+        previousAddQObjectHook = reinterpret_cast<AddQObjectHook>(qtHookData[addQObjectIndex]);
+        qtHookData[addQObjectIndex] = reinterpret_cast<quintptr>(&onQObjectMade);
+        return true;
+    }();
+    Q_UNUSED(hooked)
+}
+
+void FatalSignalHandler::prepareThisThread()
+{
+    prepareCurrentThread();
 }
 
 std::vector<FatalSignalHandler::Record> FatalSignalHandler::parse(const QByteArray &text)

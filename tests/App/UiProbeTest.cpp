@@ -12,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -45,6 +48,22 @@ bool makeStaleSocket(const QString &path)
     if (fd >= 0)
         ::close(fd);
     return bound;
+}
+
+/// A client of the socket at `path` that never reads: a plain socket, so that nothing reads for
+/// it; -1 when it cannot connect.
+int connectRaw(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), native.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
 }
 
 /// The probe at `path` answers a request.
@@ -167,6 +186,51 @@ private Q_SLOTS:
             QCOMPARE(client.state(), QLocalSocket::ConnectedState);
         }
         // The probe goes on answering others.
+        QVERIFY(probeAnswers(path));
+    }
+
+    void boundsItsConnectionsAndGivesThemBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"probe"_s);
+        QQuickWindow window;
+        UiProbe probe(&window, path);
+
+        // Forty clients that ask and ask and never read: eight are served, the others are closed
+        // as they come.
+        QByteArray requests;
+        for (int i = 0; i < 4'000; ++i)
+            requests += inputsRequest;
+        std::vector<int> clients;
+        const auto ask = [&] {
+            // As much as each socket takes without waiting.
+            for (const int fd : clients)
+                (void)::send(fd, requests.constData(), std::size_t(requests.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"refuses connections while 8 are open"_s));
+        for (int i = 0; i < 40; ++i) {
+            const int fd = connectRaw(path);
+            QVERIFY(fd >= 0);
+            clients.push_back(fd);
+            QCoreApplication::processEvents(); // the server takes it: its backlog is short
+        }
+        const auto closedByTheProbe = [](int fd) {
+            char byte;
+            return ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(std::count_if(clients.cbegin(), clients.cend(), closedByTheProbe), 32, 10'000);
+        QCOMPARE(probe.connectionCount(), 8);
+        // Each served connection answers until its client's socket is full and it holds the limit
+        // of what its client has not read, and the answer that crossed it; no more.
+        constexpr qint64 limit = 256 * 1024;
+        QTRY_VERIFY_WITH_TIMEOUT((ask(), probe.heldAnswerBytes() > 8 * limit), 20'000);
+        QVERIFY2(probe.heldAnswerBytes() < 8 * (limit + 1024), qPrintable(QString::number(probe.heldAnswerBytes())));
+        QCOMPARE(probe.connectionCount(), 8);
+
+        // As the clients go, so do their connections and what they held; a new client is served.
+        for (const int fd : clients)
+            ::close(fd);
+        QTRY_COMPARE_WITH_TIMEOUT(probe.connectionCount(), 0, 10'000);
         QVERIFY(probeAnswers(path));
     }
 };

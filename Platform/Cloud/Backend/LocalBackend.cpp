@@ -202,24 +202,33 @@ ValueArray photoUrls(const FieldMap &album)
     return urls.isArray() ? urls.toArray() : ValueArray{};
 }
 
-/// Refuses a client's photo for an album of its own that holds its eight already, before it is
-/// stored; a photo the album lists already may be stored again.
-void checkAlbumRoom(Database *db, const LocalStorageClient *storage, QStringList segments)
+[[noreturn]] void refuse(StorageErrorCode code, const QString &why)
 {
+    throw ServiceError(why, u"storage"_s, int(code));
+}
+
+/// Refuses a client's file in an album's folder ("users/<uid>/albums/<album>/...") before it is
+/// stored unless it is a photo of an album of the caller's that has room for it: a photo the album
+/// lists already may be stored again. The caller is who the put says, never the path alone.
+void checkAlbumPhoto(Database *db, const LocalStorageClient *storage, CallerIdentity caller, QStringList segments)
+{
+    if (segments.size() < 4 || segments.at(0) != u"users" || segments.at(2) != u"albums")
+        return;
     if (!isAlbumPhoto(segments))
-        return;
+        refuse(StorageErrorCode::Unauthorized, u"Only an album's photos are stored in its folder."_s);
+    const QString owner = caller.uid.value_or(QString());
     const DocumentSnapshot album = db->document(DocumentPath({u"albums"_s, segments.at(3)}));
-    if (!album.exists() || text(*album.data, u"user_id"_s) != segments.at(1))
-        return;
+    if (owner.isEmpty() || owner != segments.at(1) || !album.exists() || text(*album.data, u"user_id"_s) != owner)
+        refuse(StorageErrorCode::Unauthorized, u"The photo's album does not exist or belongs to another user."_s);
     const ValueArray urls = photoUrls(*album.data);
     const QString url = storage->fileUrl(segments.join(u'/')).toString(QUrl::FullyEncoded);
     if (urls.size() >= maxAlbumPhotos && !urls.contains(Value(url)))
-        throw ServiceError(u"The album holds %1 photos already, as many as it can."_s.arg(maxAlbumPhotos), u"storage"_s,
-                           int(StorageErrorCode::QuotaExceeded));
+        refuse(StorageErrorCode::QuotaExceeded,
+               u"The album holds %1 photos already, as many as it can."_s.arg(maxAlbumPhotos));
 }
 
 /// Lists a stored photo in its album; a photo beyond the album's eight (uploads that passed
-/// checkAlbumRoom side by side) is removed from storage instead.
+/// checkAlbumPhoto side by side) is removed from storage instead.
 bool appendImage(Database *db, const LocalStorageClient *storage, QString userId, QString albumId, QString path,
                  QString url)
 {
@@ -522,11 +531,11 @@ void LocalBackend::start()
     });
     m_storage.setReadRule(&AccessRules::clientMayReadFile);
     // On the worker, after the photos stored before it have been added to their album.
-    m_storage.setPutCheck([self](QStringList segments) {
+    m_storage.setPutCheck([self](CallerIdentity caller, QStringList segments) {
         if (!self)
             throw ServiceError(u"The back end went away."_s, u"storage"_s, int(StorageErrorCode::Unknown));
-        return QtConcurrent::run(&self->m_worker, &checkAlbumRoom, &self->m_database, &self->m_storage,
-                                 std::move(segments));
+        return QtConcurrent::run(&self->m_worker, &checkAlbumPhoto, &self->m_database, &self->m_storage,
+                                 std::move(caller), std::move(segments));
     });
     connect(&m_storage, &LocalStorageClient::objectFinalized, this, &LocalBackend::onObjectFinalized);
     runStartUp();

@@ -45,10 +45,12 @@ struct BackendOptions
 /// "TrainAlbum" and "GenerateImagesFromAlbum" as the hosted back end does (identity from the
 /// call, ownership, training state and weekly quotas checked), moves statuses to their end after
 /// a delay, and sends a push of the outcome to the user's registered devices. A job still
-/// pending when the app quits is taken up again at the next start. An album holds at most eight
-/// photos, as the app picks them: the upload of a further photo is refused before it is stored
-/// (one that got in beside others is removed again), and both callables refuse an album that
-/// holds more. Counting a quota and marking the job pending are one write transaction, so
+/// pending when the app quits is taken up again at the next start. A client stores into an
+/// album's folder only the album's photos, and only for an album of its own that exists (the app
+/// writes the album before its photos); any other upload there is refused before it is stored.
+/// An album holds at most eight photos, as the app picks them: the upload of a further photo is
+/// refused before it is stored (one that got in beside others is removed again), and both
+/// callables refuse an album that holds more. Counting a quota and marking the job pending are one write transaction, so
 /// calls in several processes on one database keep the quota too.
 ///
 /// Lives on the GUI thread; its database and file work runs, one piece at a time, on a worker

@@ -212,7 +212,7 @@ QCoro::Task<StorageMetadata> LocalStorageClient::putData(QString path, QByteArra
         fail(StorageErrorCode::Unauthorized, u"User does not have permission to write %1."_s.arg(path));
     QPointer self(this);
     if (m_putCheck) {
-        co_await m_putCheck(segments);
+        co_await m_putCheck(caller, segments);
         if (!self)
             fail(StorageErrorCode::Unknown, u"The store was closed."_s);
     }

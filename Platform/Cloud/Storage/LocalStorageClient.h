@@ -24,10 +24,11 @@ public:
     /// Decides whether the caller may write (or read) the object at `segments`.
     using WriteRule = std::function<bool(const CallerIdentity &caller, const QStringList &segments)>;
     using ReadRule = WriteRule;
-    /// Decides whether a put that the write rule allows may store its object at `segments` now,
-    /// from what the server knows (how full an album is): it throws, or its future fails, with a
-    /// ServiceError (domain "storage") to refuse it. Awaited just before the files are written.
-    using PutCheck = std::function<QFuture<void>(QStringList segments)>;
+    /// Decides whether a put of `caller` that the write rule allows may store its object at
+    /// `segments` now, from what the server knows (whose album it is, how full): it throws, or its
+    /// future fails, with a ServiceError (domain "storage") to refuse it. Awaited just before the
+    /// files are written.
+    using PutCheck = std::function<QFuture<void>(CallerIdentity caller, QStringList segments)>;
 
     /// @param identity who the writes come from (may be null: writes carry no identity).
     explicit LocalStorageClient(QString folder, const IdentitySource *identity = nullptr, QObject *parent = nullptr);

@@ -4,6 +4,7 @@
 #include "tests/Support/TaskOutcome.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -54,6 +55,7 @@ class HubEndToEndTest : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void albumToGeneration();
+    void uploadIntoAnAlbumNeverWrittenFails();
 };
 
 void HubEndToEndTest::albumToGeneration()
@@ -166,6 +168,33 @@ void HubEndToEndTest::albumToGeneration()
     QTest::qWait(50);
     QCOMPARE(again.cloud.database().listenerCount(), 4);
     QCOMPARE(again.hub.userAlbums()->size(), 1);
+}
+
+void HubEndToEndTest::uploadIntoAnAlbumNeverWrittenFails()
+{
+    QTemporaryDir dir;
+    Launch app(dir.filePath(u"cloud"_s));
+    TaskOutcome<bool> signedIn;
+    capture(app.hub.prepareUser(), &signedIn);
+    QTRY_VERIFY(signedIn.done);
+    QVERIFY(*signedIn.value);
+    AlbumBuilder builder;
+    builder.albumId = u"0C1D2E3F-4A5B-4C6D-8E7F-901A2B3C4D5E"_s;
+    builder.albumClass = u"human"_s;
+    builder.name = u"Me"_s;
+    for (int i = 0; i < 2; ++i) {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        builder.inputImageItems.append({PhotosPickerItem{}, image, std::nullopt, std::nullopt});
+    }
+    // Without setAlbum: the first photo is refused, the user is told, and nothing is stored.
+    QSignalSpy alerts(&app.logger, &Logger::alertErrorAssigned);
+    TaskOutcome<bool> uploaded;
+    capture(app.hub.uploadAlbum(builder), &uploaded);
+    QTRY_VERIFY_WITH_TIMEOUT(uploaded.done, 20000);
+    QVERIFY(!*uploaded.value);
+    QCOMPARE(alerts.count(), 1);
+    QVERIFY(!QFileInfo::exists(app.cloud.storage().filePath(u"users/%1"_s.arg(*app.auth.userId()))));
 }
 
 QTEST_GUILESS_MAIN(HubEndToEndTest)

@@ -73,6 +73,11 @@ void CrashReporterTest::fatalSignalIsSentOnTheNextLaunch_data()
     QTest::newRow("abort") << u"abort"_s << SIGABRT << u"SIGABRT"_s << u"abort"_s;
     QTest::newRow("a stack overflow") << u"overflow"_s << SIGSEGV << u"SIGSEGV"_s << u"overflowStack"_s;
     QTest::newRow("a fault on another thread") << u"thread"_s << SIGSEGV << u"SIGSEGV"_s << u"writeThroughNull"_s;
+    QTest::newRow("a fault on a pool worker") << u"pool segv"_s << SIGSEGV << u"SIGSEGV"_s << u"writeThroughNull"_s;
+    QTest::newRow("a stack overflow on a pool worker") << u"pool overflow"_s << SIGSEGV << u"SIGSEGV"_s
+                                                       << u"overflowStack"_s;
+    QTest::newRow("a stack overflow on a QThread") << u"qthread overflow"_s << SIGSEGV << u"SIGSEGV"_s
+                                                   << u"overflowStack"_s;
 }
 
 void CrashReporterTest::fatalSignalIsSentOnTheNextLaunch()

@@ -1,13 +1,19 @@
 // Starts crash reporting on the file named by its first argument, prints whether the previous
 // launch crashed, then ends as its second argument says: "exit", "segv" (a write through a null
-// pointer), "abort", "overflow" (the stack runs out) or "thread" (a fault on another thread).
+// pointer), "abort", "overflow" (the stack runs out), "thread" (a fault on a std::thread),
+// "pool segv" and "pool overflow" (the same on a worker of QtConcurrent's thread pool) or
+// "qthread overflow" (on a QThread).
 #include "Platform/Telemetry/CrashReporter.h"
+
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/resource.h>
+#include <memory>
 #include <thread>
 
 extern "C" {
@@ -52,5 +58,14 @@ int main(int argc, char **argv)
         return overflowStack(0);
     else if (std::strcmp(how, "thread") == 0)
         std::thread(writeThroughNull).join();
+    else if (std::strcmp(how, "pool segv") == 0)
+        QtConcurrent::run(writeThroughNull).waitForFinished();
+    else if (std::strcmp(how, "pool overflow") == 0)
+        return QtConcurrent::run(overflowStack, 0).result();
+    else if (std::strcmp(how, "qthread overflow") == 0) {
+        std::unique_ptr<QThread> thread(QThread::create(overflowStack, 0));
+        thread->start();
+        thread->wait();
+    }
     return 0;
 }

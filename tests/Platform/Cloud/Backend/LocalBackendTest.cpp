@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -255,21 +256,84 @@ private Q_SLOTS:
         QVERIFY(!imageAt(urls.at(0)).isNull());
         QCOMPARE(album.value(u"album_class"_s), Value(u"human"_s));
 
-        // A photo in the caller's folder naming another user's album changes nothing there. The
-        // back end handles photos in order, so once P4 is listed P3 has been turned down.
+        // A photo in the caller's folder naming another user's album is refused (see
+        // refusesUploadsOutsideTheCallersAlbums); the album's own photos still arrive.
         QSignalSpy added(&install.cloud.backend(), &LocalBackend::albumImageAdded);
         TaskOutcome<StorageMetadata> stray;
         capture(install.cloud.storage().putData(u"users/%1/albums/theirs/images/P3.jpeg"_s.arg(uid), photoJpeg(Qt::red), {}),
                 &stray);
         QTRY_VERIFY(stray.done);
+        QVERIFY2(stray.error, "a photo for another user's album was stored");
         QVERIFY(install.addPhoto(uid, u"a1"_s, u"P4"_s));
         QCOMPARE(added.size(), 1);
         QCOMPARE(install.document(u"albums"_s, u"theirs"_s).value(u"image_urls"_s), Value(ValueArray{}));
-        // And nobody writes into another user's folder.
-        TaskOutcome<StorageMetadata> intrusion;
-        capture(install.cloud.storage().putData(u"users/someone-else/albums/theirs/images/X.jpeg"_s, "x", {}), &intrusion);
-        QTRY_VERIFY(intrusion.done);
-        QCOMPARE(failureAs<ServiceError>(intrusion)->code(), int(StorageErrorCode::Unauthorized));
+    }
+
+    void refusesUploadsOutsideTheCallersAlbums_data()
+    {
+        QTest::addColumn<QString>("path"); // "me": the signed-in user
+        QTest::addColumn<int>("code");
+        // Stored before each row: the user's album "a1" with eight photos, the user's empty album
+        // "a2", another user's album "theirs".
+        const int unauthorized = int(StorageErrorCode::Unauthorized);
+        QTest::newRow("an album that does not exist") << u"users/me/albums/none/images/P.jpeg"_s << unauthorized;
+        QTest::newRow("another user's album, in the user's folder") << u"users/me/albums/theirs/images/P.jpeg"_s
+                                                                    << unauthorized;
+        QTest::newRow("another user's album, in its owner's folder")
+            << u"users/someone-else/albums/theirs/images/P.jpeg"_s << unauthorized;
+        QTest::newRow("the ninth photo of an album") << u"users/me/albums/a1/images/P9.jpeg"_s
+                                                     << int(StorageErrorCode::QuotaExceeded);
+        QTest::newRow("an album's folder, beside its photos") << u"users/me/albums/a2/notes.jpeg"_s << unauthorized;
+        QTest::newRow("an album's photos, one folder deeper") << u"users/me/albums/a2/images/x/P.jpeg"_s << unauthorized;
+    }
+    void refusesUploadsOutsideTheCallersAlbums()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, code);
+        QTemporaryDir dir;
+        Install install(dir.path());
+        const QString uid = install.signIn();
+        path.replace(u"users/me/"_s, u"users/%1/"_s.arg(uid));
+        QVERIFY(install.albumWithPhotos(uid, u"a1"_s, u"new"_s, QList<QColor>(8, Qt::red)));
+        auto &server = install.cloud.database();
+        server.setDocument(DocumentPath({u"albums"_s, u"a2"_s}), albumFields(u"a2"_s, uid, u"new"_s));
+        server.setDocument(DocumentPath({u"albums"_s, u"theirs"_s}), albumFields(u"theirs"_s, u"someone-else"_s, u"new"_s));
+        const QString objects = install.cloud.storage().filePath(u"users/%1/P.jpeg"_s.arg(uid)).section(u'/', 0, -3);
+        const auto storedFiles = [&] {
+            QStringList files;
+            for (QDirIterator it(objects, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+                files.append(it.next());
+            return files;
+        };
+        const QStringList before = storedFiles();
+        QSignalSpy added(&install.cloud.backend(), &LocalBackend::albumImageAdded);
+
+        // Many at once, as a client that does not wait for the answers: each is refused.
+        std::vector<TaskOutcome<StorageMetadata>> puts(12);
+        for (auto &put : puts)
+            capture(install.cloud.storage().putData(path, photoJpeg(Qt::blue), {}), &put);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(puts.cbegin(), puts.cend(), [](const auto &p) { return p.done; }), 20000);
+        for (const auto &put : puts) {
+            QVERIFY2(put.error, "an upload was reported stored");
+            QCOMPARE(failureAs<ServiceError>(put)->domain(), u"storage"_s);
+            QCOMPARE(failureAs<ServiceError>(put)->code(), code);
+        }
+        // Nothing was stored, and no album lists anything new: a call answered now comes after
+        // the back end's handling of the puts.
+        QCOMPARE(storedFiles(), before);
+        QCOMPARE(failureAs<ServiceError>(install.call(u"TrainAlbum"_s, {{u"albumId"_s, u"none"_s}, {u"albumClass"_s, u"human"_s}}))->code(),
+                 int(FunctionsErrorCode::NotFound));
+        QVERIFY(added.isEmpty());
+        QCOMPARE(install.document(u"albums"_s, u"a1"_s).value(u"image_urls"_s).toArray().size(), 8);
+        QCOMPARE(install.document(u"albums"_s, u"a2"_s).value(u"image_urls"_s), Value(ValueArray{}));
+        QCOMPARE(install.document(u"albums"_s, u"theirs"_s).value(u"image_urls"_s), Value(ValueArray{}));
+
+        // An album made afterwards with the refused id starts empty, and takes its own photos.
+        if (path.contains(u"/albums/none/"_s)) {
+            server.setDocument(DocumentPath({u"albums"_s, u"none"_s}), albumFields(u"none"_s, uid, u"new"_s));
+            QVERIFY(install.addPhoto(uid, u"none"_s, u"P1"_s));
+            QCOMPARE(install.document(u"albums"_s, u"none"_s).value(u"image_urls"_s).toArray().size(), 1);
+        }
     }
 
     void refusesWhatTheHostedBackEndRefuses_data()
