@@ -171,6 +171,25 @@ ScreenTestCase {
         }
     }
 
+    // On a desktop window a wheel step beside the column scrolls the cards as one over them does.
+    function test_wheelBesideTheColumnScrollsTheList_data() {
+        return [ { tag: "left margin", x: 100 }, { tag: "right margin", x: 1180 } ]
+    }
+    function test_wheelBesideTheColumnScrollsTheList(data) {
+        addFeatured(8)
+        const win = createTemporaryObject(homeWindow, root, { width: 1280, height: 1000 })
+        const home = win.stack.currentItem
+        const list = home.themeList
+        tryVerify(() => home.isOnScreen && list.count === 8 && list.width === 560)
+        const top = list.contentY
+        mouseWheel(win.contentItem, data.x, 600, 0, -120)
+        tryVerify(() => list.contentY > top + 20, 5000, "the list scrolls down")
+        tryVerify(() => !list.moving)
+        const down = list.contentY
+        mouseWheel(win.contentItem, data.x, 600, 0, 120)
+        tryVerify(() => list.contentY < down, 5000, "and back up")
+    }
+
     function test_chipsFollowTheCollectionsInOrder() {
         HomeFixtures.addCollection({ id: "c2", name: "PETS and friends", order: 2 })
         HomeFixtures.addCollection({ id: "c1", name: "summer vibes", order: 1 })
