@@ -190,6 +190,30 @@ ScreenTestCase {
         tryVerify(() => list.contentY < down, 5000, "and back up")
     }
 
+    // A vertical wheel moves the bar of chips sideways while it overflows; a sideways step too.
+    function test_wheelMovesTheOverflowingChipBar() {
+        for (let i = 1; i <= 8; ++i)
+            HomeFixtures.addCollection({ id: "c" + i, name: "collection " + i, order: i })
+        const home = makeHome()
+        waitForChips(home, 9)
+        const bar = home.filterBar
+        verify(bar.contentWidth > bar.width)
+        const start = bar.contentX
+        mouseWheel(bar, bar.width / 2, bar.height / 2, 0, -120)
+        tryVerify(() => bar.contentX > start + 20, 5000, "wheel down moves towards the last chip")
+        tryVerify(() => !bar.moving)
+        const moved = bar.contentX
+        mouseWheel(bar, bar.width / 2, bar.height / 2, 0, 120)
+        tryVerify(() => bar.contentX < moved, 5000, "wheel up moves back")
+        tryVerify(() => !bar.moving)
+        const back = bar.contentX
+        mouseWheel(bar, bar.width / 2, bar.height / 2, -120, 0)
+        tryVerify(() => bar.contentX > back, 5000, "a sideways step still moves it")
+        tryVerify(() => !bar.moving)
+        // The list below stays where it is.
+        compare(home.themeList.contentY, home.themeList.originY - home.themeList.topMargin)
+    }
+
     function test_chipsFollowTheCollectionsInOrder() {
         HomeFixtures.addCollection({ id: "c2", name: "PETS and friends", order: 2 })
         HomeFixtures.addCollection({ id: "c1", name: "summer vibes", order: 1 })
