@@ -147,7 +147,8 @@ ScreenTestCase {
         return [
             { tag: "375 x 667", width: 375, height: 667, card: 335, image: 242 },
             { tag: "390 x 844", width: 390, height: 844, card: 350, image: 242 },
-            { tag: "1280 x 1024", width: 1280, height: 1024, card: 520, image: 520 * 242 / 350, shot: "home-themes-wide" }
+            { tag: "430 x 932", width: 430, height: 932, card: 390, image: 242 },
+            { tag: "1280 x 1024", width: 1280, height: 1024, card: 520, image: Math.round(520 * 242 / 390), shot: "home-themes-wide" }
         ]
     }
     function test_cardsKeepAPhonesShapeOnAnyWindow(data) {
