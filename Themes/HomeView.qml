@@ -109,6 +109,7 @@ AppScreen {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        SidewaysWheel.enabled: true
 
         Row {
             id: chipRow

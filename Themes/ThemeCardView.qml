@@ -12,9 +12,11 @@ Item {
 
     /// The theme drawn.
     required property theme theme
-    /// 242 up to a phone's card (350 wide); a wider card keeps that card's aspect, so it shows as
-    /// much of the picture rather than a band through it.
-    readonly property real imageHeight: Math.max(242, width * 242 / 350)
+    /// 242 on every phone, up to the widest phone's card (390 wide, on a 430 wide window); a wider
+    /// card, in a desktop window's column, keeps that card's aspect, so it shows as much of the
+    /// picture rather than a band through it.
+    readonly property real imageHeight: width <= _widestPhoneCard ? 242 : Math.round(width * 242 / _widestPhoneCard)
+    readonly property real _widestPhoneCard: 390
     readonly property real rowHeight: 72
     readonly property real radius: 20
 

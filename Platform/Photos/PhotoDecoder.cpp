@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +79,42 @@ struct CheckBeside
     }
 };
 
+// Qt's image plugins print what their libraries make of damaged data (libjpeg's and libpng's
+// complaints) on the thread that reads it, and the decoder then refuses that data with its own
+// error, which its caller reports once. While a thread reads a photo, their lines are dropped.
+thread_local int t_reading = 0;
+std::atomic<QtMessageHandler> s_nextHandler{nullptr};
+
+void dropImageReaderLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const char *category = context.category ? context.category : "default";
+    const bool fromReaders = std::strncmp(category, "qt.gui.imageio", 14) == 0 || std::strcmp(category, "default") == 0;
+    if (t_reading > 0 && fromReaders && type != QtFatalMsg)
+        return;
+    QtMessageHandler next = s_nextHandler.load(std::memory_order_acquire);
+    // Installed and stored a moment apart: a line from another thread in between waits for it.
+    while (!next) {
+        std::this_thread::yield();
+        next = s_nextHandler.load(std::memory_order_acquire);
+    }
+    next(type, context, message);
+}
+
+/// Marks the current thread as reading a photo while it lives.
+struct ReadingScope
+{
+    ReadingScope()
+    {
+        static std::once_flag installed;
+        std::call_once(installed, [] {
+            s_nextHandler.store(qInstallMessageHandler(&dropImageReaderLines), std::memory_order_release);
+        });
+        ++t_reading;
+    }
+    ~ReadingScope() { --t_reading; }
+    Q_DISABLE_COPY_MOVE(ReadingScope)
+};
+
 } // namespace
 
 QImage DecodedPhoto::oriented() const
@@ -123,6 +162,7 @@ DecodedPhoto PhotoDecoder::decode(const QByteArray &data, int shortestSide) cons
 
 DecodedPhoto PhotoDecoder::read(const QByteArray &data, int shortestSide) const
 {
+    const ReadingScope reading;
     QByteArray bytes = data; // shared, never detached: the buffer only reads
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -29,7 +29,8 @@ struct DecodedPhoto
 /// pass over the whole image); a sequential JPEG's compressed data is also checked block by block
 /// beside that pass, which refuses what libjpeg lets through. Damage that leaves a valid stream (a
 /// changed quantisation table, a coefficient's own bits) cannot be seen and decodes. Safe on any
-/// thread.
+/// thread. What Qt's image plugins print of the data while a thread reads a photo (libjpeg's and
+/// libpng's complaints) is dropped: the refusal says it, and its caller reports it once.
 ///
 /// Qt refuses to allocate images above its process-wide allocation limit (128 MB by default);
 /// the process sets it once with installAllocationLimit() so that photos up to the default limits

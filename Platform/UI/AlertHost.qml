@@ -337,7 +337,8 @@ Item {
         readonly property alias button: cancelButton
         height: 57
         radius: 14
-        color: host._fill
+        // Opaque: the page's own buttons below it never show through.
+        color: Qt.rgba(host._fill.r, host._fill.g, host._fill.b, 1)
         SheetButton { id: cancelButton; entry: cancelGroup.entry }
     }
 

@@ -164,6 +164,13 @@ FocusScope {
         anchors.fill: parent
     }
 
+    // Under the column: a wheel step beside it (on a window wider than a phone) or between its
+    // edge and the content scrolls the content, as one over the content would.
+    MarginWheelArea {
+        anchors.fill: parent
+        column: body
+    }
+
     Item {
         id: body
         objectName: "screenContent"

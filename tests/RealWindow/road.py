@@ -516,6 +516,7 @@ class Road:
         self.expect(lambda: not app.shown("Contact us"), "Escape to close Home's menu")
         self.check_still(lambda: app.shown("Choose your theme") and not app.shown("Contact us")
                          and not app.shown("Welcome"), "Home's menu closed, nothing chosen")
+        self.wheel_beside_the_column()
         app.click(name="tabButton2")
         app.wait_shown(ALBUM_NAME)
         app.click(name="tabButton1")
@@ -524,6 +525,37 @@ class Road:
         self.check(len(self.store.user_albums()) == 1, "the same album")
         app.screenshot("history-again")
         app.quit()
+
+    def wheel_beside_the_column(self):
+        """On a desktop-wide window Home keeps a phone's column in the middle; a wheel step over
+        the margin beside it scrolls the cards as one over them does. The window is then a
+        phone's again."""
+        app = self.app
+        self.at_step("a wide window: the wheel beside the column scrolls Home's list")
+        app.xdotool("windowsize", "--sync", app.window["winId"], 1280, 1000)
+        self.expect(lambda: app.get("themeList", "width") == 560, "Home's column at a wide window")
+        app.window = app.ask({"op": "window"})
+        app.wait_still()
+        # The middle of the left margin, at the height of the cards.
+        x, y = app.window["screenX"] + 180, app.window["screenY"] + 600
+        self.check("themeList" not in " ".join(app.at(180, 600)), "the point lies beside the list")
+
+        def scrolled_by(notches):
+            top = app.get("themeList", "contentY")
+            wheels = app.inputs()["wheels"] + abs(notches)
+            app.wheel(x, y, notches)
+            app.wait_for(lambda: app.inputs()["wheels"] >= wheels, "the window to take the wheel")
+            app.wait_for(lambda: not app.get("themeList", "moving"), "the list to come to rest")
+            return app.get("themeList", "contentY") - top
+
+        down = scrolled_by(-3)
+        self.check(down > 50, f"three steps down beside the list scroll it down (by {down})")
+        app.screenshot("home-wide-scrolled")
+        up = scrolled_by(3)
+        self.check(up < -50, f"three steps up scroll it back (by {up})")
+        app.xdotool("windowsize", "--sync", app.window["winId"], 390, 844)
+        self.expect(lambda: app.get("themeList", "width") == 390, "Home at a phone's width again")
+        app.window = app.ask({"op": "window"})
 
     def no_pictures_folder(self):
         """A first launch in a home without a Pictures folder: the picker opens the home folder,

@@ -231,6 +231,10 @@ ScreenTestCase {
     function test_aFolderOfHostileEntries() {
         const hostile = createTemporaryObject(hostileComponent, root)
         verify(hostile.made)
+        // Each file that does not show says why once, and nothing else is printed.
+        ignoreWarning(/QQuickImage: The photo is too large to load\.$/)
+        ignoreWarning(/QQuickImage: The photo's size cannot be read\.$/)
+        failOnWarning(/./)
         const picker = openPicker(hostile.url, 6).picker
         compare(names(picker), ["sub", "sub-link", "damaged.jpg", "huge.jpg", "photo-link.jpg", "photo.jpg"])
         for (const name of ["photo.jpg", "photo-link.jpg"])

@@ -147,7 +147,8 @@ ScreenTestCase {
         return [
             { tag: "375 x 667", width: 375, height: 667, card: 335, image: 242 },
             { tag: "390 x 844", width: 390, height: 844, card: 350, image: 242 },
-            { tag: "1280 x 1024", width: 1280, height: 1024, card: 520, image: 520 * 242 / 350, shot: "home-themes-wide" }
+            { tag: "430 x 932", width: 430, height: 932, card: 390, image: 242 },
+            { tag: "1280 x 1024", width: 1280, height: 1024, card: 520, image: Math.round(520 * 242 / 390), shot: "home-themes-wide" }
         ]
     }
     function test_cardsKeepAPhonesShapeOnAnyWindow(data) {
@@ -169,6 +170,49 @@ ScreenTestCase {
             wait(400)
             windowShot(home, data.shot)
         }
+    }
+
+    // On a desktop window a wheel step beside the column scrolls the cards as one over them does.
+    function test_wheelBesideTheColumnScrollsTheList_data() {
+        return [ { tag: "left margin", x: 100 }, { tag: "right margin", x: 1180 } ]
+    }
+    function test_wheelBesideTheColumnScrollsTheList(data) {
+        addFeatured(8)
+        const win = createTemporaryObject(homeWindow, root, { width: 1280, height: 1000 })
+        const home = win.stack.currentItem
+        const list = home.themeList
+        tryVerify(() => home.isOnScreen && list.count === 8 && list.width === 560)
+        const top = list.contentY
+        mouseWheel(win.contentItem, data.x, 600, 0, -120)
+        tryVerify(() => list.contentY > top + 20, 5000, "the list scrolls down")
+        tryVerify(() => !list.moving)
+        const down = list.contentY
+        mouseWheel(win.contentItem, data.x, 600, 0, 120)
+        tryVerify(() => list.contentY < down, 5000, "and back up")
+    }
+
+    // A vertical wheel moves the bar of chips sideways while it overflows; a sideways step too.
+    function test_wheelMovesTheOverflowingChipBar() {
+        for (let i = 1; i <= 8; ++i)
+            HomeFixtures.addCollection({ id: "c" + i, name: "collection " + i, order: i })
+        const home = makeHome()
+        waitForChips(home, 9)
+        const bar = home.filterBar
+        verify(bar.contentWidth > bar.width)
+        const start = bar.contentX
+        mouseWheel(bar, bar.width / 2, bar.height / 2, 0, -120)
+        tryVerify(() => bar.contentX > start + 20, 5000, "wheel down moves towards the last chip")
+        tryVerify(() => !bar.moving)
+        const moved = bar.contentX
+        mouseWheel(bar, bar.width / 2, bar.height / 2, 0, 120)
+        tryVerify(() => bar.contentX < moved, 5000, "wheel up moves back")
+        tryVerify(() => !bar.moving)
+        const back = bar.contentX
+        mouseWheel(bar, bar.width / 2, bar.height / 2, -120, 0)
+        tryVerify(() => bar.contentX > back, 5000, "a sideways step still moves it")
+        tryVerify(() => !bar.moving)
+        // The list below stays where it is.
+        compare(home.themeList.contentY, home.themeList.originY - home.themeList.topMargin)
     }
 
     function test_chipsFollowTheCollectionsInOrder() {

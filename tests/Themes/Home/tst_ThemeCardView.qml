@@ -119,6 +119,25 @@ ScreenTestCase {
         verify(Qt.colorEqual(Fixtures.pixel(shot, 30, 300), row.color), "row drawn")
     }
 
+    // The picture is 242 high on every phone; only a desktop window's wider column lets it grow.
+    // Rows: Home's card on a window that wide (20 points of list margin on either side, in a
+    // column of at most 560).
+    function test_pictureHeightByWidth_data() {
+        return [
+            { tag: "375 wide", card: 335, image: 242 },
+            { tag: "393 wide", card: 353, image: 242 },
+            { tag: "430 wide", card: 390, image: 242 },
+            { tag: "1280 wide", card: 520, image: 323 }
+        ]
+    }
+    function test_pictureHeightByWidth(data) {
+        const view = card({ id: "t", name: "golden hour", description: "sunset portraits", images: [firstImage] })
+        view.width = data.card
+        compare(findChild(view, "themeRow").y, data.image)
+        compare(view.height, data.image + 72)
+        compare(findChild(view, "themeImage").parent.height, data.image)
+    }
+
     function test_noImageKeepsTheAreaWithItsPlaceholder_data() {
         return [ { tag: "absent" }, { tag: "empty", images: [] } ]
     }
