@@ -22,6 +22,8 @@ class ShellFixtures : public QObject
     Q_PROPERTY(int reviewRequestedAt READ reviewRequestedAt NOTIFY changed)
     Q_PROPERTY(int trackingRequests MEMBER m_trackingRequests NOTIFY changed)
     Q_PROPERTY(int reviewRequests MEMBER m_reviewRequests NOTIFY changed)
+    /// The "selectedTab" setting.
+    Q_PROPERTY(int selectedTab READ selectedTab NOTIFY changed)
 
 public:
     ShellFixtures(RecordingAppPlatform &platform, BrivelApp &app)
@@ -38,6 +40,7 @@ public:
             m_reviewAt = m_clock.elapsed();
             Q_EMIT changed();
         });
+        connect(&platform.settings.standard(), &SettingsStore::valueChanged, this, &ShellFixtures::changed);
         m_clock.start();
     }
 
@@ -52,7 +55,7 @@ public:
         Q_EMIT changed();
     }
     Q_INVOKABLE void setSelectedTab(const QVariant &value) { m_platform.settings.standard().setValue(QStringLiteral("selectedTab"), value); }
-    Q_INVOKABLE int selectedTab() const { return int(m_platform.settings.standard().integerValue(QStringLiteral("selectedTab"))); }
+    [[nodiscard]] int selectedTab() const { return int(m_platform.settings.standard().integerValue(QStringLiteral("selectedTab"))); }
     /// A push that arrives while the app is in front.
     Q_INVOKABLE void deliverInFront(const QString &title, const QString &body, const QString &category)
     {

@@ -90,10 +90,10 @@ ScreenTestCase {
         compare(win.cover.isPresented, false)
         verify(RunningApp.notificationCenter.bannerVisible, "the press did not reach the banner")
         wait(50)
-        compare(ShellFixtures.selectedTab(), 0)
+        compare(ShellFixtures.selectedTab, 0)
 
         tap(findChild(win.banner, "bannerTapArea"))
-        tryVerify(() => ShellFixtures.selectedTab() === 1)
+        tryVerify(() => ShellFixtures.selectedTab === 1)
         tryVerify(() => !popup.visible)
     }
 
@@ -106,7 +106,7 @@ ScreenTestCase {
         mouseDrag(area, area.width / 2, area.height / 2, 0, -60)
         tryVerify(() => !popup.visible)
         wait(50)
-        compare(ShellFixtures.selectedTab(), 0)
+        compare(ShellFixtures.selectedTab, 0)
     }
 
     function test_pushInFrontShowsABannerWhoseTapSelectsItsTab() {
@@ -116,9 +116,9 @@ ScreenTestCase {
         tryVerify(() => popup.visible)
         compare(findChild(banner, "bannerTitle").text, "Your images are ready")
         compare(findChild(banner, "bannerBody").text, "Tap to see them")
-        compare(ShellFixtures.selectedTab(), 0)
+        compare(ShellFixtures.selectedTab, 0)
         mouseClick(findChild(banner, "bannerTapArea"))
-        tryVerify(() => ShellFixtures.selectedTab() === 1)
+        tryVerify(() => ShellFixtures.selectedTab === 1)
     }
 
     // A push text can carry a record's name; the banner draws it as written.
@@ -145,6 +145,6 @@ ScreenTestCase {
         mouseClick(findChild(banner, "bannerTapArea"))
         tryVerify(() => !RunningApp.notificationCenter.bannerVisible)
         wait(50)
-        compare(ShellFixtures.selectedTab(), 0)
+        compare(ShellFixtures.selectedTab, 0)
     }
 }

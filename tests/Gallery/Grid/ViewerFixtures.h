@@ -188,6 +188,12 @@ class SharingRecorder : public QObject, public ShareJournal
     Q_PROPERTY(QStringList events READ events NOTIFY changed)
     /// Share calls throw.
     Q_PROPERTY(bool failShares MEMBER failShares)
+    /// The photos in the library: {name, format, width, height}.
+    Q_PROPERTY(QVariantList libraryPhotos READ libraryPhotos)
+    /// The pixel size of the PNG on the pasteboard; empty without one.
+    Q_PROPERTY(QSize pasteboardImageSize READ pasteboardImageSize)
+    /// The addresses handed to the opener, in order.
+    Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY changed)
 
 public:
     explicit SharingRecorder(RecordingAnalytics &analytics)
@@ -196,6 +202,7 @@ public:
         , m_opener(std::make_shared<RecordingUrlOpener>())
     {
         m_opener->installed = true;
+        connect(m_opener.get(), &RecordingUrlOpener::openedUrlsChanged, this, &SharingRecorder::changed);
     }
 
     JournalInstagramService instagram{*this};
@@ -239,8 +246,7 @@ public:
                 m_dir.filePath(QStringLiteral("exports"))};
     }
 
-    /// The photos in the library: {name, format, width, height}.
-    Q_INVOKABLE QVariantList libraryPhotos() const
+    [[nodiscard]] QVariantList libraryPhotos() const
     {
         QVariantList list;
         const QDir folder(m_dir.filePath(QStringLiteral("library")));
@@ -254,16 +260,14 @@ public:
         }
         return list;
     }
-    /// The pixel size of the PNG on the pasteboard; empty without one.
-    Q_INVOKABLE QSize pasteboardImageSize() const
+    [[nodiscard]] QSize pasteboardImageSize() const
     {
         const QList<PasteboardItem> items = m_pasteboard->items();
         if (items.size() != 1)
             return {};
         return QImage::fromData(items.first().value(QStringLiteral("public.png")).toByteArray(), "PNG").size();
     }
-    /// The addresses handed to the opener, in order.
-    Q_INVOKABLE QStringList openedUrls() const { return m_opener->openedUrls(); }
+    [[nodiscard]] QStringList openedUrls() const { return m_opener->openedUrls(); }
     /// The pixel size of the image file at `url`; empty when it is not one.
     Q_INVOKABLE QSize fileImageSize(const QUrl &url) const { return QImageReader(url.toLocalFile()).size(); }
 

@@ -330,16 +330,16 @@ ScreenTestCase {
         verify(!buttons(viewer).viewModel.shareSheetPresented)
         const side = Math.round(1024 * Screen.devicePixelRatio)
         if (data.activity === "saveToPhotos") {
-            const photos = Sharing.libraryPhotos()
+            const photos = Sharing.libraryPhotos
             compare(photos.length, 1)
             compare(photos[0].format, "png")
             compare(photos[0].width, side)
             compare(photos[0].height, side)
         } else if (data.activity === "copyToPasteboard") {
-            compare(Sharing.pasteboardImageSize(), Qt.size(side, side))
-            compare(Sharing.libraryPhotos().length, 0)
+            compare(Sharing.pasteboardImageSize, Qt.size(side, side))
+            compare(Sharing.libraryPhotos.length, 0)
         } else {
-            const opened = Sharing.openedUrls()
+            const opened = Sharing.openedUrls
             compare(opened.length, 1)
             verify(opened[0].startsWith("file:"), opened[0])
             compare(Sharing.fileImageSize(opened[0]), Qt.size(side, side))
@@ -376,7 +376,7 @@ ScreenTestCase {
         tap(findChild(content, "shareActivity_saveToPhotos"))
         tryVerify(() => !win.sheet.isPresented)
         compare(answers, ["saveToPhotos true"])
-        compare(Sharing.libraryPhotos().length, 1)
+        compare(Sharing.libraryPhotos.length, 1)
     }
 
     function test_sheetWithoutAnImageOffersNothing() {
