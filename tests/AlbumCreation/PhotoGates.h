@@ -8,7 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
-/// The `PhotoGates` singleton of Brivel.AlbumCreationTests.
+/// The `AlbumCreationFixtures` singleton of Brivel.AlbumCreationTests.
 class PhotoGates : public QObject
 {
     Q_OBJECT

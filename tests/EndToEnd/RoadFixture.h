@@ -39,7 +39,7 @@ struct Launch
     LinkOpener linkOpener;
 };
 
-/// What the QML tests read besides the screens. Reached in QML as the `Road`
+/// What the QML tests read besides the screens. Reached in QML as the `RoadFixtures`
 /// singleton of Brivel.RoadTests.
 class RoadFixture : public QObject
 {

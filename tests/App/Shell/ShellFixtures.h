@@ -1,6 +1,6 @@
 #pragma once
 
-// What the shell's Quick tests drive and read beyond the app itself.
+// What the shell's Quick tests drive and read: the app itself and what lies beyond it.
 
 #include "App/BrivelApp.h"
 #include "Core/Flavour/Flavour.h"
@@ -12,11 +12,13 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 
-/// What the QML tests drive and read beyond the app itself: settings, sign-in failures, pushes,
-/// the moments of the onboarding steps.
+/// What the QML tests drive and read (the `ShellFixtures` singleton): the app, and beyond it
+/// settings, sign-in failures, pushes, the moments of the onboarding steps.
 class ShellFixtures : public QObject
 {
     Q_OBJECT
+    /// The app the set-up built over the recording platform.
+    Q_PROPERTY(BrivelApp *app READ app CONSTANT)
     /// Milliseconds since markTime() of each tracking and review request; -1 when none yet.
     Q_PROPERTY(int trackingRequestedAt READ trackingRequestedAt NOTIFY changed)
     Q_PROPERTY(int reviewRequestedAt READ reviewRequestedAt NOTIFY changed)
@@ -44,6 +46,7 @@ public:
         m_clock.start();
     }
 
+    [[nodiscard]] BrivelApp *app() const { return &m_app; }
     [[nodiscard]] int trackingRequestedAt() const { return m_trackingRequests ? int(m_trackingAt) : -1; }
     [[nodiscard]] int reviewRequestedAt() const { return m_reviewRequests ? int(m_reviewAt) : -1; }
 

@@ -16,7 +16,7 @@ ScreenTestCase {
     Component {
         id: bannerComponent
         NotificationBanner {
-            center: RunningApp.notificationCenter
+            center: ShellFixtures.app.notificationCenter
             appName: "App"
             duration: 400
         }
@@ -53,7 +53,7 @@ ScreenTestCase {
             }
             NotificationBanner {
                 id: appBanner
-                center: RunningApp.notificationCenter
+                center: ShellFixtures.app.notificationCenter
                 appName: "App"
                 // Shown until the test is done with it, however slow the machine.
                 duration: 600000
@@ -88,7 +88,7 @@ ScreenTestCase {
 
         tap(findChild(win.screen, data.button))
         compare(win.cover.isPresented, false)
-        verify(RunningApp.notificationCenter.bannerVisible, "the press did not reach the banner")
+        verify(ShellFixtures.app.notificationCenter.bannerVisible, "the press did not reach the banner")
         wait(50)
         compare(ShellFixtures.selectedTab, 0)
 
@@ -139,11 +139,11 @@ ScreenTestCase {
         ShellFixtures.deliverInFront("Hello", "", "SOMETHING_ELSE")
         const popup = findChild(banner, "notificationBanner")
         tryVerify(() => popup.visible)
-        tryVerify(() => !RunningApp.notificationCenter.bannerVisible, 2000)
+        tryVerify(() => !ShellFixtures.app.notificationCenter.bannerVisible, 2000)
         ShellFixtures.deliverInFront("Again", "", "SOMETHING_ELSE")
         tryVerify(() => popup.visible)
         mouseClick(findChild(banner, "bannerTapArea"))
-        tryVerify(() => !RunningApp.notificationCenter.bannerVisible)
+        tryVerify(() => !ShellFixtures.app.notificationCenter.bannerVisible)
         wait(50)
         compare(ShellFixtures.selectedTab, 0)
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the grid and viewer tests drive and read from QML: network images whose loads a test
-// holds back and lets go, the share services' calls, and the share sheet's photo library,
-// pasteboard and opener.
+// What the grid and viewer tests drive and read from QML (the `ViewerFixtures` singleton): network
+// images whose loads a test holds back and lets go, the share services' calls, and the share
+// sheet's photo library, pasteboard and opener.
 
 #include "Core/Managers/AnalyticsManager.h"
 #include "Core/Services/InstagramService.h"
@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqml.h>
 
 #include <QCoroSignal>
 
@@ -66,10 +67,11 @@ Q_SIGNALS:
     void released();
 };
 
-/// The `Images` singleton: addresses of uniform images served by the engine's pipeline.
+/// `ViewerFixtures.images`: addresses of uniform images served by the engine's pipeline.
 class ViewerImages : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     ViewerImages()
@@ -175,11 +177,12 @@ private:
     ShareJournal &m_journal;
 };
 
-/// The `Sharing` singleton: the share services' calls, the analytics events, and what the share
+/// `ViewerFixtures.sharing`: the share services' calls, the analytics events, and what the share
 /// sheet's activities did.
 class SharingRecorder : public QObject, public ShareJournal
 {
     Q_OBJECT
+    QML_ANONYMOUS
     /// Every share call, in order: {target, eventsBefore (analytics events logged by then),
     /// typeBefore (the last "share" event's "type" by then), width, height (pixels), points
     /// (the side in points), centre (the colour in the middle)}.
@@ -312,4 +315,27 @@ private:
     QVariantList m_calls;
     std::shared_ptr<RecordingPasteboard> m_pasteboard;
     std::shared_ptr<RecordingUrlOpener> m_opener;
+};
+
+/// The `ViewerFixtures` singleton: the engine's images and the share services' recorder.
+class ViewerFixtures : public QObject
+{
+    Q_OBJECT
+    /// Images the engine's pipeline serves, each load held back on request.
+    Q_PROPERTY(ViewerImages *images READ images CONSTANT)
+    /// What the share services and the share sheet did.
+    Q_PROPERTY(SharingRecorder *sharing READ sharing CONSTANT)
+
+public:
+    explicit ViewerFixtures(RecordingAnalytics &analytics)
+        : m_sharing(analytics)
+    {
+    }
+
+    [[nodiscard]] ViewerImages *images() { return &m_images; }
+    [[nodiscard]] SharingRecorder *sharing() { return &m_sharing; }
+
+private:
+    ViewerImages m_images;
+    SharingRecorder m_sharing;
 };

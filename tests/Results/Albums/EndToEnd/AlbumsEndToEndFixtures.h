@@ -54,7 +54,8 @@ struct EndToEndGraph
     LinkOpener linkOpener{urlOpener, core.auth};
 };
 
-/// What the QML test reads and answers (the `EndToEnd` singleton): readiness, the notification centre and its prompt.
+/// What the QML test reads and answers (the `AlbumsEndToEndFixtures` singleton): readiness, the
+/// notification centre and its prompt.
 class EndToEndFixtures : public QObject
 {
     Q_OBJECT
