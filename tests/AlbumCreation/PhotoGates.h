@@ -8,7 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
-/// The `PhotoGates` singleton of Brivel.AlbumCreationTests.
+/// The `AlbumCreationFixtures` singleton of Brivel.AlbumCreationTests.
 class PhotoGates : public QObject
 {
     Q_OBJECT
@@ -16,6 +16,8 @@ class PhotoGates : public QObject
     Q_PROPERTY(bool holdLoads MEMBER m_holdLoads NOTIFY changed)
     /// Photos waiting to be read.
     Q_PROPERTY(int heldLoads MEMBER m_heldLoads NOTIFY changed)
+    /// Analyses waiting; they wait on worker threads, so no signal follows a change.
+    Q_PROPERTY(int heldAnalyses READ heldAnalyses)
 
 public:
     /// While true, every analysis waits until release(); it runs on a worker thread.
@@ -24,8 +26,7 @@ public:
         const std::lock_guard lock(m_mutex);
         m_holdAnalyses = hold;
     }
-    /// Analyses waiting.
-    Q_INVOKABLE int heldAnalyses() const
+    [[nodiscard]] int heldAnalyses() const
     {
         const std::lock_guard lock(m_mutex);
         return m_heldAnalyses;

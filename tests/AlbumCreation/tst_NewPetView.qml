@@ -251,10 +251,10 @@ ScreenTestCase {
         toPictures(win)
         addPhoto(win)
         Fixtures.keepImage(album(win), 0, "uiImage")
-        verify(Fixtures.keptImageIsShared())
+        verify(Fixtures.keptImageIsShared)
         win.cover.isPresented = false
         tryVerify(() => !findChild(win.cover, "coverPopup").visible)
-        tryVerify(() => !Fixtures.keptImageIsShared(), 10000, "the photo let go once the flow is gone")
+        tryVerify(() => !Fixtures.keptImageIsShared, 10000, "the photo let go once the flow is gone")
     }
 
     function test_aPhotoAlreadyInTheAlbumOpensTheNoticeAndAddsNothing() {
@@ -377,7 +377,7 @@ ScreenTestCase {
         // The eighth photo is cropped; a ninth is chosen before the eighth is in.
         AlbumCreationFixtures.setHoldAnalyses(true)
         pick(pictures, photoFile())
-        tryVerify(() => AlbumCreationFixtures.heldAnalyses() === 1)
+        tryVerify(() => AlbumCreationFixtures.heldAnalyses === 1)
         verify(album(win).importing)
         verify(!findChild(win.flow, "doneButton").enabled)
         findChild(pictures, "photoPicker").choose(photoFile())
@@ -410,7 +410,7 @@ ScreenTestCase {
         } else {
             AlbumCreationFixtures.setHoldAnalyses(true)
             pick(pictures, url)
-            tryVerify(() => AlbumCreationFixtures.heldAnalyses() === 1)
+            tryVerify(() => AlbumCreationFixtures.heldAnalyses === 1)
         }
         verify(album(win).importing)
         tap(findChild(win.flow, "backButton"))
@@ -486,7 +486,7 @@ ScreenTestCase {
         verify(!indicator.visible, "gone as the crop opens")
         answerCrop(pictures)
         waitForCropClosed(pictures)
-        tryVerify(() => AlbumCreationFixtures.heldAnalyses() === 1)
+        tryVerify(() => AlbumCreationFixtures.heldAnalyses === 1)
         wait(400)
         verify(album(win).importing)
         verify(!indicator.visible, "none while the cropped photo is added")

@@ -71,7 +71,7 @@ inline QVariantMap summary(Cloud::Database &db, const QString &collection, const
 }
 
 /// The child's run and its kill, what the folder held after it, and the restarted app's records.
-/// Reached in QML as the `Durability` singleton of Brivel.DurabilityTests.
+/// Reached in QML as the `DurabilityFixtures` singleton of Brivel.DurabilityTests.
 class DurabilityFixture : public QObject
 {
     Q_OBJECT

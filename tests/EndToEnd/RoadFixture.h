@@ -39,7 +39,7 @@ struct Launch
     LinkOpener linkOpener;
 };
 
-/// What the QML tests read besides the screens. Reached in QML as the `Road`
+/// What the QML tests read besides the screens. Reached in QML as the `RoadFixtures`
 /// singleton of Brivel.RoadTests.
 class RoadFixture : public QObject
 {
@@ -48,6 +48,10 @@ class RoadFixture : public QObject
     Q_PROPERTY(BrivelApp *app READ app CONSTANT)
     /// 1 on the first launch, 2 after a relaunch, ...
     Q_PROPERTY(int launchNumber READ launchNumber CONSTANT)
+    /// Listeners open on the local cloud's database now.
+    Q_PROPERTY(int listenerCount READ listenerCount)
+    /// The PNG files the share sheet saved to the photo library, by name: {name, size (pixels)}.
+    Q_PROPERTY(QVariantList savedPhotos READ savedPhotos)
 
 public:
     RoadFixture(Launch &launch, int number, QString photoFolder)
@@ -60,10 +64,8 @@ public:
     [[nodiscard]] BrivelApp *app() const { return &m_launch.app; }
     [[nodiscard]] int launchNumber() const { return m_number; }
 
-    /// Listeners open on the local cloud's database now.
-    Q_INVOKABLE int listenerCount() const { return m_launch.platform.cloud().database().listenerCount(); }
-    /// The pixel sizes of the PNG files the share sheet saved to the photo library, by name.
-    Q_INVOKABLE QVariantList savedPhotos() const
+    [[nodiscard]] int listenerCount() const { return m_launch.platform.cloud().database().listenerCount(); }
+    [[nodiscard]] QVariantList savedPhotos() const
     {
         QVariantList photos;
         for (const QFileInfo &file : QDir(m_photoFolder).entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {

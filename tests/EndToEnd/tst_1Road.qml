@@ -168,10 +168,10 @@ RoadTestCase {
         const save = findChild(sheet.contentObject, "shareActivity_saveToPhotos")
         compare(save.text, "Save Image")
         shot(win, "share-sheet")
-        compare(RoadFixtures.savedPhotos().length, 0)
+        compare(RoadFixtures.savedPhotos.length, 0)
         tap(save)
         tryVerify(() => !sheet.isPresented && !findChild(sheet, "sheetPopup").visible, 20000, "the sheet closes once saved")
-        const saved = RoadFixtures.savedPhotos()
+        const saved = RoadFixtures.savedPhotos
         compare(saved.length, 1)
         verify(saved[0].name.endsWith(".png"), saved[0].name)
         verify(saved[0].size.width >= 1024 && saved[0].size.width === saved[0].size.height, String(saved[0].size))
@@ -200,6 +200,6 @@ RoadTestCase {
         shot(win, "history")
 
         // One listener per feed: themes, collections, generations and albums.
-        tryVerify(() => RoadFixtures.listenerCount() === 4, 10000, "listeners: " + RoadFixtures.listenerCount())
+        tryVerify(() => RoadFixtures.listenerCount === 4, 10000, "listeners: " + RoadFixtures.listenerCount)
     }
 }

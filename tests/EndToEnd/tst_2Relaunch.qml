@@ -47,11 +47,11 @@ RoadTestCase {
         tryVerify(() => findChild(home, "themeList") && findChild(home, "themeList").count > 0, 20000)
         wait(500) // long enough for a cover to start presenting
         verify(!home.onboarding || !home.onboarding.isPresented, "no onboarding on a relaunch")
-        compare(RoadFixtures.savedPhotos().length, 1)
+        compare(RoadFixtures.savedPhotos.length, 1)
 
         // Themes, collections, generations and albums: one listener each, also once settled.
-        tryVerify(() => RoadFixtures.listenerCount() === 4, 10000, "listeners: " + RoadFixtures.listenerCount())
+        tryVerify(() => RoadFixtures.listenerCount === 4, 10000, "listeners: " + RoadFixtures.listenerCount)
         wait(500)
-        compare(RoadFixtures.listenerCount(), 4)
+        compare(RoadFixtures.listenerCount, 4)
     }
 }

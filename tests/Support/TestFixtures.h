@@ -22,6 +22,8 @@ class TestFixtures : public QObject
     Q_PROPERTY(QString flavour READ flavour CONSTANT)
     /// True when screenshots are kept (`./dev screenshots` sets BRIVEL_SCREENSHOT_DIR).
     Q_PROPERTY(bool keepsScreenshots READ keepsScreenshots CONSTANT)
+    /// True while something besides the copy keepImage() kept still holds the kept image's pixels.
+    Q_PROPERTY(bool keptImageIsShared READ keptImageIsShared)
 
 public:
     explicit TestFixtures(QString flavour, QObject *parent = nullptr);
@@ -68,8 +70,7 @@ public:
     /// Keeps a copy of the image that `model` gives for `row` under `role`, read in C++ so that no
     /// script value holds it.
     Q_INVOKABLE void keepImage(const QAbstractItemModel *model, int row, const QString &role);
-    /// True while something besides the kept copy still holds the kept image's pixels.
-    Q_INVOKABLE bool keptImageIsShared() const { return !m_kept.isNull() && !m_kept.isDetached(); }
+    [[nodiscard]] bool keptImageIsShared() const { return !m_kept.isNull() && !m_kept.isDetached(); }
 
 private:
     QImage m_kept;

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the shell's Quick tests drive and read beyond the app itself.
+// What the shell's Quick tests drive and read: the app itself and what lies beyond it.
 
 #include "App/BrivelApp.h"
 #include "Core/Flavour/Flavour.h"
@@ -12,16 +12,20 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 
-/// What the QML tests drive and read beyond the app itself: settings, sign-in failures, pushes,
-/// the moments of the onboarding steps.
+/// What the QML tests drive and read (the `ShellFixtures` singleton): the app, and beyond it
+/// settings, sign-in failures, pushes, the moments of the onboarding steps.
 class ShellFixtures : public QObject
 {
     Q_OBJECT
+    /// The app the set-up built over the recording platform.
+    Q_PROPERTY(BrivelApp *app READ app CONSTANT)
     /// Milliseconds since markTime() of each tracking and review request; -1 when none yet.
     Q_PROPERTY(int trackingRequestedAt READ trackingRequestedAt NOTIFY changed)
     Q_PROPERTY(int reviewRequestedAt READ reviewRequestedAt NOTIFY changed)
     Q_PROPERTY(int trackingRequests MEMBER m_trackingRequests NOTIFY changed)
     Q_PROPERTY(int reviewRequests MEMBER m_reviewRequests NOTIFY changed)
+    /// The "selectedTab" setting.
+    Q_PROPERTY(int selectedTab READ selectedTab NOTIFY changed)
 
 public:
     ShellFixtures(RecordingAppPlatform &platform, BrivelApp &app)
@@ -38,9 +42,11 @@ public:
             m_reviewAt = m_clock.elapsed();
             Q_EMIT changed();
         });
+        connect(&platform.settings.standard(), &SettingsStore::valueChanged, this, &ShellFixtures::changed);
         m_clock.start();
     }
 
+    [[nodiscard]] BrivelApp *app() const { return &m_app; }
     [[nodiscard]] int trackingRequestedAt() const { return m_trackingRequests ? int(m_trackingAt) : -1; }
     [[nodiscard]] int reviewRequestedAt() const { return m_reviewRequests ? int(m_reviewAt) : -1; }
 
@@ -52,7 +58,7 @@ public:
         Q_EMIT changed();
     }
     Q_INVOKABLE void setSelectedTab(const QVariant &value) { m_platform.settings.standard().setValue(QStringLiteral("selectedTab"), value); }
-    Q_INVOKABLE int selectedTab() const { return int(m_platform.settings.standard().integerValue(QStringLiteral("selectedTab"))); }
+    [[nodiscard]] int selectedTab() const { return int(m_platform.settings.standard().integerValue(QStringLiteral("selectedTab"))); }
     /// A push that arrives while the app is in front.
     Q_INVOKABLE void deliverInFront(const QString &title, const QString &body, const QString &category)
     {

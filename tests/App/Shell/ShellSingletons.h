@@ -5,7 +5,5 @@
 #include "tests/Support/TestingSingletons.h"
 #include "tests/App/Shell/ShellFixtures.h"
 
-/// `ShellFixtures` in QML: the set-up's ShellFixtures.
+/// `ShellFixtures` in QML: the set-up's ShellFixtures, with the app it built.
 BRIVEL_TEST_SINGLETON(ShellFixtures, ShellFixtures)
-/// `RunningApp` in QML: the app the set-up built over the recording platform.
-BRIVEL_TEST_SINGLETON(BrivelApp, RunningApp)

@@ -16,7 +16,7 @@ ScreenTestCase {
     when: windowShown
 
     // The app's own window; its `app` property would shadow the context's.
-    readonly property var theApp: RunningApp
+    readonly property var theApp: ShellFixtures.app
     Component {
         id: mainWindow
         Main { app: root.theApp }

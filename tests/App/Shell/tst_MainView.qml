@@ -18,12 +18,12 @@ ScreenTestCase {
         MainView {
             width: 390
             height: 844
-            settings: RunningApp.standardSettings
+            settings: ShellFixtures.app.standardSettings
         }
     }
     Component {
         id: model
-        MainViewMV { settings: RunningApp.standardSettings }
+        MainViewMV { settings: ShellFixtures.app.standardSettings }
     }
 
     function init() {

@@ -16,7 +16,7 @@ ScreenTestCase {
     Component {
         id: bannerComponent
         NotificationBanner {
-            center: RunningApp.notificationCenter
+            center: ShellFixtures.app.notificationCenter
             appName: "App"
             duration: 400
         }
@@ -53,7 +53,7 @@ ScreenTestCase {
             }
             NotificationBanner {
                 id: appBanner
-                center: RunningApp.notificationCenter
+                center: ShellFixtures.app.notificationCenter
                 appName: "App"
                 // Shown until the test is done with it, however slow the machine.
                 duration: 600000
@@ -88,12 +88,12 @@ ScreenTestCase {
 
         tap(findChild(win.screen, data.button))
         compare(win.cover.isPresented, false)
-        verify(RunningApp.notificationCenter.bannerVisible, "the press did not reach the banner")
+        verify(ShellFixtures.app.notificationCenter.bannerVisible, "the press did not reach the banner")
         wait(50)
-        compare(ShellFixtures.selectedTab(), 0)
+        compare(ShellFixtures.selectedTab, 0)
 
         tap(findChild(win.banner, "bannerTapArea"))
-        tryVerify(() => ShellFixtures.selectedTab() === 1)
+        tryVerify(() => ShellFixtures.selectedTab === 1)
         tryVerify(() => !popup.visible)
     }
 
@@ -106,7 +106,7 @@ ScreenTestCase {
         mouseDrag(area, area.width / 2, area.height / 2, 0, -60)
         tryVerify(() => !popup.visible)
         wait(50)
-        compare(ShellFixtures.selectedTab(), 0)
+        compare(ShellFixtures.selectedTab, 0)
     }
 
     function test_pushInFrontShowsABannerWhoseTapSelectsItsTab() {
@@ -116,9 +116,9 @@ ScreenTestCase {
         tryVerify(() => popup.visible)
         compare(findChild(banner, "bannerTitle").text, "Your images are ready")
         compare(findChild(banner, "bannerBody").text, "Tap to see them")
-        compare(ShellFixtures.selectedTab(), 0)
+        compare(ShellFixtures.selectedTab, 0)
         mouseClick(findChild(banner, "bannerTapArea"))
-        tryVerify(() => ShellFixtures.selectedTab() === 1)
+        tryVerify(() => ShellFixtures.selectedTab === 1)
     }
 
     // A push text can carry a record's name; the banner draws it as written.
@@ -139,12 +139,12 @@ ScreenTestCase {
         ShellFixtures.deliverInFront("Hello", "", "SOMETHING_ELSE")
         const popup = findChild(banner, "notificationBanner")
         tryVerify(() => popup.visible)
-        tryVerify(() => !RunningApp.notificationCenter.bannerVisible, 2000)
+        tryVerify(() => !ShellFixtures.app.notificationCenter.bannerVisible, 2000)
         ShellFixtures.deliverInFront("Again", "", "SOMETHING_ELSE")
         tryVerify(() => popup.visible)
         mouseClick(findChild(banner, "bannerTapArea"))
-        tryVerify(() => !RunningApp.notificationCenter.bannerVisible)
+        tryVerify(() => !ShellFixtures.app.notificationCenter.bannerVisible)
         wait(50)
-        compare(ShellFixtures.selectedTab(), 0)
+        compare(ShellFixtures.selectedTab, 0)
     }
 }

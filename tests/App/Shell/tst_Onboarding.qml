@@ -20,8 +20,8 @@ ScreenTestCase {
         MainView {
             width: 390
             height: 844
-            settings: RunningApp.standardSettings
-            requestReview: RunningApp.storeReview
+            settings: ShellFixtures.app.standardSettings
+            requestReview: ShellFixtures.app.storeReview
         }
     }
 
@@ -30,7 +30,7 @@ ScreenTestCase {
         target: root.Presentation.context
         when: root.Presentation.context !== null
         property: "alerts"
-        value: RunningApp.alerts
+        value: ShellFixtures.app.alerts
     }
     AlertHost {
         id: alertHost
@@ -43,8 +43,8 @@ ScreenTestCase {
         ShellFixtures.setVersionInReview(false)
         // Answer any prompt left by an earlier test.
         // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
-        while (RunningApp.alerts.hasCurrent)
-            RunningApp.alerts.answer(RunningApp.alerts.current.id, 0) // qmllint disable type
+        while (ShellFixtures.app.alerts.hasCurrent)
+            ShellFixtures.app.alerts.answer(ShellFixtures.app.alerts.current.id, 0) // qmllint disable type
     }
 
     function cover(view) { return view.homeScreen.onboarding }
@@ -129,15 +129,15 @@ ScreenTestCase {
         const view = createTemporaryObject(mainView, root)
         tryVerify(() => cover(view) && cover(view).showing)
         ShellFixtures.failSignIn("The network connection was lost.")
-        tryVerify(() => RunningApp.alerts.hasCurrent && RunningApp.alerts.current.title === "Error")
-        compare(RunningApp.alerts.current.message, "The network connection was lost.")
-        compare(RunningApp.alerts.current.buttons[0].text, "Close")
+        tryVerify(() => ShellFixtures.app.alerts.hasCurrent && ShellFixtures.app.alerts.current.title === "Error")
+        compare(ShellFixtures.app.alerts.current.message, "The network connection was lost.")
+        compare(ShellFixtures.app.alerts.current.buttons[0].text, "Close")
         verify(cover(view).isPresented)
         const popup = findChild(alertHost, "alertPopup")
         tryVerify(() => popup.visible)
         verify(popup.z > findChild(cover(view), "coverPopup").z)
         wait(300)
         windowShot(view, "onboarding-error")
-        RunningApp.alerts.answer(RunningApp.alerts.current.id, 0)
+        ShellFixtures.app.alerts.answer(ShellFixtures.app.alerts.current.id, 0)
     }
 }

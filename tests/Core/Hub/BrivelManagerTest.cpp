@@ -1,28 +1,11 @@
 #include "Core/Flavour/Flavour.h"
 #include "Core/Hub/BrivelManager.h"
 #include "Core/Hub/QuotaCheck.h"
-#include "tests/Support/TaskOutcome.h"
 #include "Core/Models/BrivelError.h"
-#include "Core/Services/AuthenticationService.h"
-#include "Core/Services/DeviceService.h"
-#include "Core/Services/FirestoreService.h"
-#include "Core/Services/FunctionsService.h"
-#include "Core/Services/InstagramService.h"
-#include "Core/Services/RemoteConfigService.h"
-#include "Core/Services/SnapService.h"
-#include "Core/Services/StorageService.h"
-#include "Core/Services/TikTokService.h"
-#include "Core/Services/UserDefaultsService.h"
 #include "Orbanix/Logger.h"
-#include "tests/Support/FakeAuthClient.h"
-#include "tests/Support/FakeFunctionsClient.h"
-#include "tests/Support/FakeRemoteConfigClient.h"
-#include "tests/Support/FakeStorageClient.h"
-#include "Platform/Device/ApplicationLifecycle.h"
-#include "tests/Support/FakeSettingsStores.h"
-#include "Platform/Telemetry/CrashReporter.h"
 #include "tests/Support/FakeFirestoreService.h"
-#include "tests/Support/RecordingTelemetry.h"
+#include "tests/Support/FakeServiceGraph.h"
+#include "tests/Support/TaskOutcome.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -104,50 +87,22 @@ QCoro::Task<bool> answersEmpty(BrivelManager *hub, Failing operation)
     co_return false;
 }
 
-/// Everything the hub needs, over fakes.
+/// The hub over the shared fake services and the database service above; a stored user is
+/// signed in before the hub is made, as one restored at launch.
 struct Rig
 {
-    RecordingCrashReporter reporter;
-    Logger logger{reporter};
-    Cloud::FakeAuthClient authClient;
-    std::unique_ptr<AuthenticationService> auth;
-    Firestore firestore{logger};
-    Cloud::FakeStorageClient storageClient;
-    StorageService storage{storageClient};
-    Cloud::FakeFunctionsClient functionsClient;
-    FunctionsService functions{functionsClient};
-    FakeSettingsStores stores;
-    UserDefaultsService defaults{stores};
-    Cloud::FakeRemoteConfigClient remoteConfigClient;
-    std::unique_ptr<RemoteConfigService> remoteConfig;
-    ApplicationLifecycle lifecycle;
-    DeviceService device{DeviceInfo{u"Desktop"_s, u"host"_s, u"Linux"_s, u"12"_s}, lifecycle};
-    TikTokService tikTok{std::make_unique<TikTokShareRequest>()};
-    SnapService snap{std::make_unique<SnapchatApi>()};
-    InstagramService instagram;
+    FakeServiceGraph services;
+    Firestore firestore{services.logger};
     std::unique_ptr<BrivelManager> hub;
 
     explicit Rig(std::optional<QString> storedUser, QJsonObject config = {})
     {
-        if (storedUser)
-            authClient.setCurrentUser(Cloud::AuthUser{*storedUser});
-        auth = std::make_unique<AuthenticationService>(authClient);
-        remoteConfigClient.setActiveValues(config);
-        remoteConfigClient.fetchStatus = Cloud::RemoteConfigFetchStatus::Failure;
-        remoteConfig = std::make_unique<RemoteConfigService>(remoteConfigClient, Bundle(u"app.quovix.ios"_s));
-        hub = std::make_unique<BrivelManager>(BrivelManager::Services{
-            .authentication = *auth,
-            .firestore = firestore,
-            .storage = storage,
-            .functions = functions,
-            .userDefaults = defaults,
-            .remoteConfig = *remoteConfig,
-            .device = device,
-            .tikTok = tikTok,
-            .snap = snap,
-            .instagram = instagram,
-            .logger = logger,
-        });
+        if (storedUser) {
+            services.authClient.setCurrentUser(Cloud::AuthUser{*storedUser});
+            services.auth.setUserId(*storedUser);
+        }
+        services.remoteConfigClient.setActiveValues(config);
+        hub = std::make_unique<BrivelManager>(services.hubServices(firestore));
         hub->setBundle(Bundle(bundlePrefix(Flavour::Quovix) + u".ios"_s,
                               {{u"CFBundleName"_s, u"Quovix"_s},
                                {u"CFBundleShortVersionString"_s, u"1.2"_s},
@@ -197,7 +152,7 @@ void BrivelManagerTest::feedsStartAbsentAndLoadOnSignIn()
     QVERIFY(!rig.hub->featuredThemes() && !rig.hub->collections() && !rig.hub->userAlbums()
             && !rig.hub->userGenerations());
     QCOMPARE(rig.firestore.openListeners(), 0);
-    rig.authClient.setCurrentUser(Cloud::AuthUser{u"u1"_s});
+    rig.services.authClient.setCurrentUser(Cloud::AuthUser{u"u1"_s});
     QTRY_COMPARE(rig.firestore.openListeners(), 4);
     rig.firestore.albums.send({album(u"a1"_s, Album::Status::New, std::nullopt)});
     rig.firestore.featured.send({});
@@ -210,10 +165,10 @@ void BrivelManagerTest::repeatedUserIdOpensNoSecondListener()
 {
     Rig rig(u"u1"_s);
     QCOMPARE(rig.firestore.listenCalls, 4);
-    rig.auth->setUserId(u"u1"_s); // the listener's call with the same user
+    rig.services.auth.setUserId(u"u1"_s); // the listener's call with the same user
     QCOMPARE(rig.firestore.listenCalls, 4);
     QCOMPARE(rig.firestore.openListeners(), 4);
-    rig.auth->setUserId(u"u2"_s);
+    rig.services.auth.setUserId(u"u2"_s);
     QCOMPARE(rig.firestore.listenCalls, 8);
     QCOMPARE(rig.firestore.openListeners(), 4); // the old ones were cancelled
     QCOMPARE(rig.firestore.lastAlbumsUser, u"u2"_s);
@@ -224,7 +179,7 @@ void BrivelManagerTest::listenerFailureLogsAndClears()
     Rig rig(u"u1"_s);
     rig.firestore.generations.send({generation(u"g1"_s, Generation::Status::Pending, std::nullopt)});
     QVERIFY(rig.hub->userGenerations());
-    QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
+    QSignalSpy alerts(&rig.services.logger, &Logger::alertErrorAssigned);
     QTest::ignoreMessage(QtCriticalMsg, "Missing or insufficient permissions.");
     rig.firestore.generations.fail(ServiceError(u"Missing or insufficient permissions."_s));
     QVERIFY(!rig.hub->userGenerations());
@@ -394,7 +349,7 @@ void BrivelManagerTest::versionInReview()
 void BrivelManagerTest::uploadStopsAtFirstFailure()
 {
     Rig rig(u"u1"_s);
-    rig.storageClient.putFault = [](int number, const QString &) -> std::optional<ServiceError> {
+    rig.services.storageClient.putFault = [](int number, const QString &) -> std::optional<ServiceError> {
         return number == 3 ? std::optional(ServiceError(u"Upload failed."_s)) : std::nullopt;
     };
     AlbumBuilder builder;
@@ -407,17 +362,17 @@ void BrivelManagerTest::uploadStopsAtFirstFailure()
             item.uiImage = image;
         builder.inputImageItems.append(item);
     }
-    QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
+    QSignalSpy alerts(&rig.services.logger, &Logger::alertErrorAssigned);
     QTest::ignoreMessage(QtCriticalMsg, "Upload failed.");
     TaskOutcome<bool> outcome;
     capture(rig.hub->uploadAlbum(builder), &outcome);
     QTRY_VERIFY(outcome.done);
     QCOMPARE(*outcome.value, false);
-    QCOMPARE(rig.storageClient.puts.size(), 3); // photos 0, 2 and 3, which failed; 4 and 5 never tried
-    QCOMPARE(rig.storageClient.objects.size(), 2u);
+    QCOMPARE(rig.services.storageClient.puts.size(), 3); // photos 0, 2 and 3, which failed; 4 and 5 never tried
+    QCOMPARE(rig.services.storageClient.objects.size(), 2u);
     QCOMPARE(alerts.count(), 1);
-    QVERIFY(rig.storageClient.puts.first().path.startsWith(u"users/u1/albums/A1/images/"_s));
-    QVERIFY(rig.storageClient.puts.first().data.startsWith("\xFF\xD8")); // JPEG
+    QVERIFY(rig.services.storageClient.puts.first().path.startsWith(u"users/u1/albums/A1/images/"_s));
+    QVERIFY(rig.services.storageClient.puts.first().data.startsWith("\xFF\xD8")); // JPEG
 }
 
 void BrivelManagerTest::uploadReportsAPhotoThatCannotBeEncoded()
@@ -433,13 +388,13 @@ void BrivelManagerTest::uploadReportsAPhotoThatCannotBeEncoded()
     for (const QImage &photo : {image, tooWide, image})
         builder.inputImageItems.append(AlbumPhotoItem{PhotosPickerItem{u"/p/%1.jpg"_s.arg(builder.inputImageItems.size()), {}, 0},
                                                       photo, std::nullopt, std::nullopt});
-    QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
+    QSignalSpy alerts(&rig.services.logger, &Logger::alertErrorAssigned);
     QTest::ignoreMessage(QtCriticalMsg, "A photo could not be encoded as JPEG.");
     TaskOutcome<bool> outcome;
     capture(rig.hub->uploadAlbum(builder), &outcome);
     QTRY_VERIFY(outcome.done);
     QCOMPARE(*outcome.value, false);
-    QCOMPARE(rig.storageClient.puts.size(), 2); // the others still go up
+    QCOMPARE(rig.services.storageClient.puts.size(), 2); // the others still go up
     QCOMPARE(alerts.count(), 1);
 }
 
@@ -471,10 +426,10 @@ void BrivelManagerTest::setAlbumWritesNewAlbum()
 void BrivelManagerTest::generationWithoutIdIsReported()
 {
     Rig rig(u"u1"_s);
-    rig.functionsClient.respond = [](const QString &, const Cloud::Value &) {
+    rig.services.functionsClient.respond = [](const QString &, const Cloud::Value &) {
         return Cloud::Value(Cloud::FieldMap{{u"success"_s, true}, {u"data"_s, Cloud::FieldMap{}}});
     };
-    QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
+    QSignalSpy alerts(&rig.services.logger, &Logger::alertErrorAssigned);
     QTest::ignoreMessage(QtCriticalMsg, qPrintable(BrivelError::cloudFunctionFailed().description()));
     TaskOutcome<std::optional<Generation>> outcome;
     capture(rig.hub->requestAlbumGeneration(u"a1"_s, u"t1"_s), &outcome);
@@ -482,7 +437,7 @@ void BrivelManagerTest::generationWithoutIdIsReported()
     QVERIFY(!(*outcome.value));
     QCOMPARE(alerts.count(), 1);
 
-    rig.functionsClient.respond = [](const QString &, const Cloud::Value &) {
+    rig.services.functionsClient.respond = [](const QString &, const Cloud::Value &) {
         return Cloud::Value(Cloud::FieldMap{{u"success"_s, true},
                                             {u"data"_s, Cloud::FieldMap{{u"generation_id"_s, u"g9"_s}}}});
     };
@@ -494,24 +449,24 @@ void BrivelManagerTest::generationWithoutIdIsReported()
     QCOMPARE(toString((*second.value)->status), u"pending"_s);
     QCOMPARE((*second.value)->featured, std::optional(false));
     // Identity travels with the payload as the function expects.
-    const auto payload = rig.functionsClient.calls.last().data.toMap();
+    const auto payload = rig.services.functionsClient.calls.last().data.toMap();
     QCOMPARE(payload.value(u"userId"_s), Cloud::Value(u"u1"_s));
 }
 
 void BrivelManagerTest::trainingReportsOutcomeAndClass()
 {
     Rig rig(u"u1"_s);
-    rig.functionsClient.respond = [](const QString &, const Cloud::Value &) {
+    rig.services.functionsClient.respond = [](const QString &, const Cloud::Value &) {
         return Cloud::Value(Cloud::FieldMap{{u"success"_s, true}});
     };
     TaskOutcome<bool> ok;
     capture(rig.hub->requestAlbumTraining(u"a1"_s, std::nullopt), &ok);
     QTRY_VERIFY(ok.done);
     QVERIFY(*ok.value);
-    QCOMPARE(rig.functionsClient.calls.last().data.toMap().value(u"albumClass"_s), Cloud::Value(u"human"_s));
+    QCOMPARE(rig.services.functionsClient.calls.last().data.toMap().value(u"albumClass"_s), Cloud::Value(u"human"_s));
 
     rig.hub->setBundle(Bundle(bundlePrefix(Flavour::Brivel) + u".ios"_s));
-    rig.functionsClient.respond = [](const QString &, const Cloud::Value &) -> Cloud::Value {
+    rig.services.functionsClient.respond = [](const QString &, const Cloud::Value &) -> Cloud::Value {
         throw ServiceError(u"Album not found."_s);
     };
     QTest::ignoreMessage(QtCriticalMsg, "Album not found.");
@@ -519,8 +474,8 @@ void BrivelManagerTest::trainingReportsOutcomeAndClass()
     capture(rig.hub->requestAlbumTraining(u"a1"_s, std::nullopt), &failed);
     QTRY_VERIFY(failed.done);
     QVERIFY(!(*failed.value));
-    QCOMPARE(rig.functionsClient.calls.last().data.toMap().value(u"albumClass"_s), Cloud::Value(u"animal"_s));
-    QCOMPARE(rig.logger.alertErrorText(), u"Album not found."_s);
+    QCOMPARE(rig.services.functionsClient.calls.last().data.toMap().value(u"albumClass"_s), Cloud::Value(u"animal"_s));
+    QCOMPARE(rig.services.logger.alertErrorText(), u"Album not found."_s);
 }
 
 void BrivelManagerTest::pushTokenBeforeSignInIsWrittenLater()
@@ -531,7 +486,7 @@ void BrivelManagerTest::pushTokenBeforeSignInIsWrittenLater()
     capture(rig.hub->addUserPushToken(u"tok-2"_s), &done);
     QTRY_VERIFY(done.done);
     QCOMPARE(rig.firestore.pushTokens.size(), 0);
-    rig.authClient.setCurrentUser(Cloud::AuthUser{u"u1"_s});
+    rig.services.authClient.setCurrentUser(Cloud::AuthUser{u"u1"_s});
     QTRY_COMPARE(rig.firestore.pushTokens.size(), 1);
     const UserPushTokenDocument written = rig.firestore.pushTokens.first();
     QCOMPARE(written.id, u"tok-2"_s); // the latest token
@@ -545,8 +500,8 @@ void BrivelManagerTest::pushTokenBeforeSignInIsWrittenLater()
     done = {};
     capture(rig.hub->addUserPushToken(u"tok-3"_s), &done);
     QTRY_VERIFY(done.done);
-    QCOMPARE(int(rig.reporter.errors.size()), 1); // crash reporter and console, no alert
-    QVERIFY(!rig.logger.alertError());
+    QCOMPARE(int(rig.services.reporter.errors.size()), 1); // crash reporter and console, no alert
+    QVERIFY(!rig.services.logger.alertError());
 }
 
 void BrivelManagerTest::filteredThemesKeepLatestRequest()
@@ -588,10 +543,10 @@ void BrivelManagerTest::failureGoesToItsOutputs()
     QFETCH(bool, console);
     Rig rig(operation == Failing::SignIn ? std::nullopt : std::optional(u"u1"_s));
     // Every service the three use fails; the database fakes fail with their own texts.
-    rig.authClient.failNextSignIn = ServiceError(error);
+    rig.services.authClient.failNextSignIn = ServiceError(error);
     rig.firestore.failReads = true;
     rig.firestore.failWrites = true;
-    QSignalSpy alerts(&rig.logger, &Logger::alertErrorAssigned);
+    QSignalSpy alerts(&rig.services.logger, &Logger::alertErrorAssigned);
     ConsoleLines lines;
     TaskOutcome<bool> outcome;
     capture(answersEmpty(rig.hub.get(), operation), &outcome);
@@ -601,7 +556,7 @@ void BrivelManagerTest::failureGoesToItsOutputs()
     QCOMPARE(alerts.count(), 1);
     QCOMPARE(alerts.first().first().toString(), error);
     QCOMPARE(lines.lines(), console ? QStringList{error} : QStringList{});
-    QVERIFY(rig.reporter.errors.isEmpty());
+    QVERIFY(rig.services.reporter.errors.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(BrivelManagerTest)

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the grid and viewer tests drive and read from QML: network images whose loads a test
-// holds back and lets go, the share services' calls, and the share sheet's photo library,
-// pasteboard and opener.
+// What the grid and viewer tests drive and read from QML (the `ViewerFixtures` singleton): network
+// images whose loads a test holds back and lets go, the share services' calls, and the share
+// sheet's photo library, pasteboard and opener.
 
 #include "Core/Managers/AnalyticsManager.h"
 #include "Core/Services/InstagramService.h"
@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqml.h>
 
 #include <QCoroSignal>
 
@@ -66,10 +67,11 @@ Q_SIGNALS:
     void released();
 };
 
-/// The `Images` singleton: addresses of uniform images served by the engine's pipeline.
+/// `ViewerFixtures.images`: addresses of uniform images served by the engine's pipeline.
 class ViewerImages : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     ViewerImages()
@@ -175,11 +177,12 @@ private:
     ShareJournal &m_journal;
 };
 
-/// The `Sharing` singleton: the share services' calls, the analytics events, and what the share
+/// `ViewerFixtures.sharing`: the share services' calls, the analytics events, and what the share
 /// sheet's activities did.
 class SharingRecorder : public QObject, public ShareJournal
 {
     Q_OBJECT
+    QML_ANONYMOUS
     /// Every share call, in order: {target, eventsBefore (analytics events logged by then),
     /// typeBefore (the last "share" event's "type" by then), width, height (pixels), points
     /// (the side in points), centre (the colour in the middle)}.
@@ -188,6 +191,12 @@ class SharingRecorder : public QObject, public ShareJournal
     Q_PROPERTY(QStringList events READ events NOTIFY changed)
     /// Share calls throw.
     Q_PROPERTY(bool failShares MEMBER failShares)
+    /// The photos in the library: {name, format, width, height}.
+    Q_PROPERTY(QVariantList libraryPhotos READ libraryPhotos)
+    /// The pixel size of the PNG on the pasteboard; empty without one.
+    Q_PROPERTY(QSize pasteboardImageSize READ pasteboardImageSize)
+    /// The addresses handed to the opener, in order.
+    Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY changed)
 
 public:
     explicit SharingRecorder(RecordingAnalytics &analytics)
@@ -196,6 +205,7 @@ public:
         , m_opener(std::make_shared<RecordingUrlOpener>())
     {
         m_opener->installed = true;
+        connect(m_opener.get(), &RecordingUrlOpener::openedUrlsChanged, this, &SharingRecorder::changed);
     }
 
     JournalInstagramService instagram{*this};
@@ -239,8 +249,7 @@ public:
                 m_dir.filePath(QStringLiteral("exports"))};
     }
 
-    /// The photos in the library: {name, format, width, height}.
-    Q_INVOKABLE QVariantList libraryPhotos() const
+    [[nodiscard]] QVariantList libraryPhotos() const
     {
         QVariantList list;
         const QDir folder(m_dir.filePath(QStringLiteral("library")));
@@ -254,16 +263,14 @@ public:
         }
         return list;
     }
-    /// The pixel size of the PNG on the pasteboard; empty without one.
-    Q_INVOKABLE QSize pasteboardImageSize() const
+    [[nodiscard]] QSize pasteboardImageSize() const
     {
         const QList<PasteboardItem> items = m_pasteboard->items();
         if (items.size() != 1)
             return {};
         return QImage::fromData(items.first().value(QStringLiteral("public.png")).toByteArray(), "PNG").size();
     }
-    /// The addresses handed to the opener, in order.
-    Q_INVOKABLE QStringList openedUrls() const { return m_opener->openedUrls(); }
+    [[nodiscard]] QStringList openedUrls() const { return m_opener->openedUrls(); }
     /// The pixel size of the image file at `url`; empty when it is not one.
     Q_INVOKABLE QSize fileImageSize(const QUrl &url) const { return QImageReader(url.toLocalFile()).size(); }
 
@@ -308,4 +315,27 @@ private:
     QVariantList m_calls;
     std::shared_ptr<RecordingPasteboard> m_pasteboard;
     std::shared_ptr<RecordingUrlOpener> m_opener;
+};
+
+/// The `ViewerFixtures` singleton: the engine's images and the share services' recorder.
+class ViewerFixtures : public QObject
+{
+    Q_OBJECT
+    /// Images the engine's pipeline serves, each load held back on request.
+    Q_PROPERTY(ViewerImages *images READ images CONSTANT)
+    /// What the share services and the share sheet did.
+    Q_PROPERTY(SharingRecorder *sharing READ sharing CONSTANT)
+
+public:
+    explicit ViewerFixtures(RecordingAnalytics &analytics)
+        : m_sharing(analytics)
+    {
+    }
+
+    [[nodiscard]] ViewerImages *images() { return &m_images; }
+    [[nodiscard]] SharingRecorder *sharing() { return &m_sharing; }
+
+private:
+    ViewerImages m_images;
+    SharingRecorder m_sharing;
 };

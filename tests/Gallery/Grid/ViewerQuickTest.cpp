@@ -16,8 +16,7 @@ protected:
     void registerServices() override
     {
         FakeServiceGraph &s = make<FakeServiceGraph>();
-        make<ViewerImages>();
-        SharingRecorder &sharing = make<SharingRecorder>(s.analytics);
+        SharingRecorder &sharing = *make<ViewerFixtures>(s.analytics).sharing();
         BrivelManager &hub = make<BrivelManager>(BrivelManager::Services{
             .authentication = s.auth,
             .firestore = s.firestore,
@@ -37,8 +36,9 @@ protected:
 
     void prepareEngine(QQmlEngine *engine) override
     {
-        RemoteImageProvider::install(engine, madeBySetup<ViewerImages>()->pipeline());
-        ShareSheetViewMV::setServices(engine, madeBySetup<SharingRecorder>()->sheetServices());
+        ViewerFixtures *fixtures = madeBySetup<ViewerFixtures>();
+        RemoteImageProvider::install(engine, fixtures->images()->pipeline());
+        ShareSheetViewMV::setServices(engine, fixtures->sharing()->sheetServices());
     }
 };
 

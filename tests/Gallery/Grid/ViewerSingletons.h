@@ -5,7 +5,5 @@
 #include "tests/Gallery/Grid/ViewerFixtures.h"
 #include "tests/Support/TestingSingletons.h"
 
-/// `Images` in QML: the set-up's image pipeline with held fetches.
-BRIVEL_TEST_SINGLETON(ViewerImages, Images)
-/// `Sharing` in QML: the set-up's recording share services.
-BRIVEL_TEST_SINGLETON(SharingRecorder, Sharing)
+/// `ViewerFixtures` in QML: the set-up's images with held fetches and its recording share services.
+BRIVEL_TEST_SINGLETON(ViewerFixtures, ViewerFixtures)

@@ -45,7 +45,7 @@ ScreenTestCase {
     }
 
     function init() {
-        Sharing.reset()
+        ViewerFixtures.sharing.reset()
     }
 
     readonly property color red: Qt.rgba(1, 0, 0, 1)
@@ -95,7 +95,7 @@ ScreenTestCase {
         ]
     }
     function test_shareRowOnlyWithSharing(data) {
-        const viewer = openViewer([Images.serve(red), Images.serve(blue)], 0, data.share)
+        const viewer = openViewer([ViewerFixtures.images.serve(red), ViewerFixtures.images.serve(blue)], 0, data.share)
         const strip = findChild(viewer, "thumbnailStrip")
         const row = buttons(viewer)
         compare(row.visible, data.share)
@@ -116,7 +116,7 @@ ScreenTestCase {
     }
 
     function test_selectionMovesTheOutline() {
-        const images = [Images.serve(red), Images.serve(blue), Images.serve(green)]
+        const images = [ViewerFixtures.images.serve(red), ViewerFixtures.images.serve(blue), ViewerFixtures.images.serve(green)]
         const viewer = openViewer(images, 0)
         compare(outlined(viewer), [0])
         tap(thumbnail(viewer, 2))
@@ -141,8 +141,8 @@ ScreenTestCase {
         ]
     }
     function test_aFailedLoadSaysSoAndIsTriedAgain(data) {
-        const first = Images.missing()
-        const viewer = openViewer([first, Images.serve(blue)], 0)
+        const first = ViewerFixtures.images.missing()
+        const viewer = openViewer([first, ViewerFixtures.images.serve(blue)], 0)
         const vm = viewer.viewModel
         const retry = findChild(viewer, "shareImageRetry")
         tryCompare(vm, "shareImageState", PhotosPlayerViewMV.Failed, 5000)
@@ -156,9 +156,9 @@ ScreenTestCase {
         tap(retry)
         tryCompare(vm, "shareImageState", PhotosPlayerViewMV.Failed, 5000)
         tryCompare(findChild(viewer, "largeImage"), "status", RemoteImageView.Error, 5000)
-        compare(Sharing.events, [])
+        compare(ViewerFixtures.sharing.events, [])
 
-        Images.provide(first, red)
+        ViewerFixtures.images.provide(first, red)
         if (data.how === "tap") {
             tap(retry)
         } else {
@@ -173,13 +173,13 @@ ScreenTestCase {
         // What is shared shows large too.
         tryCompare(findChild(viewer, "largeImage"), "status", RemoteImageView.Ready, 5000)
         tap(shareButton(viewer, "snapchatButton"))
-        tryVerify(() => Sharing.calls.length === 1)
-        verify(sameColour(Sharing.calls[0].centre, red))
+        tryVerify(() => ViewerFixtures.sharing.calls.length === 1)
+        verify(sameColour(ViewerFixtures.sharing.calls[0].centre, red))
     }
 
     // Each label sits centred in its square at its own size in points, whatever the density.
     function test_shareLabelsAreCentredAtTheirSize() {
-        const viewer = openViewer([Images.serve(red)], 0)
+        const viewer = openViewer([ViewerFixtures.images.serve(red)], 0)
         ready(viewer)
         const button = shareButton(viewer, "tiktokButton")
         waitForRendering(button)
@@ -207,8 +207,8 @@ ScreenTestCase {
     }
 
     function test_shareRowWaitsForTheImageOnScreen() {
-        const first = Images.serve(red, 512, 512, true)
-        const viewer = openViewer([first, Images.serve(blue)], 0)
+        const first = ViewerFixtures.images.serve(red, 512, 512, true)
+        const viewer = openViewer([first, ViewerFixtures.images.serve(blue)], 0)
         const row = buttons(viewer)
         compare(viewer.viewModel.shareImageState, PhotosPlayerViewMV.Preparing)
         verify(!row.enabled)
@@ -216,31 +216,31 @@ ScreenTestCase {
         // A click on a button that is off shares nothing and logs nothing.
         mouseClick(shareButton(viewer, "snapchatButton"))
         mouseClick(shareButton(viewer, "shareSheetButton"))
-        compare(Sharing.events, [])
-        compare(Sharing.calls.length, 0)
+        compare(ViewerFixtures.sharing.events, [])
+        compare(ViewerFixtures.sharing.calls.length, 0)
         verify(!findChild(row, "shareSheet").isPresented)
-        Images.release(first)
+        ViewerFixtures.images.release(first)
         tryVerify(() => row.enabled)
         tap(shareButton(viewer, "snapchatButton"))
-        tryVerify(() => Sharing.calls.length === 1)
-        verify(sameColour(Sharing.calls[0].centre, red))
+        tryVerify(() => ViewerFixtures.sharing.calls.length === 1)
+        verify(sameColour(ViewerFixtures.sharing.calls[0].centre, red))
     }
 
     function test_anotherSelectionWhileTheFirstLoadsSharesTheSecond() {
-        const slow = Images.serve(red, 512, 512, true)
-        const quick = Images.serve(blue)
+        const slow = ViewerFixtures.images.serve(red, 512, 512, true)
+        const quick = ViewerFixtures.images.serve(blue)
         const viewer = openViewer([slow, quick], 0)
         tap(thumbnail(viewer, 1))
         ready(viewer)
         compare(String(viewer.viewModel.sharableImageSource), String(quick))
         // The first image arrives late; it is not the one on screen and is dropped.
-        Images.release(slow)
-        tryVerify(() => Images.requests(slow) === 1)
+        ViewerFixtures.images.release(slow)
+        tryVerify(() => ViewerFixtures.images.requests(slow) === 1)
         wait(300)
         compare(String(viewer.viewModel.sharableImageSource), String(quick))
         tap(shareButton(viewer, "instagramButton"))
-        tryVerify(() => Sharing.calls.length === 1)
-        verify(sameColour(Sharing.calls[0].centre, blue), String(Sharing.calls[0].centre))
+        tryVerify(() => ViewerFixtures.sharing.calls.length === 1)
+        verify(sameColour(ViewerFixtures.sharing.calls[0].centre, blue), String(ViewerFixtures.sharing.calls[0].centre))
     }
 
     function test_eachButtonLogsItsTypeBeforeActing_data() {
@@ -252,21 +252,21 @@ ScreenTestCase {
         ]
     }
     function test_eachButtonLogsItsTypeBeforeActing(data) {
-        const viewer = openViewer([Images.serve(green, 300, 200)], 0)
+        const viewer = openViewer([ViewerFixtures.images.serve(green, 300, 200)], 0)
         ready(viewer)
         const sheet = findChild(buttons(viewer), "shareSheet")
         let eventsWhenTheSheetOpened = null
-        const watch = () => { if (sheet.isPresented) eventsWhenTheSheetOpened = Sharing.events.slice() }
+        const watch = () => { if (sheet.isPresented) eventsWhenTheSheetOpened = ViewerFixtures.sharing.events.slice() }
         sheet.isPresentedChanged.connect(watch)
         tap(shareButton(viewer, data.button))
-        compare(Sharing.events, ["share:" + data.type])
+        compare(ViewerFixtures.sharing.events, ["share:" + data.type])
         if (data.type === "other") {
             compare(eventsWhenTheSheetOpened, ["share:other"])
-            compare(Sharing.calls.length, 0)
+            compare(ViewerFixtures.sharing.calls.length, 0)
             sheet.dismiss()
         } else {
-            tryVerify(() => Sharing.calls.length === 1)
-            const call = Sharing.calls[0]
+            tryVerify(() => ViewerFixtures.sharing.calls.length === 1)
+            const call = ViewerFixtures.sharing.calls[0]
             compare(call.target, data.type)
             compare(call.eventsBefore, 1)
             compare(call.typeBefore, data.type)
@@ -279,30 +279,30 @@ ScreenTestCase {
     }
 
     function test_tapsAreNotDebouncedAndFailuresLeaveNoTrace() {
-        const viewer = openViewer([Images.serve(red)], 0)
+        const viewer = openViewer([ViewerFixtures.images.serve(red)], 0)
         ready(viewer)
-        Sharing.failShares = true
+        ViewerFixtures.sharing.failShares = true
         tap(shareButton(viewer, "tiktokButton"))
         tap(shareButton(viewer, "tiktokButton"))
-        compare(Sharing.events, ["share:tiktok", "share:tiktok"])
-        tryVerify(() => Sharing.calls.length === 2)
+        compare(ViewerFixtures.sharing.events, ["share:tiktok", "share:tiktok"])
+        tryVerify(() => ViewerFixtures.sharing.calls.length === 2)
         wait(100)
         compare(ErrorQueue.count, 0)
         verify(buttons(viewer).enabled)
     }
 
     function test_leavingWhileTheImageLoads() {
-        const slow = Images.serve(red, 512, 512, true)
+        const slow = ViewerFixtures.images.serve(red, 512, 512, true)
         const win = createTemporaryObject(stackWindow, root)
         tryVerify(() => win.stack.depth === 1 && !win.stack.busy)
         const viewer = win.stack.currentItem.push(viewerComponent, { images: [slow], selectedImage: slow, shareActivated: true })
         tryVerify(() => !win.stack.busy)
         tap(findChild(viewer, "backButton"))
         tryVerify(() => win.stack.depth === 1 && !win.stack.busy)
-        Images.release(slow)
-        tryVerify(() => Images.requests(slow) === 1)
+        ViewerFixtures.images.release(slow)
+        tryVerify(() => ViewerFixtures.images.requests(slow) === 1)
         wait(200)
-        compare(Sharing.calls.length, 0)
+        compare(ViewerFixtures.sharing.calls.length, 0)
     }
 
     function test_sheetActivities_data() {
@@ -313,7 +313,7 @@ ScreenTestCase {
         ]
     }
     function test_sheetActivities(data) {
-        const viewer = openViewer([Images.serve(blue)], 0)
+        const viewer = openViewer([ViewerFixtures.images.serve(blue)], 0)
         ready(viewer)
         const sheet = findChild(buttons(viewer), "shareSheet")
         tap(shareButton(viewer, "shareSheetButton"))
@@ -330,26 +330,26 @@ ScreenTestCase {
         verify(!buttons(viewer).viewModel.shareSheetPresented)
         const side = Math.round(1024 * Screen.devicePixelRatio)
         if (data.activity === "saveToPhotos") {
-            const photos = Sharing.libraryPhotos()
+            const photos = ViewerFixtures.sharing.libraryPhotos
             compare(photos.length, 1)
             compare(photos[0].format, "png")
             compare(photos[0].width, side)
             compare(photos[0].height, side)
         } else if (data.activity === "copyToPasteboard") {
-            compare(Sharing.pasteboardImageSize(), Qt.size(side, side))
-            compare(Sharing.libraryPhotos().length, 0)
+            compare(ViewerFixtures.sharing.pasteboardImageSize, Qt.size(side, side))
+            compare(ViewerFixtures.sharing.libraryPhotos.length, 0)
         } else {
-            const opened = Sharing.openedUrls()
+            const opened = ViewerFixtures.sharing.openedUrls
             compare(opened.length, 1)
             verify(opened[0].startsWith("file:"), opened[0])
-            compare(Sharing.fileImageSize(opened[0]), Qt.size(side, side))
+            compare(ViewerFixtures.sharing.fileImageSize(opened[0]), Qt.size(side, side))
         }
     }
 
     function test_aFailedSaveKeepsTheSheetOpenAndSaysWhy() {
-        const viewer = openViewer([Images.serve(blue)], 0)
+        const viewer = openViewer([ViewerFixtures.images.serve(blue)], 0)
         ready(viewer)
-        Sharing.blockLibrary()
+        ViewerFixtures.sharing.blockLibrary()
         const sheet = findChild(buttons(viewer), "shareSheet")
         tap(shareButton(viewer, "shareSheetButton"))
         const content = waitForSheet(sheet)
@@ -376,7 +376,7 @@ ScreenTestCase {
         tap(findChild(content, "shareActivity_saveToPhotos"))
         tryVerify(() => !win.sheet.isPresented)
         compare(answers, ["saveToPhotos true"])
-        compare(Sharing.libraryPhotos().length, 1)
+        compare(ViewerFixtures.sharing.libraryPhotos.length, 1)
     }
 
     function test_sheetWithoutAnImageOffersNothing() {
@@ -389,7 +389,7 @@ ScreenTestCase {
 
     /// PNG data of a prepared share image, taken from a viewer.
     function buttonsPng() {
-        const viewer = openViewer([Images.serve(red)], 0)
+        const viewer = openViewer([ViewerFixtures.images.serve(red)], 0)
         ready(viewer)
         return viewer.viewModel.sharablePng
     }
@@ -401,7 +401,7 @@ ScreenTestCase {
         ]
     }
     function test_screenshots(data) {
-        const images = [Images.serve(red), Images.serve(blue), Images.serve(green), Images.serve(Qt.rgba(1, 0.6, 0, 1))]
+        const images = [ViewerFixtures.images.serve(red), ViewerFixtures.images.serve(blue), ViewerFixtures.images.serve(green), ViewerFixtures.images.serve(Qt.rgba(1, 0.6, 0, 1))]
         const viewer = openViewer(images, 1, data.share)
         if (data.share)
             ready(viewer)

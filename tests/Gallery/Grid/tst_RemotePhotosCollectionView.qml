@@ -95,13 +95,13 @@ ScreenTestCase {
     }
 
     function init() {
-        Sharing.reset()
+        ViewerFixtures.sharing.reset()
     }
 
     function colours(count) {
         const list = []
         for (let i = 0; i < count; ++i)
-            list.push(Images.serve(Qt.hsla((i * 0.17) % 1, 0.7, 0.5, 1)))
+            list.push(ViewerFixtures.images.serve(Qt.hsla((i * 0.17) % 1, 0.7, 0.5, 1)))
         return list
     }
 

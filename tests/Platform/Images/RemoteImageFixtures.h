@@ -13,7 +13,7 @@
 #include <QUrl>
 
 /// Image files and addresses the RemoteImage tests need that QML cannot make: reached as the
-/// `ImageFiles` singleton of Brivel.RemoteImageTests.
+/// `RemoteImageFixtures` singleton of Brivel.RemoteImageTests.
 class RemoteImageFixtures : public QObject
 {
     Q_OBJECT

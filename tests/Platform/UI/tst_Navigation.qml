@@ -117,6 +117,60 @@ TestCase {
         compare(b.x, 0)
     }
 
+    // A screen pushed by its file's address gets its initial values converted to its properties'
+    // types: a list of strings arrives as its list of url.
+    function test_pushByAddressConvertsAListOfUrl() {
+        const win = makeWindow()
+        const stack = win.stack
+        const photos = ["file:///photos/a.png", "https://example.com/b.png"]
+        const screen = stack.push(Qt.resolvedUrl("PhotoListScreen.qml"), { photos: photos })
+        verify(screen)
+        tryVerify(() => !stack.busy)
+        compare(stack.currentItem, screen)
+        compare(screen.photos.length, 2)
+        compare(screen.photos[0].toString(), photos[0])
+        compare(screen.photos[1].toString(), photos[1])
+    }
+
+    // The labels of the probed screens destroyed so far.
+    property var destroyedScreens: []
+    Component {
+        id: probedPage
+        AppScreen {
+            id: probed
+            property string label
+            title: label
+            Component.onDestruction: root.destroyedScreens.push(probed.label)
+        }
+    }
+
+    // A popped screen is destroyed once it has slid away, and so is each screen between it and
+    // the one popped to; a screen only covered by a push stays.
+    function test_poppedScreensAreDestroyed() {
+        destroyedScreens = []
+        const destroyed = label => destroyedScreens.indexOf(label) >= 0
+        const win = makeWindow()
+        const stack = win.stack
+        for (const label of ["B", "C", "D"]) {
+            stack.push(probedPage, { label: label })
+            tryVerify(() => !stack.busy)
+        }
+        compare(stack.depth, 4)
+
+        stack.pop(stack.get(1))
+        verify(stack.busy)
+        tryVerify(() => destroyed("C") && destroyed("D"))
+        verify(!stack.busy)
+        compare(stack.depth, 2)
+        compare(stack.currentItem.label, "B")
+        verify(!destroyed("B"))
+
+        stack.pop()
+        tryVerify(() => destroyed("B"))
+        compare(stack.depth, 1)
+        compare(stack.currentItem.label, "A")
+    }
+
     Component {
         id: clickCounter
         AppScreen {

@@ -21,12 +21,26 @@ class GenerationFixtures : public QObject
     Q_OBJECT
     /// The notification centre, whose settings page the test window shows.
     Q_PROPERTY(NotificationCenter *notificationCenter READ notificationCenter CONSTANT)
+    /// Every listener made so far (the user's list and each screen's document).
+    Q_PROPERTY(int listenCalls READ listenCalls)
+    /// True while the permission prompt waits for the user.
+    Q_PROPERTY(bool permissionPromptShown READ permissionPromptShown NOTIFY changed)
+    /// The album and theme ids of every generation call since reset(), as "album/theme".
+    Q_PROPERTY(QStringList generationCalls READ generationCalls)
+    /// Analytics events since reset(), in order.
+    Q_PROPERTY(QStringList events READ events)
+    /// The addresses handed to other apps since reset(), in order.
+    Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY changed)
 
 public:
     GenerationFixtures(FakeServiceGraph &services, RecordingBrivelManager &hub)
         : m_services(services)
         , m_hub(hub)
-    {}
+    {
+        connect(&services.notificationCenter, &NotificationCenter::authorizationPromptVisibleChanged, this,
+                &GenerationFixtures::changed);
+        connect(services.urlOpener.get(), &RecordingUrlOpener::openedUrlsChanged, this, &GenerationFixtures::changed);
+    }
 
     /// A generation from a map of its fields: id, albumId, themeId, themeName, status
     /// ("failed" by default), userId ("u1" by default), createdAt (a Date; absent when left
@@ -66,14 +80,12 @@ public:
     }
     /// The database the app's services read (a bench listens to it bare).
     [[nodiscard]] Cloud::Database &database() { return m_services.database; }
-    /// Every listener made so far (the user's list and each screen's document).
-    Q_INVOKABLE int listenCalls() const { return m_services.database.calls(Cloud::FakeDatabase::Operation::Listen); }
+    [[nodiscard]] int listenCalls() const { return m_services.database.calls(Cloud::FakeDatabase::Operation::Listen); }
     Q_INVOKABLE void failListeners() { m_services.database.failListeners(ServiceError(u"The listener broke."_qs)); }
 
     /// "none", "notDetermined", "denied" or "authorized".
     Q_INVOKABLE void setNotificationStatus(const QString &status) { m_services.setNotificationStatus(status); }
-    /// True while the permission prompt waits for the user.
-    Q_INVOKABLE bool permissionPromptShown() const { return m_services.notificationCenter.authorizationPromptVisible(); }
+    [[nodiscard]] bool permissionPromptShown() const { return m_services.notificationCenter.authorizationPromptVisible(); }
     /// The user's answer to the permission prompt.
     Q_INVOKABLE void answerPermissionPrompt(bool allow) { m_services.notificationCenter.answerAuthorizationPrompt(allow); }
     [[nodiscard]] NotificationCenter *notificationCenter() const { return &m_services.notificationCenter; }
@@ -97,8 +109,7 @@ public:
             return Cloud::FieldMap{{u"success"_qs, true}, {u"data"_qs, data}};
         };
     }
-    /// The album and theme ids of every generation call, as "album/theme".
-    Q_INVOKABLE QStringList generationCalls() const
+    [[nodiscard]] QStringList generationCalls() const
     {
         QStringList calls;
         for (const auto &call : m_services.functionsClient.calls) {
@@ -108,9 +119,8 @@ public:
         }
         return calls;
     }
-    Q_INVOKABLE QStringList events() const { return m_services.analytics.events; }
-    /// The addresses handed to other apps, in order.
-    Q_INVOKABLE QStringList openedUrls() const { return m_services.urlOpener->openedUrls(); }
+    [[nodiscard]] QStringList events() const { return m_services.analytics.events; }
+    [[nodiscard]] QStringList openedUrls() const { return m_services.urlOpener->openedUrls(); }
 
     /// Signed in as "u1", no documents, nothing recorded, limit 5, permission not read yet.
     Q_INVOKABLE void reset()
@@ -126,7 +136,11 @@ public:
         m_services.urlOpener->log->clear();
         m_services.forgetNotificationPermission();
         setNotificationStatus(QStringLiteral("none"));
+        Q_EMIT changed();
     }
+
+Q_SIGNALS:
+    void changed();
 
 private:
     static Generation generation(const QVariantMap &fields)

@@ -208,17 +208,17 @@ ScreenTestCase {
         const photo = Fixtures.writePhoto(Fixtures.filled(64, 64, "gold"), "viewer.png")
         const win = openWindow()
         const view = push(win, { id: "g9", status: "pending", outputImageUrls: [photo] })
-        const listens = GenerationFixtures.listenCalls()
+        const listens = GenerationFixtures.listenCalls
         tap(findChild(part(view, "outputGrid"), "photoCell0"))
         tryVerify(() => win.stack.depth === 3 && !win.stack.busy)
         const viewer = win.stack.currentItem
         tryVerify(() => viewer.isOnScreen && !view.viewModel.following)
-        compare(GenerationFixtures.listenCalls(), listens)
+        compare(GenerationFixtures.listenCalls, listens)
         // Changes while away are not followed, and are read on return.
         GenerationFixtures.write({ id: "g9", status: "success", themeName: "Back again", createdAt: new Date() })
         viewer.dismiss()
         tryVerify(() => view.isOnScreen && view.viewModel.following && !win.stack.busy)
-        compare(GenerationFixtures.listenCalls(), listens + 1)
+        compare(GenerationFixtures.listenCalls, listens + 1)
         tryCompare(part(view, "statusBadgeLabel"), "text", "Completed")
         compare(part(view, "themeName").text, "Back again")
     }
@@ -255,7 +255,7 @@ ScreenTestCase {
         const win = openWindow()
         const view = push(win, { status: "new" })
         tap(part(view, "enableNotificationsButton"))
-        tryVerify(() => GenerationFixtures.permissionPromptShown())
+        tryVerify(() => GenerationFixtures.permissionPromptShown)
         GenerationFixtures.answerPermissionPrompt(data.allow)
         const page = findChild(win.settingsPage, "notificationSettingsPage")
         if (data.settings !== "") {
@@ -274,7 +274,7 @@ ScreenTestCase {
         wait(50)
         compare(part(view, "enableNotificationsButton").visible, data.promptAfter)
         verify(!page.visible)
-        compare(GenerationFixtures.openedUrls(), data.opened)
+        compare(GenerationFixtures.openedUrls, data.opened)
     }
 
     // --- retry ---
@@ -300,8 +300,8 @@ ScreenTestCase {
         waitForAlert(win, data.title)
         compare(alertText(win, "alertMessage"), data.message)
         compare(alertText(win, "alertButton0"), data.button)
-        compare(GenerationFixtures.generationCalls(), ["a5/t9"])
-        compare(GenerationFixtures.events(), ["generationRequest"])
+        compare(GenerationFixtures.generationCalls, ["a5/t9"])
+        compare(GenerationFixtures.events, ["generationRequest"])
         verify(!part(view, "retryButton").enabled)
         answerAlert(win)
         // The screen still shows the generation it was opened with, and the retry stays off.
@@ -310,7 +310,7 @@ ScreenTestCase {
         verify(!part(view, "retryButton").enabled)
         mouseClick(part(view, "retryButton"))
         wait(50)
-        compare(GenerationFixtures.generationCalls().length, 1)
+        compare(GenerationFixtures.generationCalls.length, 1)
     }
 
     function test_retryAtTheWeeklyQuota() {
@@ -324,8 +324,8 @@ ScreenTestCase {
         waitForAlert(win, "Max weekly generations reached")
         compare(alertText(win, "alertMessage"), "Sorry, limit of generation reached this week (max: 3)")
         compare(alertText(win, "alertButton0"), "I understand")
-        compare(GenerationFixtures.events(), ["generationLimit"])
-        compare(GenerationFixtures.generationCalls(), [])
+        compare(GenerationFixtures.events, ["generationLimit"])
+        compare(GenerationFixtures.generationCalls, [])
         shot(view, "generation-quota")
         answerAlert(win)
         verify(part(view, "retryButton").enabled)
@@ -356,8 +356,8 @@ ScreenTestCase {
         const win = openWindow()
         const view = push(win, { id: "g42", status: "failed" })
         tap(part(view, "supportLink"))
-        tryVerify(() => GenerationFixtures.openedUrls().length === 1)
-        const opened = GenerationFixtures.openedUrls()[0]
+        tryVerify(() => GenerationFixtures.openedUrls.length === 1)
+        const opened = GenerationFixtures.openedUrls[0]
         verify(opened.startsWith("mailto:"), opened)
         verify(decodeURIComponent(opened).indexOf(data.user + " for generation g42") >= 0, opened)
     }

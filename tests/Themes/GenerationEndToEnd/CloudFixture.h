@@ -51,7 +51,7 @@ struct Core : LocalCoreGraph
     LinkOpener linkOpener{std::make_shared<RecordingUrlOpener>(), auth};
 };
 
-/// Prepares what the screens need on the cloud. Reached in QML as the `Cloud` singleton of
+/// Prepares what the screens need on the cloud. Reached in QML as the `GenerationEndToEndFixtures` singleton of
 /// Brivel.GenerationEndToEndTests.
 class CloudFixture : public QObject
 {

@@ -16,6 +16,8 @@ class HomeFixtures : public QObject
     Q_PROPERTY(QStringList events READ events NOTIFY changed)
     /// The addresses handed to other apps, in order.
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY changed)
+    /// True once the hub shows the empty catalogue of reset().
+    Q_PROPERTY(bool settled READ settled)
 
 public:
     explicit HomeFixtures(HomeTestGraph &graph)
@@ -45,8 +47,7 @@ public:
         m_graph.hub.updateFilteredThemes(QStringLiteral("-"));
         Q_EMIT changed();
     }
-    /// True once the hub shows the empty catalogue of reset().
-    Q_INVOKABLE bool settled() const
+    [[nodiscard]] bool settled() const
     {
         const BrivelManager &hub = m_graph.hub;
         return hub.featuredThemes() && hub.featuredThemes()->isEmpty() && hub.collections()

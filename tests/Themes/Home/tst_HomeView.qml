@@ -51,7 +51,7 @@ ScreenTestCase {
 
     function init() {
         HomeFixtures.reset()
-        tryVerify(() => HomeFixtures.settled())
+        tryVerify(() => HomeFixtures.settled)
         clearAlerts()
     }
 

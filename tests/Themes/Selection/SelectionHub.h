@@ -27,6 +27,10 @@ class SelectionHub : public BrivelManager
     /// Examples and requests wait for release while set.
     Q_PROPERTY(bool holdExamples MEMBER holdExamples)
     Q_PROPERTY(bool holdRequests MEMBER holdRequests)
+    /// Analytics events logged so far, in order.
+    Q_PROPERTY(QStringList events READ events)
+    /// The "selectedTab" setting; -1 when it holds nothing.
+    Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
 
 public:
     SelectionHub(FakeServiceGraph &s, FakeFirestoreService &firestore)
@@ -43,6 +47,10 @@ public:
             return Cloud::Value(Cloud::FieldMap{{QStringLiteral("success"), Cloud::Value(true)},
                                                 {QStringLiteral("data"), Cloud::Value(reply)}});
         };
+        connect(&s.stores.standard(), &SettingsStore::valueChanged, this, [this](const QString &key) {
+            if (key == u"selectedTab")
+                Q_EMIT selectedTabChanged();
+        });
     }
 
     /// Signed in as "u1" with both lists absent, a weekly limit of 3, examples of none, nothing
@@ -108,10 +116,8 @@ public:
     }
     Q_INVOKABLE void setExamples(const QString &themeId, const QList<QUrl> &urls) { m_examples.insert(themeId, urls); }
     Q_INVOKABLE void releaseAll() { Q_EMIT released(); }
-    /// Analytics events logged so far, in order.
-    Q_INVOKABLE QStringList events() const { return m_services.analytics.events; }
-    /// The "selectedTab" setting; -1 when it holds nothing.
-    Q_INVOKABLE int selectedTab() const
+    [[nodiscard]] QStringList events() const { return m_services.analytics.events; }
+    [[nodiscard]] int selectedTab() const
     {
         const QVariant value = m_services.stores.standard().value(QStringLiteral("selectedTab"));
         return value.isValid() ? value.toInt() : -1;
@@ -147,6 +153,7 @@ public:
 Q_SIGNALS:
     void recorded();
     void released();
+    void selectedTabChanged();
 
 private:
     static QString field(const Cloud::Value &data, const QString &key)

@@ -128,7 +128,7 @@ ScreenTestCase {
         SelectionFixtures.sendAlbums([])
         tryVerify(() => findChild(selection, "emptyState").visible)
         tap(findChild(selection, "goToAlbumsButton"))
-        compare(SelectionFixtures.selectedTab(), 2)
+        compare(SelectionFixtures.selectedTab, 2)
         compare(win.stack.depth, 3)
         compare(win.stack.currentItem, selection)
     }
@@ -143,7 +143,7 @@ ScreenTestCase {
         tap(row(selection, 1))
         tryVerify(() => cover(selection).isPresented && generationScreen(selection) !== null)
         compare(SelectionFixtures.requests, ["t2/t1"])
-        compare(SelectionFixtures.events(), ["generationRequest"])
+        compare(SelectionFixtures.events, ["generationRequest"])
         const screen = generationScreen(selection)
         compare(screen.generation.id, "g1")
         compare(screen.generation.status, "pending")
@@ -168,7 +168,7 @@ ScreenTestCase {
         SelectionFixtures.releaseAll()
         tryVerify(() => cover(selection).isPresented)
         compare(SelectionFixtures.requests, ["t1/t1"])
-        compare(SelectionFixtures.events(), ["generationRequest"])
+        compare(SelectionFixtures.events, ["generationRequest"])
     }
 
     function test_closingTheGenerationLandsOnTheHomeListInOneStep() {
@@ -222,7 +222,7 @@ ScreenTestCase {
         compare(alertText(win, "alertMessage"), "Sorry, limit of generation reached this week (max: 2)")
         compare(alertText(win, "alertButton0"), "I understand")
         compare(SelectionFixtures.requests, [])
-        compare(SelectionFixtures.events(), ["generationLimit"])
+        compare(SelectionFixtures.events, ["generationLimit"])
         verify(!findChild(selection, "requestIndicator").visible)
         windowShot(selection, "album-selection-limit")
         answerAlert(win)
@@ -239,7 +239,7 @@ ScreenTestCase {
         SelectionFixtures.sendGenerations(0)
         tryVerify(() => cover(selection).isPresented)
         compare(SelectionFixtures.requests, ["t1/t1"])
-        compare(SelectionFixtures.events(), ["generationRequest"])
+        compare(SelectionFixtures.events, ["generationRequest"])
     }
 
     function test_noGenerationBackToChoosing_data() {

@@ -54,24 +54,30 @@ struct EndToEndGraph
     LinkOpener linkOpener{urlOpener, core.auth};
 };
 
-/// What the QML test reads and answers (the `EndToEnd` singleton): readiness, the notification centre and its prompt.
+/// What the QML test reads and answers (the `AlbumsEndToEndFixtures` singleton): readiness, the
+/// notification centre and its prompt.
 class EndToEndFixtures : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(NotificationCenter *notificationCenter READ notificationCenter CONSTANT)
     Q_PROPERTY(QStringList events READ events)
+    /// Signed in, the remote configuration active, the albums loaded and this install's push
+    /// token recorded for the user.
+    Q_PROPERTY(bool ready READ ready)
+    /// True while the permission prompt waits for the user.
+    Q_PROPERTY(bool permissionPromptShown READ permissionPromptShown NOTIFY changed)
 
 public:
     explicit EndToEndFixtures(EndToEndGraph &graph)
         : m_graph(graph)
-    {}
+    {
+        connect(&graph.center, &NotificationCenter::authorizationPromptVisibleChanged, this, &EndToEndFixtures::changed);
+    }
 
     [[nodiscard]] NotificationCenter *notificationCenter() const { return &m_graph.center; }
     [[nodiscard]] QStringList events() const { return m_graph.analytics.events; }
 
-    /// Signed in, the remote configuration active, the albums loaded and this install's push
-    /// token recorded for the user.
-    Q_INVOKABLE bool ready() const
+    [[nodiscard]] bool ready() const
     {
         const auto userId = m_graph.core.auth.userId();
         const auto token = m_graph.messaging.fcmToken();
@@ -81,8 +87,11 @@ public:
             .document(Cloud::DocumentPath({QStringLiteral("users"), *userId, QStringLiteral("push_tokens"), *token}))
             .exists();
     }
-    Q_INVOKABLE bool permissionPromptShown() const { return m_graph.center.authorizationPromptVisible(); }
+    [[nodiscard]] bool permissionPromptShown() const { return m_graph.center.authorizationPromptVisible(); }
     Q_INVOKABLE void answerPermissionPrompt(bool allow) { m_graph.center.answerAuthorizationPrompt(allow); }
+
+Q_SIGNALS:
+    void changed();
 
 private:
     EndToEndGraph &m_graph;

@@ -56,7 +56,7 @@ ScreenTestCase {
     }
 
     function test_newAlbumTrainedWithThePushBanner() {
-        tryVerify(() => AlbumsEndToEndFixtures.ready(), 30000, "signed in, configured, push token recorded")
+        tryVerify(() => AlbumsEndToEndFixtures.ready, 30000, "signed in, configured, push token recorded")
         const win = createTemporaryObject(appWindow, root)
         tryVerify(() => win.tab !== null && win.tab.isOnScreen)
 
@@ -92,7 +92,7 @@ ScreenTestCase {
 
         // Notifications first, so that the outcome reaches this device.
         tap(findChild(details, "enableNotificationsButton"))
-        tryVerify(() => AlbumsEndToEndFixtures.permissionPromptShown())
+        tryVerify(() => AlbumsEndToEndFixtures.permissionPromptShown)
         AlbumsEndToEndFixtures.answerPermissionPrompt(true)
         tryVerify(() => !findChild(details, "enableNotificationsButton").visible)
 

@@ -28,12 +28,21 @@ class AlbumsFixtures : public QObject
     Q_PROPERTY(bool failTraining MEMBER failTraining NOTIFY changed)
     /// The notification centre, whose settings page the test window shows.
     Q_PROPERTY(NotificationCenter *notificationCenter READ notificationCenter CONSTANT)
+    /// True while the system's permission prompt waits for an answer.
+    Q_PROPERTY(bool permissionPromptShown READ permissionPromptShown NOTIFY changed)
+    /// Listeners the database has opened so far (queries and documents).
+    Q_PROPERTY(int listenCalls READ listenCalls)
+    /// The "selectedTab" setting; -1 when it holds nothing.
+    Q_PROPERTY(int selectedTab READ selectedTab NOTIFY changed)
 
 public:
     explicit AlbumsFixtures(FakeServiceGraph &services, QObject *parent = nullptr)
         : QObject(parent)
         , m_services(services)
     {
+        connect(&services.notificationCenter, &NotificationCenter::authorizationPromptVisibleChanged, this,
+                &AlbumsFixtures::changed);
+        connect(&services.stores.standard(), &SettingsStore::valueChanged, this, &AlbumsFixtures::changed);
         m_services.functionsClient.respond = [this](const QString &, const Cloud::Value &) -> Cloud::Value {
             Q_EMIT changed();
             if (failTraining)
@@ -117,15 +126,12 @@ public:
     }
     /// "none", "notDetermined", "denied" or "authorized".
     Q_INVOKABLE void setNotificationStatus(const QString &status) { m_services.setNotificationStatus(status); }
-    /// True while the system's permission prompt waits for an answer.
-    Q_INVOKABLE bool permissionPromptShown() const { return m_services.notificationCenter.authorizationPromptVisible(); }
+    [[nodiscard]] bool permissionPromptShown() const { return m_services.notificationCenter.authorizationPromptVisible(); }
     Q_INVOKABLE void answerPermissionPrompt(bool allow) { m_services.notificationCenter.answerAuthorizationPrompt(allow); }
     [[nodiscard]] NotificationCenter *notificationCenter() const { return &m_services.notificationCenter; }
 
-    /// Listeners the database has opened so far (queries and documents).
-    Q_INVOKABLE int listenCalls() const { return m_services.database.calls(Cloud::FakeDatabase::Operation::Listen); }
-    /// The "selectedTab" setting; -1 when it holds nothing.
-    Q_INVOKABLE int selectedTab() const
+    [[nodiscard]] int listenCalls() const { return m_services.database.calls(Cloud::FakeDatabase::Operation::Listen); }
+    [[nodiscard]] int selectedTab() const
     {
         SettingsStore &settings = m_services.stores.standard();
         return settings.contains(QStringLiteral("selectedTab")) ? int(settings.integerValue(QStringLiteral("selectedTab"))) : -1;

@@ -194,7 +194,7 @@ ScreenTestCase {
         AlbumsFixtures.setNotificationStatus("notDetermined")
         const win = open("pending")
         tap(item(win, "enableNotificationsButton"))
-        tryVerify(() => AlbumsFixtures.permissionPromptShown())
+        tryVerify(() => AlbumsFixtures.permissionPromptShown)
         AlbumsFixtures.answerPermissionPrompt(true)
         tryVerify(() => !shown(win, "enableNotificationsButton"))
         wait(50)
@@ -207,7 +207,7 @@ ScreenTestCase {
         AlbumsFixtures.setNotificationStatus("notDetermined")
         const win = open("new")
         tap(item(win, "enableNotificationsButton"))
-        tryVerify(() => AlbumsFixtures.permissionPromptShown())
+        tryVerify(() => AlbumsFixtures.permissionPromptShown)
         AlbumsFixtures.answerPermissionPrompt(false)
         const page = findChild(win.settingsPage, "notificationSettingsPage")
         tryVerify(() => page.opened)
@@ -224,7 +224,7 @@ ScreenTestCase {
         tryVerify(() => !shown(win, "enableNotificationsButton"))
         // Asked again, the kept answer comes back without a prompt or the page.
         compare(NotificationManager.authorizationStatus, NotificationManager.Authorized)
-        verify(!AlbumsFixtures.permissionPromptShown())
+        verify(!AlbumsFixtures.permissionPromptShown)
     }
 
     function test_liveUpdatesRedrawTheOpenScreen() {
@@ -294,7 +294,7 @@ ScreenTestCase {
 
     function test_viewerRoundTripSubscribesOnceMore() {
         const win = open("pending")
-        const listens = AlbumsFixtures.listenCalls()
+        const listens = AlbumsFixtures.listenCalls
         const viewer = win.screen.push(plainScreen)
         tryVerify(() => viewer.isOnScreen && !viewer.navigation.busy)
         const details = viewer.navigation.get(0)
@@ -303,7 +303,7 @@ ScreenTestCase {
         tryVerify(() => details.isOnScreen && !details.navigation.busy)
         tryCompare(details.viewModel, "following", true)
         wait(50)
-        compare(AlbumsFixtures.listenCalls() - listens, 1)
+        compare(AlbumsFixtures.listenCalls - listens, 1)
         // Still live after the round trip.
         AlbumsFixtures.putAlbum("a1", "Rex", "trained", photos)
         tryCompare(findChild(details, "statusBadgeLabel"), "text", "Ready")
@@ -329,6 +329,6 @@ ScreenTestCase {
         const win = open("trained")
         tap(item(win, "browseThemesButton"))
         tryVerify(() => !win.cover.isPresented)
-        compare(AlbumsFixtures.selectedTab(), 0)
+        compare(AlbumsFixtures.selectedTab, 0)
     }
 }
