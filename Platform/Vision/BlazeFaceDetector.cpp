@@ -1,8 +1,9 @@
 #include "Platform/Vision/BlazeFaceDetector.h"
 
+#include "FaceModelSums.h"
 #include "Platform/Errors/ServiceError.h"
-#include "Platform/Vision/OnnxModelCheck.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSysInfo>
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +22,17 @@ namespace {
 
 constexpr auto FrontModel = u"face_detection_front_128x128_barracuda.onnx";
 constexpr auto BackModel = u"face_detection_back_256x256_barracuda.onnx";
+
+/// The SHA-256 sum, in hex, the build pins for the model `name`; empty for another name.
+constexpr std::string_view pinnedSum(std::u16string_view name)
+{
+    for (const FaceModelSums::Pinned &model : FaceModelSums::pinned) {
+        if (model.model == name)
+            return model.sha256;
+    }
+    return {};
+}
+static_assert(!pinnedSum(FrontModel).empty() && !pinnedSum(BackModel).empty(), "both models have a pinned sum");
 
 constexpr int WorkingSide = 1024;            // the photo is searched with its longer side at most this
 constexpr float ProposalScore = 0.5f;        // either model's score for a place worth a closer look
@@ -154,7 +167,8 @@ struct Network
     cv::dnn::Net net;
     std::vector<cv::String> outputs;
 
-    void load(const QString &path)
+    /// Loads the model at `path`, whose bytes must have the SHA-256 sum `sha256` (in hex).
+    void load(const QString &path, std::string_view sha256)
     {
         QFile file(path);
         const QString name = path.section(u'/', -1);
@@ -163,9 +177,15 @@ struct Network
         if (!file.open(QIODevice::ReadOnly))
             throw ServiceError(u"The face model %1 could not be read."_s.arg(name), u"vision"_s, 31);
         const QByteArray bytes = file.readAll();
-        // OpenCV's importer trusts the graph it reads: some damage makes it crash, not fail.
-        if (const QString problem = OnnxModelCheck::problem(bytes, side); !problem.isEmpty())
-            throw ServiceError(u"The face model %1 is damaged: %2."_s.arg(name, problem), u"vision"_s, 34);
+        // OpenCV's importer trusts the graph it reads (some damage makes it crash, not fail), so
+        // only the bytes the build pinned reach it.
+        const QByteArray sum = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        const QByteArrayView pinned(sha256.data(), qsizetype(sha256.size()));
+        if (sum != pinned) {
+            throw ServiceError(u"The face model %1 is damaged: its SHA-256 sum is %2, not the pinned %3."_s.arg(
+                                   name, QString::fromLatin1(sum), QString::fromLatin1(pinned)),
+                               u"vision"_s, 34);
+        }
         try {
             net = cv::dnn::readNetFromONNX(bytes.constData(), std::size_t(bytes.size()));
             if (!net.empty())
@@ -304,8 +324,8 @@ std::vector<VisionObservation> BlazeFaceDetector::detectFaces(const QImage &imag
         {
             const std::lock_guard lock(m_state->mutex);
             if (!m_state->loaded) {
-                m_state->front.load(m_state->folder + u'/' + QString::fromUtf16(FrontModel));
-                m_state->back.load(m_state->folder + u'/' + QString::fromUtf16(BackModel));
+                m_state->front.load(m_state->folder + u'/' + QString::fromUtf16(FrontModel), pinnedSum(FrontModel));
+                m_state->back.load(m_state->folder + u'/' + QString::fromUtf16(BackModel), pinnedSum(BackModel));
                 m_state->loaded = true;
             }
             std::vector<Detection> proposed = m_state->back.detect(rgb, whole, ProposalScore);

@@ -22,8 +22,9 @@ public:
     BlazeFaceDetector(const BlazeFaceDetector &) = delete;
     BlazeFaceDetector &operator=(const BlazeFaceDetector &) = delete;
 
-    /// @throws ServiceError for a null image, when a model is missing or unreadable, or when
-    /// OpenCV fails.
+    /// @throws ServiceError for a null image, when a model is missing or unreadable, when its
+    /// bytes do not have the SHA-256 sum the build pins (cmake/FaceModels.sha256), or when OpenCV
+    /// fails.
     [[nodiscard]] std::vector<VisionObservation> detectFaces(const QImage &image) const override;
 
     /// Where the build embeds the models (":/models/blazeface"), with their licence.

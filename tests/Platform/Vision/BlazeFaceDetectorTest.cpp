@@ -3,6 +3,7 @@
 #include "tests/Support/DrawnPictures.h"
 #include "tests/Support/FacePhotos.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -62,75 +63,17 @@ QByteArray embeddedModel(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-/// How a model is damaged: what is done to its bytes, found by what they hold, so the rows keep
-/// their meaning for any build of the models.
+QString sha256(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+/// What a model's file holds in place of its bytes.
 enum class Damage {
     None,
-    Empty,
-    Truncated,     // cut off halfway
-    HeaderFlipped, // the first field's key names no valid encoding
-    InputRenamed,  // a grouped Conv reads a weight that nothing defines
-    ZeroDimension, // a grouped Conv's weight has a dimension of 0
-    DataShorterThanShape,
-    WeightNotANumber,
-    OtherModel, // the other network, with its other input size
+    ChangedByte, // one byte halfway through
+    OtherModel,  // the other network
 };
-
-/// The offset of the first weight [n, 1, 3, 3] of a grouped Conv: its dimensions, each a varint.
-qsizetype groupedWeightDims(const QByteArray &model)
-{
-    for (qsizetype at = model.indexOf("\x08\x01\x08\x03\x08\x03\x10\x01"); at > 1;
-         at = model.indexOf("\x08\x01\x08\x03\x08\x03\x10\x01", at + 1)) {
-        if (model[at - 2] == '\x08')
-            return at;
-    }
-    return -1;
-}
-
-QByteArray damaged(QByteArray model, Damage damage)
-{
-    switch (damage) {
-    case Damage::None:
-        break;
-    case Damage::Empty:
-        model.clear();
-        break;
-    case Damage::Truncated:
-        model.truncate(model.size() / 2);
-        break;
-    case Damage::HeaderFlipped:
-        model[0] = char(model[0] ^ 0x07);
-        break;
-    case Damage::InputRenamed: {
-        // Nodes come before the initializers, so the first mention is a node's input.
-        const qsizetype at = model.indexOf("depthwise/ReadVariableOp:0");
-        if (at >= 0)
-            model[at] = 'D';
-        break;
-    }
-    case Damage::ZeroDimension:
-        if (const qsizetype at = groupedWeightDims(model); at >= 0)
-            model[at + 1] = 0;
-        break;
-    case Damage::DataShorterThanShape:
-        if (const qsizetype at = groupedWeightDims(model); at >= 0)
-            model[at + 1] = 2;
-        break;
-    case Damage::WeightNotANumber:
-        if (const qsizetype at = groupedWeightDims(model); at >= 0) {
-            // After the dimensions and the type come the name (tag 0x42) and the data (tag 0x4a).
-            const qsizetype data = model.indexOf('\x4a', at + 8 + 2 + quint8(model[at + 9]));
-            if (data >= 0) {
-                const char nan[] = {0x00, 0x00, char(0xc0), 0x7f};
-                model.replace(data + 3, 4, nan, 4);
-            }
-        }
-        break;
-    case Damage::OtherModel:
-        break;
-    }
-    return model;
-}
 
 } // namespace
 
@@ -173,46 +116,31 @@ void BlazeFaceDetectorTest::damagedModelIsAnError_data()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<Damage>("damage");
-    QTest::addColumn<QString>("reason"); // in the error's description; empty: no error
 
-    QTest::newRow("intact copies") << frontModel << Damage::None << QString();
-    for (const QString &model : {frontModel, backModel}) {
-        const QString side = model == frontModel ? u"128"_s : u"256"_s;
-        const auto row = [&](const char *tag) { return qPrintable(side + u": "_s + QLatin1StringView(tag)); };
-        QTest::newRow(row("empty")) << model << Damage::Empty << u"the file is empty"_s;
-        QTest::newRow(row("truncated")) << model << Damage::Truncated << u"runs past the end"_s;
-        QTest::newRow(row("flipped bytes in the header")) << model << Damage::HeaderFlipped << u"unknown encoding"_s;
-        QTest::newRow(row("a grouped Conv's weight renamed"))
-            << model << Damage::InputRenamed << u"which nothing before it makes"_s;
-        QTest::newRow(row("a weight dimension of 0")) << model << Damage::ZeroDimension << u"a dimension of 0"_s;
-        QTest::newRow(row("a weight's data shorter than its shape"))
-            << model << Damage::DataShorterThanShape << u"does not match its shape"_s;
-        QTest::newRow(row("a weight that is not a number")) << model << Damage::WeightNotANumber << u"not a number"_s;
-        QTest::newRow(row("the other network")) << model << Damage::OtherModel
-                                                << u"is not a %1 x %1 colour image"_s.arg(side);
-    }
+    QTest::newRow("intact copies") << frontModel << Damage::None;
+    QTest::newRow("128: one changed byte") << frontModel << Damage::ChangedByte;
+    QTest::newRow("256: the other network") << backModel << Damage::OtherModel;
 }
 
 void BlazeFaceDetectorTest::damagedModelIsAnError()
 {
     QFETCH(QString, model);
     QFETCH(Damage, damage);
-    QFETCH(QString, reason);
     if (const QString missing = FacePhotos::modelsMissing(); !missing.isEmpty())
         QSKIP(qPrintable(missing));
 
     QTemporaryDir folder;
+    const QByteArray intact = embeddedModel(model);
+    QByteArray bytes = intact;
+    if (damage == Damage::ChangedByte)
+        bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
+    else if (damage == Damage::OtherModel)
+        bytes = embeddedModel(model == frontModel ? backModel : frontModel);
     for (const QString &name : {frontModel, backModel}) {
-        QByteArray bytes = embeddedModel(name);
-        if (name == model) {
-            const QByteArray intact = bytes;
-            bytes = damage == Damage::OtherModel ? embeddedModel(name == frontModel ? backModel : frontModel)
-                                                 : damaged(bytes, damage);
-            QVERIFY2(damage == Damage::None || bytes != intact, "the damage found its place");
-        }
+        const QByteArray written = name == model ? bytes : embeddedModel(name);
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
+        QCOMPARE(file.write(written), written.size());
     }
 
     const BlazeFaceDetector detector(folder.path());
@@ -220,13 +148,13 @@ void BlazeFaceDetectorTest::damagedModelIsAnError()
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             const std::vector<VisionObservation> faces = detector.detectFaces(image);
-            QVERIFY2(reason.isEmpty(), "expected an error");
+            QVERIFY2(damage == Damage::None, "expected an error");
             QCOMPARE(faces.size(), 0u);
         } catch (const ServiceError &error) {
-            QVERIFY2(!reason.isEmpty(), qPrintable(error.description()));
-            const QString expected = u"The face model %1 is damaged: "_s.arg(model);
-            QVERIFY2(error.description().startsWith(expected) && error.description().contains(reason),
-                     qPrintable(error.description()));
+            QVERIFY2(damage != Damage::None, qPrintable(error.description()));
+            const QString expected = u"The face model %1 is damaged: its SHA-256 sum is %2, not the pinned %3."_s;
+            QCOMPARE(error.description(), expected.arg(model, sha256(bytes), sha256(intact)));
+            QCOMPARE(error.code(), 34);
         }
     }
 }
