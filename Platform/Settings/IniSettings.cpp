@@ -104,16 +104,27 @@ bool IniSettings::write(const QString &key, const QVariant *value)
     else
         m_settings->remove(key);
     m_settings->sync();
+    // QSettings keeps the first error it met: after a format error of the file as it was read,
+    // whether this write went through shows only in the file, which a kept write left readable
+    // without an error (and a failed one left as it was).
+    const bool formatError = m_settings->status() == QSettings::FormatError;
     if (m_settings->status() == QSettings::NoError) {
         keepOwnerOnly();
         return true;
     }
-    qCWarning(lcSettings).noquote() << "Setting not kept: the file" << m_filePath << "cannot be written";
     // QSettings would go on answering the unwritten value and keep its failed status: start again
     // from what the file holds (checked again, as it may have changed meanwhile).
     m_settings.reset();
     if (pathRefusal().isEmpty())
         m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+    if (formatError && m_settings) {
+        (void)m_settings->allKeys(); // sections are parsed on first use: all of them, for the status
+        if (m_settings->status() == QSettings::NoError) {
+            keepOwnerOnly();
+            return true;
+        }
+    }
+    qCWarning(lcSettings).noquote() << "Setting not kept: the file" << m_filePath << "cannot be written";
     return false;
 }
 
