@@ -13,8 +13,9 @@
 /// file larger than the limit is refused, never cut. A write replaces the file whole at once (a
 /// temporary file beside it, owner-only, synced, then renamed over it), so a link or another
 /// user's file in its place is replaced, never written through. An append opens only a regular
-/// file of this user, made owner-only. Each call is a few system calls and at most the limit's
-/// bytes, so it may run on any thread, the GUI thread included.
+/// file of this user, made owner-only. A read is a few system calls and at most the limit's
+/// bytes, so it may run on any thread, the GUI thread included; a write also waits once for the
+/// disk (fsync), which the app's small state files make short.
 class OwnFile
 {
 public:
