@@ -6,6 +6,7 @@
 #include "Platform/Device/ApplicationLifecycle.h"
 #include "Platform/Device/DeviceInfo.h"
 #include "Platform/Errors/ServiceError.h"
+#include "Platform/Files/OwnFolder.h"
 #include "Platform/Notifications/LocalPushDelivery.h"
 #include "Platform/Notifications/Messaging.h"
 #include "Platform/Notifications/NotificationCenter.h"
@@ -22,8 +23,10 @@
 #include "Platform/Telemetry/TrackingAuthorization.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 
@@ -68,6 +71,11 @@ LocalAppPlatform::LocalAppPlatform(Bundle bundle, QString dataFolder, QString se
     , m_appCheck(std::make_unique<AppCheck>())
     , m_parts(std::make_unique<Parts>(m_dataFolder, settingsFolder))
 {
+    // Owner-only: the folder itself at once (nothing below it is reachable by others then), what
+    // an earlier version left readable below it on a worker.
+    if (OwnFolder::make(m_dataFolder))
+        QFile::setPermissions(m_dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_restricting = QtConcurrent::run(&OwnFolder::restrict, m_dataFolder);
     m_pushDelivery = std::make_unique<LocalPushDelivery>(m_parts->notificationCenter, m_parts->messaging, [] {
         return QGuiApplication::applicationState() == Qt::ApplicationActive || QGuiApplication::focusWindow();
     });
@@ -76,6 +84,7 @@ LocalAppPlatform::LocalAppPlatform(Bundle bundle, QString dataFolder, QString se
 LocalAppPlatform::~LocalAppPlatform()
 {
     m_cloud.reset();
+    m_restricting.waitForFinished();
 }
 
 QString LocalAppPlatform::defaultDataFolder()

@@ -3,6 +3,7 @@
 #include "App/AppPlatform.h"
 #include "Platform/Bundle/Bundle.h"
 
+#include <QFuture>
 #include <QString>
 
 #include <memory>
@@ -16,7 +17,8 @@ class LocalCloud;
 /// The platform of this machine: the embedded local cloud and our stand-ins of the system and
 /// kit services, all kept under one data folder (the app's data location by default):
 /// "cloud/" (the local cloud), "telemetry/" (crash reports, analytics, attribution),
-/// "system/" (notification, tracking and review decisions, the push registration).
+/// "system/" (notification, tracking and review decisions, the push registration). The folder and
+/// everything in it are owner-only.
 class LocalAppPlatform : public AppPlatform
 {
 public:
@@ -74,4 +76,5 @@ private:
     std::unique_ptr<Parts> m_parts;
     std::unique_ptr<LocalPushDelivery> m_pushDelivery;
     std::unique_ptr<Cloud::LocalCloud> m_cloud;
+    QFuture<void> m_restricting; // what is below the data folder, brought to owner-only
 };

@@ -1,7 +1,7 @@
 #include "Platform/Notifications/Messaging.h"
 
-#include <QDir>
-#include <QFile>
+#include "Platform/Files/OwnFile.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -9,6 +9,13 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// {"token": "<43 characters>"}, with room to spare.
+constexpr qint64 maximumFileBytes = 4096;
+
+} // namespace
 
 Messaging::Messaging(QString folder, QObject *parent)
     : QObject(parent)
@@ -26,24 +33,27 @@ void Messaging::setApnsToken(const QByteArray &deviceToken, ApnsTokenType type)
 {
     Q_UNUSED(deviceToken)
     m_apnsTokenType = type;
+    const OwnFile file(m_folder + u"/messaging.json"_s, maximumFileBytes);
     if (!m_token) {
-        QFile file(m_folder + u"/messaging.json"_s);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QString stored = QJsonDocument::fromJson(file.readAll()).object().value(u"token"_s).toString();
-            if (!stored.isEmpty())
+        // Whatever cannot be read is set aside, so the token made now is kept for the next launch.
+        if (const std::optional<QByteArray> bytes = file.load()) {
+            const QString stored = QJsonDocument::fromJson(*bytes).object().value(u"token"_s).toString();
+            if (!stored.isEmpty()) {
                 m_token = stored;
-            file.close();
+                m_tokenStored = true;
+            }
         }
         if (!m_token) {
             // 32 random bytes, URL-safe: the shape of a registration token, unguessable.
             QByteArray bytes(32, Qt::Uninitialized);
             QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
             m_token = QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-            QDir().mkpath(m_folder);
-            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                file.write(QJsonDocument(QJsonObject{{u"token"_s, *m_token}}).toJson(QJsonDocument::Compact));
         }
     }
+    // A token that could not be written is tried again at every hand-over, so that it is kept
+    // once its place can hold it.
+    if (!m_tokenStored)
+        m_tokenStored = file.write(QJsonDocument(QJsonObject{{u"token"_s, *m_token}}).toJson(QJsonDocument::Compact));
     reportToken();
 }
 

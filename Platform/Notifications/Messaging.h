@@ -19,7 +19,8 @@ class Messaging : public QObject
 {
     Q_OBJECT
 public:
-    /// @param folder where the install's token is kept ("messaging.json").
+    /// @param folder where the install's token is kept ("messaging.json"); what stands there that
+    /// is no readable file of the app is set aside and a new token kept in its place.
     explicit Messaging(QString folder, QObject *parent = nullptr);
 
     /// Sets the delegate (not owned); a token already issued is reported to it (queued).
@@ -51,6 +52,7 @@ private:
     QString m_folder;
     MessagingDelegate *m_delegate = nullptr;
     std::optional<QString> m_token;
+    bool m_tokenStored = false; // m_token is what the file holds
     std::optional<ApnsTokenType> m_apnsTokenType;
     int m_received = 0;
 };

@@ -1,7 +1,7 @@
 #include "Platform/Notifications/PushRegistration.h"
 
-#include <QDir>
-#include <QFile>
+#include "Platform/Files/OwnFile.h"
+
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -22,17 +22,15 @@ void PushRegistration::registerForRemoteNotifications(std::function<void(QByteAr
 
 QByteArray PushRegistration::deviceToken()
 {
-    QFile file(m_folder + u"/device_token"_s);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray stored = QByteArray::fromHex(file.readAll().trimmed());
+    // 64 hex digits; what cannot be read is set aside, and a new token kept in its place.
+    const OwnFile file(m_folder + u"/device_token"_s, 1024);
+    if (const std::optional<QByteArray> bytes = file.load()) {
+        const QByteArray stored = QByteArray::fromHex(bytes->trimmed());
         if (stored.size() == 32)
             return stored;
-        file.close();
     }
     QByteArray token(32, Qt::Uninitialized);
     QRandomGenerator::system()->generate(token.begin(), token.end());
-    QDir().mkpath(m_folder);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(token.toHex());
+    file.write(token.toHex());
     return token;
 }

@@ -6,15 +6,20 @@
 
 #include <memory>
 
-/// One INI file of settings that is never opened unless it is a regular file: a path that holds
-/// a folder, a FIFO, a device or a socket (or a link to one) is refused with a console line and
-/// keeps nothing; a missing file is made on the first write. Every write goes through to the
-/// file at once and says whether it was kept; one that was not leaves the values as the file has
-/// them. Not thread-safe: its owner serialises the calls.
+/// One INI file of settings that is never opened unless it is a regular file of this user within
+/// a size limit: a path that holds a folder, a FIFO, a device or a socket (or a link to one), a
+/// larger file or another user's is refused with a console line and keeps nothing; a missing
+/// file is made (owner-only) on the first write. Every write goes through to the file at once
+/// and says whether it was kept; one that was not leaves the values as the file has them. Not
+/// thread-safe: its owner serialises the calls.
 class IniSettings
 {
 public:
-    explicit IniSettings(QString filePath);
+    /// The size limit of a settings file unless its owner gives one: the app's settings are a
+    /// few flags and short texts.
+    static constexpr qint64 defaultMaximumBytes = 256 * 1024;
+
+    explicit IniSettings(QString filePath, qint64 maximumBytes = defaultMaximumBytes);
     ~IniSettings();
     IniSettings(const IniSettings &) = delete;
     IniSettings &operator=(const IniSettings &) = delete;
@@ -34,13 +39,16 @@ public:
     [[nodiscard]] QString filePath() const { return m_filePath; }
 
     /// Why `path` cannot hold a settings file, read with lstat/stat without opening it; empty when
-    /// it is a regular file (or a link to one) or nothing is there.
-    [[nodiscard]] static QString refusal(const QString &path);
+    /// it is a regular file of this user (or a link to one) of at most `maximumBytes`, or nothing
+    /// is there.
+    [[nodiscard]] static QString refusal(const QString &path, qint64 maximumBytes = defaultMaximumBytes);
 
 private:
     bool write(const QString &key, const QVariant *value);
     [[nodiscard]] QString pathRefusal() const;
+    void keepOwnerOnly() const;
 
     QString m_filePath;
+    qint64 m_maximumBytes;
     std::unique_ptr<QSettings> m_settings; // null when the path was refused
 };

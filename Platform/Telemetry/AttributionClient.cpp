@@ -1,8 +1,8 @@
 #include "Platform/Telemetry/AttributionClient.h"
 
+#include "Platform/Files/OwnFile.h"
+
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QStandardPaths>
@@ -35,21 +35,18 @@ void LocalAttributionClient::start(const AttributionConfig &config)
     m_started = true;
     m_config = config;
 
-    const QString idFile = m_folder + u"/attribution.json"_s;
-    QFile file(idFile);
+    // What cannot be read is set aside: this install then starts over with a new id.
+    const OwnFile file(m_folder + u"/attribution.json"_s, 4096);
     bool firstSession = false;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QString stored = QJsonDocument::fromJson(file.readAll()).object().value(u"adid"_s).toString();
+    if (const std::optional<QByteArray> bytes = file.load()) {
+        const QString stored = QJsonDocument::fromJson(*bytes).object().value(u"adid"_s).toString();
         if (!stored.isEmpty())
             m_adid = stored;
-        file.close();
     }
     if (!m_adid) {
         m_adid = QUuid::createUuid().toString(QUuid::Id128);
         firstSession = true;
-        QDir().mkpath(m_folder);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(QJsonDocument(QJsonObject{{u"adid"_s, *m_adid}}).toJson(QJsonDocument::Compact));
+        file.write(QJsonDocument(QJsonObject{{u"adid"_s, *m_adid}}).toJson(QJsonDocument::Compact));
     }
 
     const QByteArray digest = QCryptographicHash::hash(config.appToken.toUtf8(), QCryptographicHash::Sha256).toHex();

@@ -23,14 +23,18 @@ class JsonLinesCrashReporter : public CrashReporter
 {
 public:
     explicit JsonLinesCrashReporter(QString filePath);
+    ~JsonLinesCrashReporter() override;
     /// The default file: <AppDataLocation>/telemetry/crash-reports.jsonl.
     [[nodiscard]] static QString defaultFilePath();
     void recordError(const QString &domain, int code, const QString &description) override;
 
-    /// Sends the fatal crashes the previous launches recorded (each once: the pending file is
-    /// removed once they are written; kept for the next start when they cannot be), then records
-    /// this process's fatal signals. Call once, early in the app's start; the handler is
-    /// process-wide. Returns false when the pending file cannot be opened for recording.
+    /// Sends the fatal crashes the previous launches recorded, then records this process's fatal
+    /// signals. Each crash is sent once: the pending file is emptied once what it held is
+    /// written, and kept for a later start when it cannot be, or while another copy of the app
+    /// runs (that copy records its own crashes there). Whatever stands in the pending file's place
+    /// that is no regular file of this user, or one too large to hold crashes, is set aside.
+    /// Call once, early in the app's start; the handler is process-wide. Returns false when the
+    /// pending file cannot be opened for recording.
     bool start();
     /// True when start() found a crash of a previous launch.
     [[nodiscard]] bool didCrashOnPreviousLaunch() const { return m_crashedBefore; }
@@ -40,4 +44,5 @@ public:
 private:
     JsonLinesSink m_sink;
     bool m_crashedBefore = false;
+    int m_pendingFd = -1; // the pending file, held shared while this copy runs
 };

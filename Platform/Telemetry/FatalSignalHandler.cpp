@@ -1,5 +1,7 @@
 #include "Platform/Telemetry/FatalSignalHandler.h"
 
+#include "Platform/Files/OwnFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -209,7 +211,8 @@ void handleFatalSignal(int number, siginfo_t *, void *)
 bool FatalSignalHandler::install(const QString &recordPath)
 {
     QDir().mkpath(QFileInfo(recordPath).absolutePath());
-    const int fd = ::open(QFile::encodeName(recordPath).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // Owner-only, a regular file of this user: never a link's target nor a device.
+    const int fd = OwnFile(recordPath).openForAppend();
     if (fd < 0)
         return false;
     const int previous = recordFd.exchange(fd);

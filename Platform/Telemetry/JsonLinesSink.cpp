@@ -1,10 +1,12 @@
 #include "Platform/Telemetry/JsonLinesSink.h"
 
+#include "Platform/Files/OwnFile.h"
+
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
+
+#include <cerrno>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,9 +19,14 @@ bool JsonLinesSink::append(QJsonObject record)
     record.insert(u"time"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
     QMutexLocker lock(&m_mutex);
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    const int fd = OwnFile(m_filePath).openForAppend();
+    if (fd < 0)
         return false;
-    return file.write(line) == line.size();
+    // One write a line: another copy of the app appending to the same file never splits it.
+    ssize_t written = -1;
+    do {
+        written = ::write(fd, line.constData(), size_t(line.size()));
+    } while (written < 0 && errno == EINTR);
+    ::close(fd);
+    return written == line.size();
 }

@@ -2,6 +2,8 @@
 
 #include "Platform/Cloud/CloudLog.h"
 #include "Platform/Errors/ServiceError.h"
+#include "Platform/Files/OwnFile.h"
+#include "Platform/Files/OwnFolder.h"
 
 #include <QCoroFuture>
 #include <QDateTime>
@@ -10,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
@@ -23,18 +24,14 @@ const auto authDomain = u"auth"_s;
 
 std::optional<AuthUser> readStoredUser(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    // A uid, a flag and a time; what cannot be read is set aside, and the next sign-in is a new user.
+    const std::optional<QByteArray> bytes = OwnFile(path, 4096).load();
+    if (!bytes)
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcCloudAuth) << "cannot read the stored user:" << file.errorString();
-        return std::nullopt;
-    }
-    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject json = QJsonDocument::fromJson(*bytes).object();
     const QString uid = json.value(u"uid"_s).toString();
     if (uid.isEmpty()) {
         // Keep the unreadable file aside rather than overwrite it with the next sign-in.
-        file.close();
         const QString aside = path + u".unreadable-"_s + QString::number(QDateTime::currentSecsSinceEpoch());
         QFile::rename(path, aside);
         qCWarning(lcCloudAuth) << "stored user unreadable; moved aside";
@@ -49,10 +46,9 @@ AuthUser createAnonymousUser(QString path)
     const QJsonObject json{{u"uid"_s, user.uid},
                            {u"is_anonymous"_s, true},
                            {u"created_at"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson()) < 0 || !file.commit())
-        throw ServiceError(u"The user could not be stored: %1"_s.arg(file.errorString()), authDomain,
-                           int(AuthErrorCode::KeychainError));
+    QString error;
+    if (!OwnFile(path).write(QJsonDocument(json).toJson(), &error))
+        throw ServiceError(u"The user could not be stored: %1"_s.arg(error), authDomain, int(AuthErrorCode::KeychainError));
     return user;
 }
 
@@ -61,7 +57,7 @@ AuthUser createAnonymousUser(QString path)
 LocalAuthClient::LocalAuthClient(QString folder, QObject *parent)
     : QObject(parent)
 {
-    QDir().mkpath(folder);
+    OwnFolder::make(folder);
     m_filePath = QDir(folder).filePath(u"current_user.json"_s);
     m_user = readStoredUser(m_filePath);
 }

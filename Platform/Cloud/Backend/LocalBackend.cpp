@@ -6,16 +6,18 @@
 #include "Platform/Cloud/Database/LocalDatabase.h"
 #include "Platform/Cloud/RemoteConfig/LocalRemoteConfigClient.h"
 #include "Platform/Cloud/Storage/LocalStorageClient.h"
+#include "Platform/Files/OwnFile.h"
+#include "Platform/Files/OwnFolder.h"
 #include "Platform/Photos/PhotoDecoder.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -131,11 +133,16 @@ Limits readLimits(const QString &templatePath, const QJsonObject &seed)
 
 void seedTemplate(QString path, QJsonObject seed)
 {
-    if (QFile::exists(path))
+    // What the operator cannot have meant as the template (a FIFO, a link, a huge file) is set
+    // aside, and the seed takes its place as on a first start.
+    const OwnFile file(path, FileRemoteConfigTemplate::maximumBytes);
+    if (const QString why = file.refusal(); !why.isEmpty())
+        file.setAside(why);
+    else if (QFileInfo::exists(path))
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(seed).toJson()) < 0 || !file.commit())
-        qCWarning(lcBackend) << "the configuration template could not be written:" << file.errorString();
+    QString error;
+    if (!file.write(QJsonDocument(seed).toJson(), &error))
+        qCWarning(lcBackend).noquote() << "the configuration template could not be written:" << error;
 }
 
 QStringList pushTokens(Database &db, const QString &userId)
@@ -466,10 +473,11 @@ std::optional<JobEnd> endGeneration(Database *db, const LocalStorageClient *stor
 
 BackendOptions BackendOptions::withSettingsFile(BackendOptions base, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Three numbers; what cannot be read is set aside and the defaults hold.
+    const std::optional<QByteArray> bytes = OwnFile(path, 64 * 1024).load();
+    if (!bytes)
         return base;
-    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject json = QJsonDocument::fromJson(*bytes).object();
     const auto number = [&](const QString &key, double fallback) {
         const QJsonValue v = json.value(key);
         return v.isDouble() && v.toDouble() >= 0 ? v.toDouble() : fallback;
@@ -491,7 +499,7 @@ LocalBackend::LocalBackend(LocalDatabase &database, LocalStorageClient &storage,
     , m_push(push)
 {
     m_worker.setMaxThreadCount(1); // one piece of server work at a time keeps checks and writes together
-    QDir().mkpath(m_folder);
+    OwnFolder::make(m_folder);
 }
 
 LocalBackend::~LocalBackend()

@@ -35,7 +35,8 @@ struct BackendOptions
 
     /// `base` with the entries of a JSON settings file that an operator may edit:
     /// "training_delay_ms", "generation_delay_ms", "images_per_generation". A missing file or
-    /// entry keeps the value of `base`; a negative or non-numeric entry is ignored.
+    /// entry keeps the value of `base`; a negative or non-numeric entry is ignored. What is no
+    /// regular file of this user, or larger than 64 KiB, is set aside and counts as missing.
     [[nodiscard]] static BackendOptions withSettingsFile(BackendOptions base, const QString &path);
 };
 

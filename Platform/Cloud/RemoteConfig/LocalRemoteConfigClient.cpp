@@ -2,6 +2,8 @@
 
 #include "Platform/Cloud/CloudLog.h"
 #include "Platform/Errors/ServiceError.h"
+#include "Platform/Files/OwnFile.h"
+#include "Platform/Files/OwnFolder.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
@@ -30,13 +31,16 @@ QJsonObject entriesToJson(const Entries &entries)
     return json;
 }
 
+// The values of the largest template read, in base64.
+constexpr qint64 maximumValuesBytes = 2 * FileRemoteConfigTemplate::maximumBytes;
+
 std::optional<Entries> readEntries(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = OwnFile(path, maximumValuesBytes).load();
+    if (!bytes)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         qCWarning(lcRemoteConfig) << "unreadable values in" << QFileInfo(path).fileName();
         return std::nullopt;
@@ -54,10 +58,9 @@ void writeEntries(QString path, std::optional<Entries> entries)
         QFile::remove(path);
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(entriesToJson(*entries)).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
-        throw ServiceError(u"The configuration could not be stored: %1"_s.arg(file.errorString()), domain,
+    QString error;
+    if (!OwnFile(path).write(QJsonDocument(entriesToJson(*entries)).toJson(QJsonDocument::Compact), &error))
+        throw ServiceError(u"The configuration could not be stored: %1"_s.arg(error), domain,
                            int(RemoteConfigErrorCode::InternalError));
 }
 
@@ -70,7 +73,7 @@ LocalRemoteConfigClient::LocalRemoteConfigClient(QString stateFolder, RemoteConf
     , m_source(source)
     , m_defaultsFolder(std::move(defaultsFolder))
 {
-    QDir().mkpath(m_stateFolder);
+    OwnFolder::make(m_stateFolder);
     m_active = readEntries(QDir(m_stateFolder).filePath(u"activated.json"_s)).value_or(Entries{});
     m_fetched = readEntries(QDir(m_stateFolder).filePath(u"fetched.json"_s));
 }
@@ -166,11 +169,12 @@ QCoro::Task<bool> LocalRemoteConfigClient::activate()
 
 QJsonObject FileRemoteConfigTemplate::readTemplate(const QString &filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Often on the back end's one worker: a FIFO or a device there must never hold it.
+    const std::optional<QByteArray> bytes = OwnFile(filePath, maximumBytes).load();
+    if (!bytes)
         throw ServiceError(u"No configuration template."_s, domain, int(RemoteConfigErrorCode::InternalError));
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         throw ServiceError(u"The configuration template is malformed: %1"_s.arg(error.errorString()), domain,
                            int(RemoteConfigErrorCode::InternalError));

@@ -18,7 +18,8 @@ class LocalRemoteConfigClient : public QObject, public RemoteConfigClient
 {
     Q_OBJECT
 public:
-    /// @param stateFolder where the values are kept (created when missing); read here.
+    /// @param stateFolder where the values are kept (created when missing); read here. A values
+    /// file that is no regular file of this user, or too large, is set aside and counts as none.
     /// @param source the template fetched from; must outlive the client.
     /// @param defaultsFolder where defaults files are looked up.
     LocalRemoteConfigClient(QString stateFolder, RemoteConfigTemplateSource &source,
@@ -52,10 +53,14 @@ private:
 };
 
 /// A template source reading a JSON file (an object of key to value). A missing or malformed
-/// file fails the fetch.
+/// file fails the fetch; so does one that is no regular file of this user, or larger than
+/// maximumBytes, which is set aside.
 class FileRemoteConfigTemplate : public RemoteConfigTemplateSource
 {
 public:
+    /// The largest template read: what an operator writes by hand is a few dozen keys.
+    static constexpr qint64 maximumBytes = 1 << 20;
+
     explicit FileRemoteConfigTemplate(QString filePath)
         : m_filePath(std::move(filePath))
     {}

@@ -14,7 +14,8 @@
 /// A FIFO at `path` and a thread that notices whether anything opens it for reading: opening
 /// the write end without waiting succeeds only while a reader has it open (or waits in opening
 /// it). It then closes it at once, so that reader sees an empty file and goes on: a test whose
-/// code opens the FIFO fails instead of hanging.
+/// code opens the FIFO fails instead of hanging. What takes the FIFO's place afterwards (a file
+/// made once the FIFO was moved aside) does not count.
 class FifoWatch
 {
 public:
@@ -26,7 +27,10 @@ public:
             while (!m_stop) {
                 const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0) {
-                    opened = true;
+                    // Not a file that took the FIFO's place once it was moved away.
+                    struct stat info = {};
+                    if (::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode))
+                        opened = true;
                     ::close(fd);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));

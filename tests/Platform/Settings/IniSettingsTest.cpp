@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -99,6 +101,46 @@ private Q_SLOTS:
             QVERIFY(QFileInfo(s.path).isDir() && QDir(s.path).isEmpty());
         if (scene == u"socket")
             QVERIFY(QFileInfo::exists(s.path));
+    }
+
+    void writeSaysItFailedOnlyWhenItDid_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("well formed") << QByteArray("[General]\nold=1\n") << true;
+        QTest::newRow("a section without its end") << QByteArray("[General\nold=1\n") << true;
+        QTest::newRow("a line without a value") << QByteArray("[General]\nold=1\nnonsense\n") << true;
+        QTest::newRow("malformed, in a folder it cannot write") << QByteArray("[General\nold=1\n") << false;
+    }
+
+    // A file QSettings reads with a format error keeps that error as its status for good.
+    void writeSaysItFailedOnlyWhenItDid()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, writable);
+        if (!writable && ::geteuid() == 0)
+            QSKIP("root writes into any folder");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"system"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + u"/notifications.ini"_s;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        file.close();
+        if (!writable)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        {
+            const SettingsWarnings warnings;
+            IniSettings settings(path);
+            QCOMPARE(settings.setValue(u"a"_s, 7), writable);
+            QCOMPARE(settings.setValue(u"b"_s, 8), writable);
+            QCOMPARE(settings.remove(u"a"_s), writable);
+            QCOMPARE(warnings.lines().isEmpty(), writable);
+        }
+        const IniSettings relaunched(path);
+        QCOMPARE(relaunched.value(u"b"_s, -1).toInt(), writable ? 8 : -1);
+        QCOMPARE(relaunched.contains(u"a"_s), false);
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     void storeAnnouncesTheValueItKeeps()

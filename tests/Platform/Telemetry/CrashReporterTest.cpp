@@ -60,6 +60,8 @@ private Q_SLOTS:
     void fatalSignalIsSentOnTheNextLaunch();
     void cutOffRecordsKeepWhatTheyHave_data();
     void cutOffRecordsKeepWhatTheyHave();
+    void twoCopiesLoseNoRecord_data();
+    void twoCopiesLoseNoRecord();
 };
 
 void CrashReporterTest::fatalSignalIsSentOnTheNextLaunch_data()
@@ -169,6 +171,48 @@ void CrashReporterTest::cutOffRecordsKeepWhatTheyHave()
         QCOMPARE(records[i].time.isValid(), timed.at(int(i)));
         QCOMPARE(records[i].backtrace.size(), frames.at(int(i)));
     }
+}
+
+void CrashReporterTest::twoCopiesLoseNoRecord_data()
+{
+    QTest::addColumn<QStringList>("ends"); // how the first copy, then the second, ends
+    QTest::newRow("the first copy crashes after the second started") << QStringList{u"segv"_s, u"exit"_s};
+    QTest::newRow("the second copy crashes") << QStringList{u"exit"_s, u"segv"_s};
+    QTest::newRow("both crash") << QStringList{u"segv"_s, u"segv"_s};
+}
+
+// Two copies of the app run at once: each records its crash to the pending file the next start
+// reads, whichever of them started last, and that start sends each crash once.
+void CrashReporterTest::twoCopiesLoseNoRecord()
+{
+    QFETCH(QStringList, ends);
+    QTemporaryDir dir;
+    const QString reports = dir.filePath(u"telemetry/crash-reports.jsonl"_s);
+    QProcess copies[2];
+    for (QProcess &copy : copies) {
+        copy.start(QStringLiteral(BRIVEL_CRASHING_APP), {reports, u"hold"_s});
+        QVERIFY(copy.waitForReadyRead(60000));
+        QCOMPARE(copy.readLine().trimmed(), QByteArray("clean before"));
+    }
+    int crashes = 0;
+    for (int i = 0; i < 2; ++i) {
+        copies[i].write(ends.at(i).toLatin1() + '\n');
+        copies[i].closeWriteChannel();
+        QVERIFY(copies[i].waitForFinished(60000));
+        const bool crashed = ends.at(i) == u"segv";
+        QCOMPARE(copies[i].exitStatus(), crashed ? QProcess::CrashExit : QProcess::NormalExit);
+        crashes += crashed ? 1 : 0;
+    }
+    QVERIFY(lines(reports).isEmpty());
+
+    const Launch next = launch(reports, u"exit"_s);
+    QCOMPARE(next.said, u"crashed before"_s);
+    const QList<QJsonObject> sent = lines(reports);
+    QCOMPARE(sent.size(), crashes);
+    for (const QJsonObject &report : sent)
+        QCOMPARE(report.value(u"signal"_s).toString(), u"SIGSEGV"_s);
+    QCOMPARE(launch(reports, u"exit"_s).said, u"clean before"_s);
+    QCOMPARE(lines(reports).size(), crashes);
 }
 
 QTEST_GUILESS_MAIN(CrashReporterTest)

@@ -1,8 +1,9 @@
 // Starts crash reporting on the file named by its first argument, prints whether the previous
 // launch crashed, then ends as its second argument says: "exit", "segv" (a write through a null
 // pointer), "abort", "overflow" (the stack runs out), "thread" (a fault on a std::thread),
-// "pool segv" and "pool overflow" (the same on a worker of QtConcurrent's thread pool) or
-// "qthread overflow" (on a QThread).
+// "pool segv" and "pool overflow" (the same on a worker of QtConcurrent's thread pool),
+// "qthread overflow" (on a QThread) or "hold" (runs on until a line on its input says "segv",
+// or anything else to exit).
 #include "Platform/Telemetry/CrashReporter.h"
 
 #include <QThread>
@@ -50,6 +51,9 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     const char *how = argv[2];
+    char told[16] = {};
+    if (std::strcmp(how, "hold") == 0 && std::fgets(told, sizeof told, stdin))
+        how = std::strncmp(told, "segv", 4) == 0 ? "segv" : "exit";
     if (std::strcmp(how, "segv") == 0)
         writeThroughNull();
     else if (std::strcmp(how, "abort") == 0)
