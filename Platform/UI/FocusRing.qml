@@ -11,8 +11,9 @@ Rectangle {
     property Item target: null
 
     objectName: "focusRing"
-    visible: target !== null && target.activeFocus && ring.Presentation.context !== null
-        && ring.Presentation.context.focusVisible
+    // The context first: it is made as the ring enters its window, so the first Tab is seen.
+    visible: ring.Presentation.context !== null && ring.Presentation.context.focusVisible
+        && target !== null && target.activeFocus
     radius: 8
     color: "transparent"
     border.width: 2

@@ -71,7 +71,7 @@ TestCase {
                 id: pushedBare
                 AppScreen { title: "Pushed, no bar button" }
             }
-            function push(bare) { return stack.currentItem.push(bare ? pushedBare : pushed) }
+            function push(bare) { return (stack.currentItem as AppScreen).push(bare ? pushedBare : pushed) }
 
             FullScreenCover {
                 id: cover
