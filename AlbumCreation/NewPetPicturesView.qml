@@ -169,7 +169,7 @@ Item {
                                 width: badgeText.implicitWidth + 16
                                 height: badgeText.implicitHeight
                                 radius: height / 2
-                                color: Qt.rgba(212 / 255, 45 / 255, 45 / 255, 1)
+                                color: Look.failureColor
                                 Text {
                                     id: badgeText
                                     anchors.centerIn: parent

@@ -67,7 +67,7 @@ Item { // qmllint disable alias
         showsHandle: true
         contentProperties: ({ activityItems: vm.shareSheetItems })
         content: Component {
-            ShareSheetView {}
+            ShareSheet {}
         }
     }
 

@@ -35,6 +35,14 @@ QtObject {
     /// Over the window below an alert or the photo picker.
     readonly property color strongDimming: Qt.rgba(0, 0, 0, 0.35)
 
+    /// The share sheet
+    /// Behind its list of actions.
+    readonly property color shareActions: dark ? "#2c2c2e" : "#f2f2f7"
+    /// A pressed action, and the lines between the actions.
+    readonly property color shareSeparator: dark ? "#3a3a3c" : "#d1d1d6"
+    /// Why an activity failed: the red of the app's failures (212/45/45), in both schemes.
+    readonly property color shareFailure: "#d42d2d"
+
     /// An action sheet's buttons.
     readonly property int title3Size: 20
     /// Titles, body text and buttons.

@@ -15,7 +15,7 @@
 #include "Platform/Cloud/Backend/LocalCloud.h"
 #include "Platform/Photos/LocalPhotoLibrary.h"
 #include "Platform/Share/SystemPasteboard.h"
-#include "Gallery/ShareSheetViewMV.h"
+#include "Platform/UI/ShareSheetMV.h"
 #include "tests/Support/BackendSettings.h"
 #include "tests/Support/RecordingUrlOpener.h"
 

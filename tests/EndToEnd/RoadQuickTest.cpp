@@ -41,7 +41,7 @@ protected:
         current = &make<Launch>(m_folder.path());
         make<RoadFixture>(*current, ++m_launches, photoFolder());
         const auto pasteboard = std::make_shared<SystemPasteboard>();
-        ShareSheetViewMV::setServices(engine, {std::make_shared<LocalPhotoLibrary>(photoFolder()), pasteboard, std::make_shared<RecordingUrlOpener>(), m_folder.filePath(u"export"_s)});
+        ShareSheetMV::setServices(engine, {std::make_shared<LocalPhotoLibrary>(photoFolder()), pasteboard, std::make_shared<RecordingUrlOpener>(), m_folder.filePath(u"export"_s)});
     }
 
     void tearDown() override { current = nullptr; }

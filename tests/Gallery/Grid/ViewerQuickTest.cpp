@@ -2,7 +2,7 @@
 // the share services, the engine's images and the sheet's services replaced by recording ones.
 #include "Core/Hub/BrivelManager.h"
 #include "Platform/UI/RemoteImageProvider.h"
-#include "Gallery/ShareSheetViewMV.h"
+#include "Platform/UI/ShareSheetMV.h"
 #include "tests/Gallery/Grid/ViewerSingletons.h"
 #include "tests/Support/FakeServiceGraph.h"
 #include "tests/Support/QuickTestSetup.h"
@@ -38,7 +38,7 @@ protected:
     {
         ViewerFixtures *fixtures = madeBySetup<ViewerFixtures>();
         RemoteImageProvider::install(engine, fixtures->images()->pipeline());
-        ShareSheetViewMV::setServices(engine, fixtures->sharing()->sheetServices());
+        ShareSheetMV::setServices(engine, fixtures->sharing()->sheetServices());
     }
 };
 

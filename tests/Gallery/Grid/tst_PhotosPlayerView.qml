@@ -39,7 +39,7 @@ ScreenTestCase {
             Sheet {
                 id: sheet
                 fraction: 0.42
-                content: Component { ShareSheetView {} }
+                content: Component { ShareSheet {} }
             }
         }
     }

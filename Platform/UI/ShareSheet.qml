@@ -3,13 +3,12 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Brivel.UI
-import Brivel.Look
-import Brivel.Gallery
 
-/// The share sheet's content: what the shared items allow ("Save Image", "Copy", "Open in
-/// Default App" for an image), after the app's own activities. Made from the values it has when
-/// it is completed; later changes do not reach it. An activity that completes closes the sheet;
-/// one that fails keeps it open and says why.
+/// Stand-in of the system's share sheet, as a Sheet's content: what the shared items allow
+/// ("Save Image", "Copy", "Open in Default App" for an image), after the app's own activities.
+/// Made from the values it has when it is completed; later changes do not reach it. An activity
+/// that completes closes the sheet; one that fails keeps it open and says why. Drawn with
+/// SystemLook in the window's colour scheme.
 ///
 /// `applicationActivities`: objects {activityType, activityTitle, perform(items)}, where perform
 /// returns false when it did not complete. `callback(activityType, completed, returnedItems,
@@ -18,19 +17,23 @@ import Brivel.Gallery
 Item {
     id: root
 
-    property var activityItems: []
+    /// What is shared: PNG data (an image), texts, addresses.
+    property list<var> activityItems
+    /// The app's own activities, offered first; null for none. A var: a list<var> would hold
+    /// copies of the objects, not the objects whose `perform` the sheet calls.
     property var applicationActivities: null
+    /// The activity types not offered (strings); null for none. A var: Qt 6.4's createObject(),
+    /// which makes a sheet's content, leaves a list<string> given as an initial value unset.
     property var excludedActivityTypes: null
+    /// The function told how the sheet ended (see above); null for none. QML has no function type.
     property var callback: null
     /// The sheet showing this content; it sets this itself.
     property Item presentation: null
 
-    readonly property bool dark: root.Presentation.colorScheme === "dark"
-    readonly property color labelColor: dark ? "white" : "black"
-    readonly property color groupColor: dark ? "#2c2c2e" : "#f2f2f7"
-    readonly property color separatorColor: dark ? "#3a3a3c" : "#d1d1d6"
+    /// The colour of the texts and spinners.
+    readonly property color labelColor: look.label
 
-    property var _items: []
+    property list<var> _items
     property var _appActivities: []
     property var _callback: null
     property bool _reported: false
@@ -66,14 +69,19 @@ Item {
     }
 
     Component.onCompleted: {
-        _items = activityItems ? Array.from(activityItems) : []
+        _items = activityItems
         _appActivities = applicationActivities ? Array.from(applicationActivities) : []
         _callback = callback
         vm.make(_items, excludedActivityTypes)
     }
     Component.onDestruction: _report(null, false, null)
 
-    ShareSheetViewMV {
+    SystemLook {
+        id: look
+        dark: root.Presentation.colorScheme === "dark"
+    }
+
+    ShareSheetMV {
         id: vm
         onFinished: (activityType, completed, errorText) => {
             root._report(activityType, completed, completed ? null : errorText)
@@ -107,8 +115,8 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("PNG Image")
-                color: root.labelColor
-                font.pixelSize: 17
+                color: look.label
+                font.pixelSize: look.bodySize
                 font.weight: Font.DemiBold
             }
         }
@@ -118,7 +126,7 @@ Item {
             width: parent.width
             height: actions.height
             radius: 12
-            color: root.groupColor
+            color: look.shareActions
 
             Column {
                 id: actions
@@ -127,6 +135,7 @@ Item {
                     model: root._offers
                     T.AbstractButton {
                         id: row
+                        // An offer {type, title, app}, made in QML above.
                         required property var modelData
                         required property int index
                         objectName: "shareActivity_" + modelData.type
@@ -137,12 +146,12 @@ Item {
                         onClicked: root._choose(modelData)
                         background: Rectangle {
                             radius: 12
-                            color: row.down ? root.separatorColor : "transparent"
+                            color: row.down ? look.shareSeparator : "transparent"
                             FocusRing {
                                 target: row
                                 anchors.fill: parent
                                 radius: 12
-                                border.color: root.labelColor
+                                border.color: look.label
                             }
                         }
                         contentItem: Item {
@@ -151,9 +160,9 @@ Item {
                                 anchors.leftMargin: 16
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: row.text
-                                color: root.labelColor
+                                color: look.label
                                 opacity: row.enabled ? 1 : 0.4
-                                font.pixelSize: 17
+                                font.pixelSize: look.bodySize
                             }
                             BusyIndicator {
                                 objectName: "activitySpinner"
@@ -164,7 +173,7 @@ Item {
                                 height: 24
                                 visible: running
                                 running: vm.runningActivity === row.modelData.type
-                                palette.dark: root.labelColor
+                                palette.dark: look.label
                             }
                             Rectangle {
                                 visible: row.index > 0
@@ -173,7 +182,7 @@ Item {
                                 anchors.right: parent.right
                                 anchors.leftMargin: 16
                                 height: 1
-                                color: root.separatorColor
+                                color: look.shareSeparator
                             }
                         }
                     }
@@ -187,8 +196,8 @@ Item {
             visible: text !== ""
             text: vm.errorText
             wrapMode: Text.Wrap
-            color: Look.failureColor
-            font.pixelSize: 15
+            color: look.shareFailure
+            font.pixelSize: look.subheadlineSize
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "Gallery/ShareSheetViewMV.h"
+#include "Platform/UI/ShareSheetMV.h"
 
 #include "Platform/Errors/ServiceError.h"
 #include "Platform/Images/PngData.h"
@@ -38,14 +38,14 @@ EngineShareServices *servicesOf(QQmlEngine *engine)
 
 } // namespace
 
-ShareSheetViewMV::ShareSheetViewMV(QObject *parent)
+ShareSheetMV::ShareSheetMV(QObject *parent)
     : QObject(parent)
 {
 }
 
-ShareSheetViewMV::~ShareSheetViewMV() = default;
+ShareSheetMV::~ShareSheetMV() = default;
 
-QVariantList ShareSheetViewMV::activities() const
+QVariantList ShareSheetMV::activities() const
 {
     QVariantList list;
     if (!m_controller)
@@ -55,7 +55,7 @@ QVariantList ShareSheetViewMV::activities() const
     return list;
 }
 
-void ShareSheetViewMV::make(const QVariantList &activityItems, const QVariant &excludedActivityTypes)
+void ShareSheetMV::make(const QVariantList &activityItems, const QVariant &excludedActivityTypes)
 {
     if (m_controller)
         return;
@@ -72,14 +72,14 @@ void ShareSheetViewMV::make(const QVariantList &activityItems, const QVariant &e
     Q_EMIT madeChanged();
 }
 
-void ShareSheetViewMV::perform(const QString &type)
+void ShareSheetMV::perform(const QString &type)
 {
     if (!m_controller || !m_running.isEmpty())
         return;
     run(type);
 }
 
-void ShareSheetViewMV::setServices(QQmlEngine *engine, ActivityController::Services services)
+void ShareSheetMV::setServices(QQmlEngine *engine, ActivityController::Services services)
 {
     if (!engine)
         return;
@@ -89,14 +89,14 @@ void ShareSheetViewMV::setServices(QQmlEngine *engine, ActivityController::Servi
         new EngineShareServices(engine, std::move(services));
 }
 
-ActivityController::Services ShareSheetViewMV::services(QQmlEngine *engine)
+ActivityController::Services ShareSheetMV::services(QQmlEngine *engine)
 {
     if (const EngineShareServices *kept = servicesOf(engine))
         return kept->services;
     return ActivityController::Services::system();
 }
 
-QCoro::Task<> ShareSheetViewMV::run(QString type)
+QCoro::Task<> ShareSheetMV::run(QString type)
 {
     QPointer self(this);
     setErrorText({});
@@ -114,7 +114,7 @@ QCoro::Task<> ShareSheetViewMV::run(QString type)
     Q_EMIT finished(type, failure.isEmpty(), failure);
 }
 
-void ShareSheetViewMV::setRunning(const QString &type)
+void ShareSheetMV::setRunning(const QString &type)
 {
     if (m_running == type)
         return;
@@ -122,7 +122,7 @@ void ShareSheetViewMV::setRunning(const QString &type)
     Q_EMIT runningActivityChanged();
 }
 
-void ShareSheetViewMV::setErrorText(const QString &text)
+void ShareSheetMV::setErrorText(const QString &text)
 {
     if (m_errorText == text)
         return;

@@ -2,13 +2,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import Brivel.Look
-import Brivel.Gallery
 import Brivel.Testing
 import Brivel.UI
 
 ScreenTestCase {
     id: root
-    name: "ShareSheetView"
+    name: "ShareSheet"
 
     Component {
         id: sheetWindow
@@ -18,7 +17,7 @@ ScreenTestCase {
             Sheet {
                 id: sheet
                 fraction: 0.42
-                content: Component { ShareSheetView {} }
+                content: Component { ShareSheet {} }
             }
         }
     }

@@ -18,7 +18,7 @@ class QQmlEngine;
 /// The share sheet's activity controller for QML: made once from the sheet's items and excluded
 /// types (later values do not reach it), it lists the offers and performs the one tapped. The
 /// device's services come from the sheet's QML engine (`setServices`), this desktop's by default.
-class ShareSheetViewMV : public QObject
+class ShareSheetMV : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -32,8 +32,8 @@ class ShareSheetViewMV : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
-    explicit ShareSheetViewMV(QObject *parent = nullptr);
-    ~ShareSheetViewMV() override;
+    explicit ShareSheetMV(QObject *parent = nullptr);
+    ~ShareSheetMV() override;
 
     [[nodiscard]] QVariantList activities() const;
     [[nodiscard]] QUrl previewSource() const { return m_preview; }
