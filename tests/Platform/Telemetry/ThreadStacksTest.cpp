@@ -143,16 +143,20 @@ private Q_SLOTS:
         QQmlEngine engine;
         QQmlComponent component(&engine, QUrl::fromLocalFile(qml.fileName()), QQmlComponent::Asynchronous);
         QTRY_VERIFY_WITH_TIMEOUT(component.isReady(), 20'000);
-        QQuickWindow window;
-        std::atomic<bool> rendered = false;
+        // Kept to the end of the process, hidden: Qt 6.4's threaded software render loop can wait
+        // for good in the window's destructor for a render thread that waits for an event (seen
+        // on a busy machine).
+        static std::atomic<bool> rendered = false;
+        auto *window = new QQuickWindow;
         connect(
-            &window, &QQuickWindow::afterRendering, &window, [&rendered] { rendered = true; }, Qt::DirectConnection);
-        window.resize(100, 100);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window, &QQuickWindow::afterRendering, window, [] { rendered = true; }, Qt::DirectConnection);
+        window->resize(100, 100);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
         QTRY_VERIFY_WITH_TIMEOUT(rendered, 20'000);
 
         const std::vector<Thread> threads = askEveryThread();
+        window->hide();
         QStringList seen;
         for (const Thread &thread : threads)
             seen.append(u"%1 %2 %3"_s.arg(thread.tid).arg(thread.name, thread.hasStack ? u"covered"_s : u"-"_s));
