@@ -19,13 +19,6 @@ Item {
     property alertRequest _none
     property int _chosen: -1
 
-    readonly property color _fill: dark ? Qt.rgba(0.17, 0.17, 0.18, 0.98) : Qt.rgba(0.96, 0.96, 0.96, 0.98)
-    readonly property color _text: look.label
-    readonly property color _secondaryText: dark ? Qt.rgba(1, 1, 1, 0.6) : Qt.rgba(0, 0, 0, 0.55)
-    readonly property color _separator: dark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.15)
-    readonly property color _tint: look.accent
-    readonly property color _destructive: dark ? Qt.rgba(1, 69 / 255, 58 / 255, 1) : Qt.rgba(1, 59 / 255, 48 / 255, 1)
-
     SystemLook {
         id: look
         dark: host.dark
@@ -67,7 +60,7 @@ Item {
     property bool _answering: false
 
     function _buttonColor(role) {
-        return role === "destructive" ? _destructive : _tint
+        return role === "destructive" ? look.alertDestructive : look.accent
     }
 
     /// The button that Return presses and that has the focus when the request shows: an action
@@ -237,7 +230,7 @@ Item {
             implicitWidth: 270
             implicitHeight: texts.implicitHeight + 40 + buttonArea.height
             radius: 14
-            color: host._fill
+            color: look.alertFill
 
             FontMetrics { id: plainMetrics; font.pixelSize: look.bodySize }
             FontMetrics { id: boldMetrics; font.pixelSize: look.bodySize; font.weight: Font.DemiBold }
@@ -254,7 +247,7 @@ Item {
                     visible: text !== ""
                     text: host.shown.title
                     textFormat: Text.PlainText
-                    color: host._text
+                    color: look.label
                     font.pixelSize: look.bodySize
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
@@ -266,7 +259,7 @@ Item {
                     visible: text !== ""
                     text: host.shown.message
                     textFormat: Text.PlainText
-                    color: host._text
+                    color: look.label
                     font.pixelSize: look.footnoteSize
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -306,15 +299,15 @@ Item {
                         height: 44
                         onClicked: host.choose(index)
                         background: Rectangle {
-                            color: button.down ? host._separator : "transparent"
-                            Rectangle { width: parent.width; height: 1; color: host._separator }
+                            color: button.down ? look.alertSeparator : "transparent"
+                            Rectangle { width: parent.width; height: 1; color: look.alertSeparator }
                             Rectangle {
                                 visible: button.sideBySide && button.index === 1
-                                width: 1; height: parent.height; color: host._separator
+                                width: 1; height: parent.height; color: look.alertSeparator
                             }
                             FocusRing {
                                 anchors { fill: parent; margins: 3 }
-                                border.color: host._tint
+                                border.color: look.accent
                                 target: button
                             }
                         }
@@ -342,7 +335,7 @@ Item {
         height: 57
         radius: 14
         // Opaque: the page's own buttons below it never show through.
-        color: Qt.rgba(host._fill.r, host._fill.g, host._fill.b, 1)
+        color: look.alertOpaqueFill
         SheetButton { id: cancelButton; entry: cancelGroup.entry }
     }
 
@@ -361,16 +354,16 @@ Item {
         text: entry.text
         onClicked: host.choose(entry.index)
         background: Rectangle {
-            color: button.down ? host._separator : "transparent"
+            color: button.down ? look.alertSeparator : "transparent"
             Rectangle {
                 visible: button.showsSeparator
                 width: parent.width
                 height: 1
-                color: host._separator
+                color: look.alertSeparator
             }
             FocusRing {
                 anchors { fill: parent; margins: 3 }
-                border.color: host._tint
+                border.color: look.accent
                 target: button
             }
         }
@@ -429,7 +422,7 @@ Item {
                 width: sheet.width
                 height: group.height
                 radius: 14
-                color: host._fill
+                color: look.alertFill
                 clip: true
                 Column {
                     id: group
@@ -449,7 +442,7 @@ Item {
                                 visible: sheet.titleShown
                                 text: host.shown.title
                                 textFormat: Text.PlainText
-                                color: host._secondaryText
+                                color: look.alertSecondaryLabel
                                 font.pixelSize: look.footnoteSize
                                 font.weight: Font.DemiBold
                                 horizontalAlignment: Text.AlignHCenter
@@ -461,7 +454,7 @@ Item {
                                 visible: sheet.messageShown
                                 text: host.shown.message
                                 textFormat: Text.PlainText
-                                color: host._secondaryText
+                                color: look.alertSecondaryLabel
                                 font.pixelSize: look.footnoteSize
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
