@@ -50,9 +50,9 @@ T.Popup {
     background: Rectangle {
         id: menuBackground
         radius: 13
-        color: menu.dark ? Qt.rgba(0.17, 0.17, 0.18, 0.98) : Qt.rgba(0.97, 0.97, 0.97, 0.98)
+        color: look.menuFill
         border.width: 1
-        border.color: menu.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.08)
+        border.color: look.menuBorder
         PressBarrier { anchors.fill: parent }
     }
 
@@ -77,12 +77,12 @@ T.Popup {
                     menu.triggered(index)
                 }
                 background: Rectangle {
-                    color: entry.down ? (menu.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.08)) : "transparent"
+                    color: entry.down ? look.menuPressed : "transparent"
                     Rectangle {
                         visible: entry.index > 0
                         width: parent.width
                         height: 1
-                        color: menu.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.1)
+                        color: look.menuSeparator
                     }
                     FocusRing {
                         target: entry
@@ -98,7 +98,7 @@ T.Popup {
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: look.bodySize
                     opacity: entry.enabled ? 1 : 0.4
-                    color: entry.modelData.role === "destructive" ? "#ff3b30" : look.label
+                    color: entry.modelData.role === "destructive" ? look.menuDestructive : look.label
                 }
             }
         }

@@ -10,18 +10,14 @@ Item {
 
     required property PresentationContext context
     readonly property AlertQueue queue: context ? context.alerts : null
-    readonly property var request: queue && queue.hasCurrent ? queue.current : null
+    /// The head of the queue; the empty request (id 0) when none waits.
+    readonly property alertRequest request: queue ? queue.current : _none
     readonly property bool dark: context ? context.colorScheme === "dark" : false
-    /// The request on screen (or closing); null when none.
-    property var shown: null
+    /// The request on screen (or closing); the empty request (id 0) when none.
+    property alertRequest shown
+    // The empty request, to assign; never assigned itself (a read-only one needs a value).
+    property alertRequest _none
     property int _chosen: -1
-
-    readonly property color _fill: dark ? Qt.rgba(0.17, 0.17, 0.18, 0.98) : Qt.rgba(0.96, 0.96, 0.96, 0.98)
-    readonly property color _text: look.label
-    readonly property color _secondaryText: dark ? Qt.rgba(1, 1, 1, 0.6) : Qt.rgba(0, 0, 0, 0.55)
-    readonly property color _separator: dark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.15)
-    readonly property color _tint: look.accent
-    readonly property color _destructive: dark ? Qt.rgba(1, 69 / 255, 58 / 255, 1) : Qt.rgba(1, 59 / 255, 48 / 255, 1)
 
     SystemLook {
         id: look
@@ -40,13 +36,13 @@ Item {
     function _sync() {
         if (popup.visible) {
             // The request on screen was taken back: close it; the next one follows.
-            if (shown && (!request || request.id !== shown.id) && queue && !queue.contains(shown.id)) {
+            if (shown.id !== 0 && request.id !== shown.id && queue && !queue.contains(shown.id)) {
                 _chosen = -2
                 popup.close()
             }
             return
         }
-        if (!request)
+        if (request.id === 0)
             return
         shown = request
         _chosen = -1
@@ -64,7 +60,7 @@ Item {
     property bool _answering: false
 
     function _buttonColor(role) {
-        return role === "destructive" ? _destructive : _tint
+        return role === "destructive" ? look.alertDestructive : look.accent
     }
 
     /// The button that Return presses and that has the focus when the request shows: an action
@@ -72,7 +68,7 @@ Item {
     /// button of the default role; else the cancel button (a destructive action is never the
     /// default). An index into the request's buttons; -1 for an action sheet's own Cancel.
     function defaultIndex(request) {
-        const buttons = request ? request.buttons : []
+        const buttons = request.buttons
         if (_hasCancel(request))
             return cancelIndex(request)
         for (let i = 0; i < buttons.length; ++i)
@@ -84,19 +80,19 @@ Item {
     /// informs. An action sheet always closes on Escape, as on a tap outside: -1 for its own
     /// Cancel, or for no action when it has none. -2 when there is no way to cancel.
     function cancelIndex(request) {
-        const buttons = request ? request.buttons : []
+        const buttons = request.buttons
         for (let i = 0; i < buttons.length; ++i)
             if (buttons[i].role === "cancel")
                 return i
-        if (request && request.style === "confirmationDialog")
+        if (request.style === "confirmationDialog")
             return -1
         return buttons.length === 1 ? 0 : -2
     }
     // An action sheet with a Cancel button, of the caller's or its own.
     function _hasCancel(request) {
-        if (!request || request.style !== "confirmationDialog")
+        if (request.style !== "confirmationDialog")
             return false
-        return request.showsCancel !== false || request.buttons.some(b => b.role === "cancel")
+        return request.showsCancel || request.buttons.some(b => b.role === "cancel")
     }
 
     // The shown request's buttons in the order Tab visits them; each has `choiceIndex`.
@@ -165,9 +161,9 @@ Item {
         focus: true
         padding: 0
         // Escape is the keys' own: see _handleKey.
-        closePolicy: host.shown && host.shown.style === "confirmationDialog"
+        closePolicy: host.shown.style === "confirmationDialog"
             ? Popup.CloseOnPressOutside : Popup.NoAutoClose
-        readonly property bool sheetStyle: host.shown !== null && host.shown.style === "confirmationDialog"
+        readonly property bool sheetStyle: host.shown.style === "confirmationDialog"
         width: sheetStyle ? (parent ? Math.min(parent.width, host.Presentation.maximumContentWidth) - 16 : 0) : 270
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? (sheetStyle ? parent.height - height - 8 - host.context.safeArea.bottom
@@ -178,13 +174,14 @@ Item {
 
         onOpened: host._focusButton(host.defaultIndex(host.shown), Qt.PopupFocusReason)
         onClosed: {
-            const request = host.shown
+            // The id, not the request: a value read from a property follows the property.
+            const id = host.shown.id
             const chosen = host._chosen
-            host.shown = null
+            host.shown = host._none
             host._chosen = -1
             host._answering = false
-            if (request && chosen !== -2 && host.queue)
-                host.queue.answer(request.id, chosen)
+            if (id !== 0 && chosen !== -2 && host.queue)
+                host.queue.answer(id, chosen)
             Qt.callLater(host._sync)
         }
 
@@ -226,14 +223,14 @@ Item {
             objectName: "alertCard"
             width: content.width
             height: content.height
-            readonly property var buttons: host.shown ? host.shown.buttons : []
+            readonly property var buttons: host.shown.buttons
             // Two buttons side by side only when each text fits its half; else one a row.
             readonly property bool sideBySide: buttons.length === 2
                 && buttons.every(b => (b.role === "cancel" ? boldMetrics : plainMetrics).advanceWidth(b.text) <= implicitWidth / 2 - 16)
             implicitWidth: 270
             implicitHeight: texts.implicitHeight + 40 + buttonArea.height
             radius: 14
-            color: host._fill
+            color: look.alertFill
 
             FontMetrics { id: plainMetrics; font.pixelSize: look.bodySize }
             FontMetrics { id: boldMetrics; font.pixelSize: look.bodySize; font.weight: Font.DemiBold }
@@ -248,9 +245,9 @@ Item {
                     objectName: "alertTitle"
                     width: parent.width
                     visible: text !== ""
-                    text: host.shown ? host.shown.title : ""
+                    text: host.shown.title
                     textFormat: Text.PlainText
-                    color: host._text
+                    color: look.label
                     font.pixelSize: look.bodySize
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
@@ -260,9 +257,9 @@ Item {
                     objectName: "alertMessage"
                     width: parent.width
                     visible: text !== ""
-                    text: host.shown ? host.shown.message : ""
+                    text: host.shown.message
                     textFormat: Text.PlainText
-                    color: host._text
+                    color: look.label
                     font.pixelSize: look.footnoteSize
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -302,15 +299,15 @@ Item {
                         height: 44
                         onClicked: host.choose(index)
                         background: Rectangle {
-                            color: button.down ? host._separator : "transparent"
-                            Rectangle { width: parent.width; height: 1; color: host._separator }
+                            color: button.down ? look.alertSeparator : "transparent"
+                            Rectangle { width: parent.width; height: 1; color: look.alertSeparator }
                             Rectangle {
                                 visible: button.sideBySide && button.index === 1
-                                width: 1; height: parent.height; color: host._separator
+                                width: 1; height: parent.height; color: look.alertSeparator
                             }
                             FocusRing {
                                 anchors { fill: parent; margins: 3 }
-                                border.color: host._tint
+                                border.color: look.accent
                                 target: button
                             }
                         }
@@ -338,7 +335,7 @@ Item {
         height: 57
         radius: 14
         // Opaque: the page's own buttons below it never show through.
-        color: Qt.rgba(host._fill.r, host._fill.g, host._fill.b, 1)
+        color: look.alertOpaqueFill
         SheetButton { id: cancelButton; entry: cancelGroup.entry }
     }
 
@@ -357,16 +354,16 @@ Item {
         text: entry.text
         onClicked: host.choose(entry.index)
         background: Rectangle {
-            color: button.down ? host._separator : "transparent"
+            color: button.down ? look.alertSeparator : "transparent"
             Rectangle {
                 visible: button.showsSeparator
                 width: parent.width
                 height: 1
-                color: host._separator
+                color: look.alertSeparator
             }
             FocusRing {
                 anchors { fill: parent; margins: 3 }
-                border.color: host._tint
+                border.color: look.accent
                 target: button
             }
         }
@@ -390,7 +387,7 @@ Item {
             width: content.width
             height: content.height
             spacing: 8
-            readonly property var requestButtons: host.shown ? host.shown.buttons : []
+            readonly property var requestButtons: host.shown.buttons
             readonly property var actions: {
                 const list = []
                 for (let i = 0; i < requestButtons.length; ++i)
@@ -403,13 +400,13 @@ Item {
                 for (let i = 0; i < requestButtons.length; ++i)
                     if (requestButtons[i].role === "cancel")
                         return { text: requestButtons[i].text, role: "cancel", index: i }
-                if (host.shown && host.shown.showsCancel === false)
+                if (!host.shown.showsCancel)
                     return null
                 return { text: qsTr("Cancel"), role: "cancel", index: -1 }
             }
             /// The group of the Cancel button while there is one (a SheetCancel).
             property var cancelGroup: null
-            readonly property bool titleShown: host.shown !== null && host.shown.titleVisible && host.shown.title !== ""
+            readonly property bool titleShown: host.shown.titleVisible && host.shown.title !== ""
 
             function keyButtons() {
                 const list = []
@@ -419,13 +416,13 @@ Item {
                     list.push(sheet.cancelGroup.button)
                 return list
             }
-            readonly property bool messageShown: host.shown !== null && host.shown.message !== ""
+            readonly property bool messageShown: host.shown.message !== ""
 
             Rectangle {
                 width: sheet.width
                 height: group.height
                 radius: 14
-                color: host._fill
+                color: look.alertFill
                 clip: true
                 Column {
                     id: group
@@ -443,9 +440,9 @@ Item {
                                 objectName: "actionSheetTitle"
                                 width: parent.width
                                 visible: sheet.titleShown
-                                text: host.shown ? host.shown.title : ""
+                                text: host.shown.title
                                 textFormat: Text.PlainText
-                                color: host._secondaryText
+                                color: look.alertSecondaryLabel
                                 font.pixelSize: look.footnoteSize
                                 font.weight: Font.DemiBold
                                 horizontalAlignment: Text.AlignHCenter
@@ -455,9 +452,9 @@ Item {
                                 objectName: "actionSheetMessage"
                                 width: parent.width
                                 visible: sheet.messageShown
-                                text: host.shown ? host.shown.message : ""
+                                text: host.shown.message
                                 textFormat: Text.PlainText
-                                color: host._secondaryText
+                                color: look.alertSecondaryLabel
                                 font.pixelSize: look.footnoteSize
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap

@@ -7,12 +7,12 @@ AlertQueue::AlertQueue(QObject *parent)
 {
 }
 
-int AlertQueue::enqueue(Style style, const QString &title, const QString &message, QList<Button> buttons,
+int AlertQueue::enqueue(Style style, const QString &title, const QString &message, QList<AlertButton> buttons,
                         bool titleVisible, bool showsCancel)
 {
     if (buttons.isEmpty() && style == Style::Alert)
         buttons.append({tr("OK"), Role::Default});
-    Request request{m_nextId++, style, title, titleVisible, message, std::move(buttons), showsCancel};
+    AlertRequest request{m_nextId++, style, title, titleVisible, message, std::move(buttons), showsCancel};
     m_requests.append(std::move(request));
     Q_EMIT countChanged();
     if (m_requests.size() == 1)
@@ -54,54 +54,16 @@ void AlertQueue::withdraw(int id)
 
 bool AlertQueue::contains(int id) const
 {
-    return std::any_of(m_requests.cbegin(), m_requests.cend(), [id](const Request &r) { return r.id == id; });
+    return std::any_of(m_requests.cbegin(), m_requests.cend(), [id](const AlertRequest &r) { return r.id == id; });
 }
 
-QVariantMap AlertQueue::current() const
+QList<AlertButton> AlertQueue::buttonsFrom(const QVariantList &list)
 {
-    if (m_requests.isEmpty())
-        return {};
-    const Request &r = m_requests.constFirst();
-    QVariantList buttons;
-    for (const Button &b : r.buttons)
-        buttons.append(QVariantMap{{u"text"_s, b.text}, {u"role"_s, toString(b.role)}});
-    return {
-        {u"id"_s, r.id},
-        {u"style"_s, r.style == Style::Alert ? u"alert"_s : u"confirmationDialog"_s},
-        {u"title"_s, r.title},
-        {u"titleVisible"_s, r.titleVisible},
-        {u"message"_s, r.message},
-        {u"buttons"_s, buttons},
-        {u"showsCancel"_s, r.showsCancel},
-    };
-}
-
-QString AlertQueue::toString(Role role)
-{
-    switch (role) {
-    case Role::Default: return u"default"_s;
-    case Role::Cancel: return u"cancel"_s;
-    case Role::Destructive: return u"destructive"_s;
-    }
-    return u"default"_s;
-}
-
-AlertQueue::Role AlertQueue::roleFromString(const QString &text)
-{
-    if (text == u"cancel")
-        return Role::Cancel;
-    if (text == u"destructive")
-        return Role::Destructive;
-    return Role::Default;
-}
-
-QList<AlertQueue::Button> AlertQueue::buttonsFrom(const QVariantList &list)
-{
-    QList<Button> buttons;
+    QList<AlertButton> buttons;
     for (const QVariant &entry : list) {
         if (entry.canConvert<QVariantMap>() && entry.typeId() != QMetaType::QString) {
             const QVariantMap map = entry.toMap();
-            buttons.append({map.value(u"text"_s).toString(), roleFromString(map.value(u"role"_s).toString())});
+            buttons.append({map.value(u"text"_s).toString(), AlertButton::roleFromString(map.value(u"role"_s).toString())});
         } else {
             buttons.append({entry.toString(), Role::Default});
         }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Platform/UI/AlertRequest.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 /// The alerts and confirmation dialogs of one window, first in, first out. Only the head is on
@@ -16,47 +17,20 @@ class AlertQueue : public QObject
     QML_ELEMENT
     /// True while a request waits or is on screen.
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentChanged)
-    /// The head request: id, style ("alert" or "confirmationDialog"), title, titleVisible, message,
-    /// buttons (a list of {text, role}; role "default", "cancel" or "destructive") and showsCancel.
-    /// Empty when the queue is empty.
-    Q_PROPERTY(QVariantMap current READ current NOTIFY currentChanged)
+    /// The head request; the empty one (id 0) when the queue is empty.
+    Q_PROPERTY(AlertRequest current READ current NOTIFY currentChanged)
     /// Number of requests waiting, the one on screen included.
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum class Style {
-        Alert,
-        ConfirmationDialog
-    };
-    enum class Role {
-        Default,
-        Cancel,
-        Destructive
-    };
-
-    struct Button
-    {
-        QString text;
-        Role role = Role::Default;
-        friend bool operator==(const Button &, const Button &) = default;
-    };
-
-    struct Request
-    {
-        int id = 0;
-        Style style = Style::Alert;
-        QString title;
-        bool titleVisible = true;
-        QString message;
-        QList<Button> buttons;
-        /// A confirmation dialog without a cancel button of the caller's gets one of its own.
-        bool showsCancel = true;
-    };
+    /// The request's and the button's own, under the queue's name (`AlertQueue::Role::Cancel`).
+    using Style = AlertRequest::Style;
+    using Role = AlertButton::Role;
 
     explicit AlertQueue(QObject *parent = nullptr);
 
     /// Appends an alert; returns its id. Without buttons it gets one "OK" button.
-    int enqueue(Style style, const QString &title, const QString &message, QList<Button> buttons,
+    int enqueue(Style style, const QString &title, const QString &message, QList<AlertButton> buttons,
                 bool titleVisible = true, bool showsCancel = true);
 
     /// Appends an alert from QML: `buttons` holds texts or {text, role} maps. Returns its id.
@@ -75,12 +49,9 @@ public:
     Q_INVOKABLE bool contains(int id) const;
 
     [[nodiscard]] bool hasCurrent() const { return !m_requests.isEmpty(); }
-    [[nodiscard]] QVariantMap current() const;
+    [[nodiscard]] AlertRequest current() const { return m_requests.isEmpty() ? AlertRequest() : m_requests.constFirst(); }
     [[nodiscard]] int count() const { return int(m_requests.size()); }
-    [[nodiscard]] const QList<Request> &requests() const { return m_requests; }
-
-    [[nodiscard]] static QString toString(Role role);
-    [[nodiscard]] static Role roleFromString(const QString &text);
+    [[nodiscard]] const QList<AlertRequest> &requests() const { return m_requests; }
 
 public Q_SLOTS:
     /// The app-wide error alert: title "Error", the description as message, one "Close" button.
@@ -95,9 +66,9 @@ Q_SIGNALS:
     void answered(int id, int buttonIndex);
 
 private:
-    static QList<Button> buttonsFrom(const QVariantList &list);
+    static QList<AlertButton> buttonsFrom(const QVariantList &list);
     void remove(qsizetype index, int buttonIndex);
 
-    QList<Request> m_requests;
+    QList<AlertRequest> m_requests;
     int m_nextId = 1;
 };

@@ -2,13 +2,16 @@
 
 // Objects of the platform that QML reaches through the app's properties (the window's settings
 // store, notification centre and store review) or makes itself (the photo picker's folder listing
-// and picked items), declared for the engine and for qmllint.
+// and picked items), and the values the alert queue hands its host, declared for the engine and
+// for qmllint.
 
 #include "Platform/Notifications/NotificationCenter.h"
 #include "Platform/Photos/PhotoFolderModel.h"
 #include "Platform/Photos/PhotosPickerItem.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/Store/StoreReview.h"
+#include "Platform/UI/AlertButton.h"
+#include "Platform/UI/AlertRequest.h"
 
 #include <QtQml/qqml.h>
 
@@ -53,4 +56,21 @@ struct PhotosPickerItemForeign
     Q_GADGET
     QML_FOREIGN(PhotosPickerItem)
     QML_VALUE_TYPE(photosPickerItem)
+};
+
+/// The alert queue's requests and their buttons as the values QML reads (`request.title`,
+/// `request.buttons[0].role`).
+struct AlertRequestForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AlertRequest)
+    QML_VALUE_TYPE(alertRequest)
+    QML_UNCREATABLE("A request of an AlertQueue")
+};
+struct AlertButtonForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AlertButton)
+    QML_VALUE_TYPE(alertButton)
+    QML_UNCREATABLE("A button of an alert request")
 };

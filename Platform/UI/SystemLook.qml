@@ -43,6 +43,28 @@ QtObject {
     /// Why an activity failed: the red of the app's failures (212/45/45), in both schemes.
     readonly property color shareFailure: "#d42d2d"
 
+    /// Alerts, action sheets and menus
+    /// An alert's and an action sheet's cards, translucent.
+    readonly property color alertFill: dark ? Qt.rgba(0.17, 0.17, 0.18, 0.98) : Qt.rgba(0.96, 0.96, 0.96, 0.98)
+    /// An action sheet's Cancel card: `alertFill`, opaque, so nothing below shows through.
+    readonly property color alertOpaqueFill: Qt.rgba(alertFill.r, alertFill.g, alertFill.b, 1)
+    /// An action sheet's title and message.
+    readonly property color alertSecondaryLabel: dark ? Qt.rgba(1, 1, 1, 0.6) : Qt.rgba(0, 0, 0, 0.55)
+    /// The lines between an alert's or an action sheet's buttons; a pressed button's fill.
+    readonly property color alertSeparator: dark ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0, 0, 0, 0.15)
+    /// A destructive button of an alert or an action sheet.
+    readonly property color alertDestructive: dark ? Qt.rgba(1, 69 / 255, 58 / 255, 1) : Qt.rgba(1, 59 / 255, 48 / 255, 1)
+    /// A menu's card, translucent.
+    readonly property color menuFill: dark ? Qt.rgba(0.17, 0.17, 0.18, 0.98) : Qt.rgba(0.97, 0.97, 0.97, 0.98)
+    /// A menu's outline.
+    readonly property color menuBorder: dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.08)
+    /// A pressed menu entry's fill.
+    readonly property color menuPressed: dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.08)
+    /// The lines between a menu's entries.
+    readonly property color menuSeparator: dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.1)
+    /// A menu's destructive entry, the same in both schemes.
+    readonly property color menuDestructive: "#ff3b30"
+
     /// An action sheet's buttons.
     readonly property int title3Size: 20
     /// Titles, body text and buttons.

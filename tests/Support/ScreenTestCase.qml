@@ -49,9 +49,8 @@ TestCase {
     /// Answers every alert that `ErrorQueue` holds with its first button, so that a test starts
     /// with none waiting.
     function clearAlerts() {
-        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
         while (ErrorQueue.hasCurrent)
-            ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
+            ErrorQueue.answer(ErrorQueue.current.id, 0)
     }
 
     /// The window's alert presenter; null until its first alert.

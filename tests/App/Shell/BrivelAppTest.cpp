@@ -133,12 +133,12 @@ private Q_SLOTS:
         BrivelApp app(platform);
         app.sceneAppeared();
         QTRY_COMPARE(app.alerts()->count(), 1);
-        const QVariantMap alert = app.alerts()->current();
-        QCOMPARE(alert.value(u"title"_s).toString(), u"Error"_s);
-        QCOMPARE(alert.value(u"message"_s).toString(), u"The network is unreachable."_s);
-        const QVariantList buttons = alert.value(u"buttons"_s).toList();
+        const AlertRequest alert = app.alerts()->current();
+        QCOMPARE(alert.title, u"Error"_s);
+        QCOMPARE(alert.message, u"The network is unreachable."_s);
+        const QList<AlertButton> buttons = alert.buttons;
         QCOMPARE(buttons.size(), 1);
-        QCOMPARE(buttons[0].toMap().value(u"text"_s).toString(), u"Close"_s);
+        QCOMPARE(buttons[0].text, u"Close"_s);
         // A second failure, even with the same text, is a second alert.
         platform.authClient.failNextSignIn = ServiceError(u"The network is unreachable."_s);
         auto *hub = app.brivelManager();
@@ -228,8 +228,8 @@ private Q_SLOTS:
             QTimer::singleShot(0, [&] { app.notificationManager()->requestAuth(); });
         }
         QTRY_COMPARE(app.alerts()->count(), 1);
-        QVERIFY(app.alerts()->current().value(u"title"_s).toString().contains(u"\u201CBrivel\u201D"_s));
-        app.alerts()->answer(app.alerts()->current().value(u"id"_s).toInt(), button);
+        QVERIFY(app.alerts()->current().title.contains(u"\u201CBrivel\u201D"_s));
+        app.alerts()->answer(app.alerts()->current().id, button);
         if (tracking) {
             QTRY_COMPARE(platform.trackingAuthorization.status(),
                          button == 1 ? TrackingAuthorization::Status::Authorized : TrackingAuthorization::Status::Denied);

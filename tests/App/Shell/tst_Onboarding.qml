@@ -42,9 +42,8 @@ ScreenTestCase {
         ShellFixtures.clearSelectedTab()
         ShellFixtures.setVersionInReview(false)
         // Answer any prompt left by an earlier test.
-        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
         while (ShellFixtures.app.alerts.hasCurrent)
-            ShellFixtures.app.alerts.answer(ShellFixtures.app.alerts.current.id, 0) // qmllint disable type
+            ShellFixtures.app.alerts.answer(ShellFixtures.app.alerts.current.id, 0)
     }
 
     function cover(view) { return view.homeScreen.onboarding }

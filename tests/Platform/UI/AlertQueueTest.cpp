@@ -18,26 +18,26 @@ private Q_SLOTS:
         queue.showAlert(u"Later"_s, u"m"_s, {u"A"_s, QVariantMap{{u"text"_s, u"B"_s}, {u"role"_s, u"cancel"_s}}});
         QCOMPARE(queue.count(), 3);
 
-        QVariantMap head = queue.current();
-        QCOMPARE(head.value(u"title"_s).toString(), u"Error"_s);
-        QCOMPARE(head.value(u"message"_s).toString(), u"Disk full"_s);
-        const QVariantList buttons = head.value(u"buttons"_s).toList();
+        AlertRequest head = queue.current();
+        QCOMPARE(head.title, u"Error"_s);
+        QCOMPARE(head.message, u"Disk full"_s);
+        const QList<AlertButton> buttons = head.buttons;
         QCOMPARE(buttons.size(), 1);
-        QCOMPARE(buttons.at(0).toMap().value(u"text"_s).toString(), u"Close"_s);
+        QCOMPARE(buttons.at(0).text, u"Close"_s);
 
-        const int first = head.value(u"id"_s).toInt();
+        const int first = head.id;
         queue.answer(first, 0);
         QCOMPARE(answered.count(), 1);
         QCOMPARE(answered.at(0), (QVariantList{first, 0}));
         head = queue.current();
-        QCOMPARE(head.value(u"message"_s).toString(), u"Disk full"_s);
-        QVERIFY(head.value(u"id"_s).toInt() != first);
+        QCOMPARE(head.message, u"Disk full"_s);
+        QVERIFY(head.id != first);
 
         queue.answer(first, 0); // answered already: nothing happens
         QCOMPARE(answered.count(), 1);
-        queue.answer(head.value(u"id"_s).toInt(), 0);
-        const QVariantList third = queue.current().value(u"buttons"_s).toList();
-        QCOMPARE(third.at(1).toMap().value(u"role"_s).toString(), u"cancel"_s);
+        queue.answer(head.id, 0);
+        const QList<AlertButton> third = queue.current().buttons;
+        QCOMPARE(third.at(1).roleText(), u"cancel"_s);
     }
 
     void withdrawingKeepsTheOrderOfTheRest()
@@ -51,8 +51,10 @@ private Q_SLOTS:
         QCOMPARE(current.count(), 0); // the head did not change
         QVERIFY(!queue.contains(b));
         queue.answer(a, 7); // out of range: closed without a button
-        QCOMPARE(queue.current().value(u"id"_s).toInt(), c);
-        QCOMPARE(queue.current().value(u"buttons"_s).toList().size(), 1); // the default "OK"
+        QCOMPARE(queue.current().id, c);
+        QCOMPARE(queue.current().buttons.size(), 1); // the default "OK"
+        queue.answer(c, 0);
+        QCOMPARE(queue.current(), AlertRequest()); // none: the empty request, id 0
     }
 };
 

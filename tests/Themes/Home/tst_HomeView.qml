@@ -292,11 +292,9 @@ ScreenTestCase {
         HomeFixtures.failNextRead()
         tap(chip(home, "a"))
         tryVerify(() => ErrorQueue.hasCurrent && ErrorQueue.current.title === "Error")
-        // Qt 6.4's qmllint takes the alert map's keys for missing properties.
-        compare(ErrorQueue.current.message, "The read was refused.") // qmllint disable type
+        compare(ErrorQueue.current.message, "The read was refused.")
         verify(waitingShown(home))
-        // Qt 6.4's qmllint takes "id" on the alert's map for a missing property; it is one of the map's keys.
-        ErrorQueue.answer(ErrorQueue.current.id, 0) // qmllint disable type
+        ErrorQueue.answer(ErrorQueue.current.id, 0)
     }
 
     function test_liveFeaturedUpdateKeepsTheScrollPosition() {
