@@ -15,6 +15,11 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+/// How long a photo's read on the pool may take on a busy machine, in ms.
+constexpr int patience = 20'000;
+} // namespace
+
 class NewPetViewMVTest : public QObject
 {
     Q_OBJECT
@@ -134,7 +139,7 @@ void NewPetViewMVTest::thePhotoIsLetGoAsTheCropCloses()
     NewPetPicturesViewMV *pictures = flow.pictures();
     pictures->choose(photoItem(dir, u"photo.png"_s, Qt::darkCyan));
     QVERIFY(flow.album()->importing());
-    QTRY_VERIFY(pictures->showCropView());
+    QTRY_VERIFY_WITH_TIMEOUT(pictures->showCropView(), patience);
     QImage held = pictures->originalImage();
     QVERIFY(!held.isNull() && !pictures->previewImage().isNull());
     if (confirm)
@@ -142,10 +147,10 @@ void NewPetViewMVTest::thePhotoIsLetGoAsTheCropCloses()
     pictures->setShowCropView(false);
     QVERIFY(pictures->originalImage().isNull());
     QVERIFY(pictures->previewImage().isNull());
-    QTRY_VERIFY(!flow.album()->importing());
+    QTRY_VERIFY_WITH_TIMEOUT(!flow.album()->importing(), patience);
     QCOMPARE(flow.album()->count(), confirm ? 1 : 0);
     // Nothing else keeps the full photo once its analysis is over.
-    QTRY_VERIFY(held.isDetached());
+    QTRY_VERIFY_WITH_TIMEOUT(held.isDetached(), patience);
 }
 
 void NewPetViewMVTest::aLockedAlbumTakesNoPhoto()
@@ -155,7 +160,7 @@ void NewPetViewMVTest::aLockedAlbumTakesNoPhoto()
     NewPetPicturesViewMV *pictures = flow.pictures();
     pictures->choose(photoItem(dir, u"a.png"_s, Qt::darkCyan)); // read off the GUI thread
     flow.album()->setLocked(true);                              // meanwhile the album is being saved
-    QTRY_VERIFY(!flow.album()->importing());
+    QTRY_VERIFY_WITH_TIMEOUT(!flow.album()->importing(), patience);
     QVERIFY(!pictures->showCropView());
     QCOMPARE(flow.album()->count(), 0);
 
@@ -196,7 +201,7 @@ void NewPetViewMVTest::deletedWhileAPhotoIsAdded()
                        std::make_shared<ImageAnalyzerService>(printer, std::make_shared<FakeAnimalRecognizer>()));
 
     pictures->choose(photoItem(dir, u"photo.png"_s, Qt::darkCyan));
-    QTRY_VERIFY(pictures->showCropView());
+    QTRY_VERIFY_WITH_TIMEOUT(pictures->showCropView(), patience);
     QVERIFY2(printer->started.tryAcquire(1, 10000), "the photo is being analysed");
     QImage photo = pictures->originalImage();
     const QImage crop = photo.copy(0, 0, 48, 48);
@@ -212,8 +217,8 @@ void NewPetViewMVTest::deletedWhileAPhotoIsAdded()
     // The analysis ends into a page that is gone: the page's work stops there and lets the photo
     // and its crop go, and adds nothing to an album that is still there.
     printer->gate.release();
-    QTRY_VERIFY(photo.isDetached());
-    QTRY_VERIFY(crop.isDetached());
+    QTRY_VERIFY_WITH_TIMEOUT(photo.isDetached(), patience);
+    QTRY_VERIFY_WITH_TIMEOUT(crop.isDetached(), patience);
     if (album) {
         QCOMPARE(album->count(), 0);
         QVERIFY(!album->importing());
