@@ -1,3 +1,5 @@
+#include "tests/Support/CMakeRun.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,24 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run
-{
-    bool succeeded = false;
-    QString output;
-};
-
-Run cmake(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(BRIVEL_CMAKE), arguments);
-    Run run;
-    run.succeeded = process.waitForFinished(240000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-    run.output = QString::fromLocal8Bit(process.readAll());
-    return run;
-}
 
 bool write(const QString &path, const QByteArray &bytes)
 {

@@ -1,3 +1,5 @@
+#include "tests/Support/CMakeRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,24 +12,6 @@ namespace {
 
 const QStringList modelNames{u"face_detection_front_128x128_barracuda.onnx"_s,
                              u"face_detection_back_256x256_barracuda.onnx"_s};
-
-struct Run
-{
-    bool succeeded = false;
-    QString output;
-};
-
-Run cmake(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(BRIVEL_CMAKE), arguments);
-    Run run;
-    run.succeeded = process.waitForFinished(240000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-    run.output = QString::fromLocal8Bit(process.readAll());
-    return run;
-}
 
 QByteArray read(const QString &path)
 {
